@@ -1,0 +1,73 @@
+#include "app/Args.h"
+
+#include <charconv>
+#include <cmath>
+#include <cctype>
+#include <cstdlib>
+
+namespace app {
+
+Args::Args(const std::vector<std::string>& args, std::set<std::string> valued, std::set<std::string> switches) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() > 1 && a[0] == '-' && !(a.size() > 1 && (std::isdigit(static_cast<unsigned char>(a[1])) || a[1] == '.'))) {
+            std::string flag = a, value;
+            bool inlineValue = false;
+            if (auto eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
+                flag = a.substr(0, eq);
+                value = a.substr(eq + 1);
+                inlineValue = true;
+            }
+            if (valued.count(flag)) {
+                if (!inlineValue) {
+                    if (i + 1 >= args.size()) throw UsageError("option " + flag + " needs a value");
+                    value = args[++i];
+                }
+                m_values[flag] = value;
+            } else if (switches.count(flag) && !inlineValue) {
+                m_switches.insert(flag);
+            } else {
+                throw UsageError("unknown option " + flag);
+            }
+        } else {
+            m_positionals.push_back(a);
+        }
+    }
+}
+
+std::optional<std::string> Args::Value(const std::string& flag) const {
+    auto it = m_values.find(flag);
+    if (it == m_values.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Args::ValueOr(const std::string& flag, const std::string& fallback) const {
+    auto v = Value(flag);
+    return v ? *v : fallback;
+}
+
+int Args::IntOr(const std::string& flag, int fallback, int min, int max) const {
+    auto v = Value(flag);
+    if (!v) return fallback;
+    int out = 0;
+    auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+    if (ec != std::errc() || p != v->data() + v->size())
+        throw UsageError("option " + flag + " takes a whole number, not '" + *v + "'");
+    if (out < min || out > max)
+        throw UsageError("option " + flag + " must be from " + std::to_string(min) + " to " + std::to_string(max));
+    return out;
+}
+
+double Args::DoubleOr(const std::string& flag, double fallback, double min, double max) const {
+    auto v = Value(flag);
+    if (!v) return fallback;
+    char* end = nullptr;
+    double out = std::strtod(v->c_str(), &end);
+    if (v->empty() || end != v->c_str() + v->size() || !std::isfinite(out))
+        throw UsageError("option " + flag + " takes a number, not '" + *v + "'");
+    if (out < min || out > max)
+        throw UsageError("option " + flag + " must be from " + std::to_string(min) + " to " + std::to_string(max));
+    return out;
+}
+
+}  // namespace app

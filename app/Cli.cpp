@@ -1,0 +1,101 @@
+#include "app/Cli.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <ostream>
+
+#include "app/Args.h"
+#include "app/Commands.h"
+#include "engine/core/Log.h"
+
+namespace app {
+
+namespace {
+
+const char* USAGE =
+    "usage: emberblade [--data-dir DIR] [COMMAND] [OPTIONS]\n"
+    "\n"
+    "commands:\n"
+    "  play                 play in a window (the default)\n"
+    "  autoplay             a bot plays levels headless and prints one line per level\n"
+    "  shot                 render frames to PNG files\n"
+    "  save                 read and change the saved game data\n"
+    "  prefs                export or import the preference store\n"
+    "\n"
+    "options:\n"
+    "  --data-dir DIR       where saved data lives (default: $XDG_DATA_HOME/emberblade)\n"
+    "  --help               this text; COMMAND --help for a command's options\n"
+    "  --version            the version\n";
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "emberblade";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "emberblade";
+    return std::filesystem::current_path() / "emberblade-data";
+}
+
+int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = argsIn;
+    CommandContext ctx{out, err, DefaultDataDir()};
+
+    // Global options come before the command.
+    size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << USAGE;
+            return 0;
+        }
+        if (a == "--version") {
+            out << "emberblade " << EMBERBLADE_VERSION << "\n";
+            return 0;
+        }
+        if (a == "--data-dir" || a.rfind("--data-dir=", 0) == 0) {
+            std::string value;
+            if (a == "--data-dir") {
+                if (i + 1 >= args.size()) {
+                    err << "emberblade: option --data-dir needs a value\n" << USAGE;
+                    return 2;
+                }
+                value = args[++i];
+            } else {
+                value = a.substr(11);
+            }
+            if (value.empty()) {
+                err << "emberblade: option --data-dir needs a value\n" << USAGE;
+                return 2;
+            }
+            ctx.dataDir = value;
+            continue;
+        }
+        break;
+    }
+    std::string command = i < args.size() ? args[i] : "play";
+    std::vector<std::string> rest(args.begin() + static_cast<long>(std::min(args.size(), i + 1)), args.end());
+    if (command.rfind("-", 0) == 0) {
+        err << "emberblade: unknown option " << command << "\n" << USAGE;
+        return 2;
+    }
+
+    const auto& commands = Commands();
+    auto it = commands.find(command);
+    if (it == commands.end()) {
+        err << "emberblade: unknown command '" << command << "'\n" << USAGE;
+        return 2;
+    }
+    try {
+        return it->second(rest, ctx);
+    } catch (const UsageError& e) {
+        err << "emberblade " << command << ": " << e.what() << "\n";
+        err << "run 'emberblade " << command << " --help' for its options\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "emberblade " << command << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#include "app/Commands.h"
+
+namespace app {
+
+const std::map<std::string, Command>& Commands() {
+    static const std::map<std::string, Command> commands = {
+        {"play", CmdPlay},
+        {"autoplay", CmdAutoplay},
+    };
+    return commands;
+}
+
+}  // namespace app

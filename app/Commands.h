@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandContext {
+    std::ostream& out;
+    std::ostream& err;
+    std::filesystem::path dataDir;
+};
+
+using Command = std::function<int(const std::vector<std::string>& args, CommandContext& ctx)>;
+
+// Every subcommand by name. Each lives in its own Cmd*.cpp.
+const std::map<std::string, Command>& Commands();
+
+int CmdPlay(const std::vector<std::string>& args, CommandContext& ctx);
+int CmdAutoplay(const std::vector<std::string>& args, CommandContext& ctx);
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#pragma once
+// Behaviour attached to a scene object. The runtime calls the hooks; see FrameOrder.h for when.
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Runtime;
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    // Hooks. OnCreate runs once, the first time the object is active in the hierarchy (at once when
+    // added to an active object); OnStart once before the component's first per-frame hook.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    SceneObject& Owner() const { return *m_owner; }
+    Transform& GetTransform() const;
+    Runtime& GetRuntime() const;
+    const std::string& Name() const;
+
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return m_destroyed; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Routines run on this component: the first step runs now, the rest from the frame loop.
+    // Deactivating the object or destroying the component ends them without running the rest.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+    using Cloner = Component* (*)(const Component&);
+
+    SceneObject* m_owner = nullptr;
+    Cloner m_cloner = nullptr;
+    bool m_enabled = true;
+    bool m_created = false;    // OnCreate has run
+    bool m_live = false;       // OnEnable has run without a matching OnDisable
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_destroyed = false;
+    int m_routineCount = 0;
+    size_t m_slot = 0;         // index in the runtime's component list
+};
+
+}  // namespace engine

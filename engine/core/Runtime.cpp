@@ -1,0 +1,790 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/RoutineEntry.h"
+
+namespace engine {
+namespace {
+Runtime* s_current = nullptr;
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Subtree in pre-order (parents before children, siblings in order).
+void Collect(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.GetTransform().Children()) Collect(child->Owner(), out);
+}
+}  // namespace
+
+Runtime* Runtime::Current() { return s_current; }
+
+Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)) {
+    m_previousCurrent = s_current;
+    s_current = this;
+    m_persistent = std::make_unique<Scene>("SurviveSceneLoads", 0, true);
+    m_persistent->m_loaded = true;
+    // The engine always has a scene; a single load replaces it.
+    auto untitled = std::make_unique<Scene>("Untitled", m_nextSceneHandle++, false);
+    untitled->m_loaded = true;
+    m_activeScene = Ref<Scene>(untitled.get());
+    m_scenes.push_back(std::move(untitled));
+    m_lastWall = -1.0;
+}
+
+Runtime::~Runtime() {
+    m_quitting = true;
+    // Objects first (their hooks may still talk to backends), then the backends.
+    std::vector<SceneObject*> roots;
+    for (auto& scene : m_scenes)
+        for (Transform* t : scene->m_roots) roots.push_back(&t->Owner());
+    for (Transform* t : m_persistent->m_roots) roots.push_back(&t->Owner());
+    std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
+    for (auto& r : refs)
+        if (SceneObject* o = r.Get()) DestroyNow(*o);
+    for (auto& o : m_objects)
+        if (o && !o->m_destroyed) DestroyNow(*o);
+    for (auto& e : m_routines)
+        if (!e->done && e->root) {
+            e->root.destroy();
+            e->done = true;
+        }
+    m_routines.clear();
+    m_routineIndex.clear();
+    for (auto& s : m_systems) s->Shutdown(*this);
+    FreeDead();
+    m_objects.clear();
+    m_systems.clear();
+    if (s_current == this) s_current = m_previousCurrent;
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Runtime::Step() {
+    if (m_options.fixedStep) {
+        Frame(m_options.frameStep);
+        return;
+    }
+    double now = WallSeconds();
+    float dt = m_lastWall < 0 ? m_options.frameStep : static_cast<float>(now - m_lastWall);
+    m_lastWall = now;
+    Frame(dt);
+}
+
+void Runtime::StepFor(float dt) { Frame(dt); }
+
+void Runtime::RunFrames(int frames) {
+    for (int i = 0; i < frames && !m_quitRequested; ++i) Step();
+}
+
+void Runtime::Run() {
+    m_lastWall = -1.0;
+    while (!m_quitRequested) {
+        double start = WallSeconds();
+        Step();
+        if (m_options.headless) {
+            double left = m_options.frameStep - (WallSeconds() - start);
+            if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        }
+    }
+}
+
+void Runtime::Quit() {
+    if (m_quitRequested) return;
+    m_quitting = true;
+    m_quitRequested = true;
+    std::vector<Ref<Component>> all;
+    for (Component* c : m_components)
+        if (c && c->m_created && !c->m_destroyed) all.emplace_back(c);
+    for (auto& r : all)
+        if (Component* c = r.Get()) c->OnApplicationQuit();
+}
+
+void Runtime::SetPaused(bool paused) {
+    if (paused == m_paused) return;
+    m_paused = paused;
+    for (auto& s : m_systems) s->Pause(*this, paused);
+    std::vector<Ref<Component>> all;
+    for (Component* c : m_components)
+        if (c && c->m_created && !c->m_destroyed) all.emplace_back(c);
+    for (auto& r : all)
+        if (Component* c = r.Get()) c->OnApplicationPause(paused);
+}
+
+void Runtime::Frame(float unscaledDt) {
+    if (m_inFrame) throw std::logic_error("Runtime::Step called from inside a frame");
+    m_inFrame = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{m_inFrame};
+
+    if (unscaledDt < 0.f) unscaledDt = 0.f;
+    TimeState& t = m_time;
+    ++t.frameCount;
+    t.unscaledDeltaTime = unscaledDt;
+    t.deltaTime = std::min(unscaledDt, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += unscaledDt;
+    t.realtimeSinceStartup = m_options.fixedStep ? t.realtimeSinceStartup + unscaledDt : t.realtimeSinceStartup + unscaledDt;
+
+    RunPendingLoads();
+
+    m_input.BeginFrame();
+    for (auto& s : m_systems) s->SampleInput(*this);
+
+    RunFixedSteps();
+    RunStarts();
+    ForEachLive([](Component& c) { c.OnUpdate(); });
+    ResumeRoutines(false);
+    for (auto& s : m_systems) s->Update(*this);
+    ForEachLive([](Component& c) { c.OnLateUpdate(); });
+    for (auto& s : m_systems) s->Render(*this);
+    ResumeRoutines(true);
+    RunDestroys();
+    RunUnloads();
+    for (auto& s : m_systems) s->FrameEnd(*this);
+    FreeDead();
+    CompactComponents();
+}
+
+void Runtime::RunFixedSteps() {
+    TimeState& t = m_time;
+    const double step = t.fixedDeltaTime;
+    if (step <= 0) return;
+    while (t.fixedTime + step <= t.time + 1e-9) {
+        t.fixedTime += step;
+        t.inFixedStep = true;
+        ForEachLive([](Component& c) { c.OnFixedUpdate(); });
+        for (auto& s : m_systems) s->FixedStep(*this, t.fixedDeltaTime);
+        t.inFixedStep = false;
+    }
+}
+
+template <class F>
+void Runtime::ForEachLive(F&& f) {
+    ++m_iterating;
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_live && c->m_started && !c->m_destroyed) f(*c);
+    }
+    --m_iterating;
+}
+
+void Runtime::RunStarts() {
+    if (m_startQueue.empty()) return;
+    std::vector<Ref<Component>> queue;
+    queue.swap(m_startQueue);
+    for (auto& r : queue) {
+        Component* c = r.Get();
+        if (!c) continue;
+        c->m_startQueued = false;
+        if (c->m_live && !c->m_started && !c->m_destroyed) {
+            c->m_started = true;
+            c->OnStart();
+        }
+    }
+}
+
+void Runtime::CompactComponents() {
+    if (m_iterating || m_componentHoles < 64 || m_componentHoles * 4 < m_components.size()) return;
+    size_t w = 0;
+    for (size_t r = 0; r < m_components.size(); ++r) {
+        if (Component* c = m_components[r]) {
+            c->m_slot = w;
+            m_components[w++] = c;
+        }
+    }
+    m_components.resize(w);
+    m_componentHoles = 0;
+    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o; });
+    for (size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_slot = i;
+}
+
+// ---------------------------------------------------------------- objects
+
+Scene* Runtime::TargetScene() {
+    if (m_building) return m_building;
+    if (Scene* s = m_activeScene.Get()) return s;
+    for (auto& s : m_scenes)
+        if (s->m_loaded && !s->m_unloading) return s.get();
+    auto untitled = std::make_unique<Scene>("Untitled", m_nextSceneHandle++, false);
+    untitled->m_loaded = true;
+    m_activeScene = Ref<Scene>(untitled.get());
+    m_scenes.push_back(std::move(untitled));
+    return m_scenes.back().get();
+}
+
+void Runtime::SetRootScene(SceneObject& object, Scene* scene) {
+    object.m_scene = scene;
+    if (scene) scene->m_roots.push_back(&object.GetTransform());
+}
+
+SceneObject* Runtime::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* object = owned.get();
+    object->m_slot = m_objects.size();
+    m_objects.push_back(std::move(owned));
+    ++m_objectCount;
+    if (m_batchDepth > 0) {
+        object->m_pendingHooks = true;
+        m_batch.push_back(object);
+    }
+    if (parent) {
+        object->m_transform.m_parent = parent;
+        parent->m_children.push_back(&object->m_transform);
+    } else {
+        SetRootScene(*object, TargetScene());
+    }
+    return object;
+}
+
+void Runtime::BeginBatch() { ++m_batchDepth; }
+
+void Runtime::EndBatch() {
+    if (m_batchDepth <= 0) throw std::logic_error("Runtime::EndBatch without BeginBatch");
+    if (--m_batchDepth > 0) return;
+    std::vector<SceneObject*> batch;
+    batch.swap(m_batch);
+    std::vector<Ref<SceneObject>> refs(batch.begin(), batch.end());
+    for (auto& r : refs)
+        if (SceneObject* o = r.Get()) o->m_pendingHooks = false;
+    // Creation order keeps parents before their children.
+    for (auto& r : refs) {
+        SceneObject* o = r.Get();
+        if (!o || o->m_destroyed || !o->ActiveInHierarchy()) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->m_components) comps.emplace_back(c.get());
+        for (auto& rc : comps)
+            if (Component* c = rc.Get()) {
+                CreateHooks(*c);
+                if (r.Get() && o->ActiveInHierarchy()) EnableHooks(*c);
+            }
+    }
+}
+
+void Runtime::RegisterComponent(Component& c) {
+    c.m_slot = m_components.size();
+    m_components.push_back(&c);
+}
+
+void Runtime::CreateHooks(Component& c) {
+    if (c.m_created || c.m_destroyed) return;
+    c.m_created = true;
+    c.OnCreate();
+}
+
+void Runtime::EnableHooks(Component& c) {
+    if (!c.m_enabled || c.m_live || c.m_destroyed || !c.m_created) return;
+    if (!c.m_owner->ActiveInHierarchy() || c.m_owner->m_destroyed) return;
+    c.m_live = true;
+    c.OnEnable();
+    if (!c.m_started && !c.m_startQueued && !c.m_destroyed) {
+        c.m_startQueued = true;
+        m_startQueue.emplace_back(&c);
+    }
+}
+
+void Runtime::DisableHooks(Component& c) {
+    if (!c.m_live) return;
+    c.m_live = false;
+    c.OnDisable();
+}
+
+void Runtime::Activate(SceneObject& object) {
+    std::vector<SceneObject*> subtree;
+    Collect(object, subtree);
+    std::vector<Ref<SceneObject>> refs(subtree.begin(), subtree.end());
+    for (auto& r : refs) {
+        SceneObject* o = r.Get();
+        if (!o || o->m_destroyed || o->m_pendingHooks || !o->ActiveInHierarchy()) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->m_components) comps.emplace_back(c.get());
+        for (auto& rc : comps) {
+            Component* c = rc.Get();
+            if (!c || !o->ActiveInHierarchy()) continue;
+            CreateHooks(*c);
+            EnableHooks(*c);
+        }
+    }
+}
+
+void Runtime::Deactivate(SceneObject& object) {
+    std::vector<SceneObject*> subtree;
+    Collect(object, subtree);
+    std::vector<Ref<SceneObject>> refs(subtree.begin(), subtree.end());
+    for (auto& r : refs) {
+        SceneObject* o = r.Get();
+        if (!o) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->m_components) comps.emplace_back(c.get());
+        for (auto& rc : comps)
+            if (Component* c = rc.Get()) {
+                DisableHooks(*c);
+                // Routines end with the object's activity, as they would on a device.
+                if (c->m_routineCount) StopRoutines(*c);
+            }
+    }
+}
+
+void Runtime::Destroy(SceneObject* object, float delaySeconds) {
+    if (!object || object->m_destroyed) return;
+    m_destroyQueue.push_back({Ref<SceneObject>(object), {}, m_time.time + std::max(0.f, delaySeconds)});
+}
+
+void Runtime::Destroy(Component* component) {
+    if (!component || component->m_destroyed) return;
+    m_destroyQueue.push_back({{}, Ref<Component>(component), m_time.time});
+}
+
+void Runtime::DestroyImmediate(SceneObject* object) {
+    if (object && !object->m_destroyed) DestroyNow(*object);
+}
+
+void Runtime::DestroyImmediate(Component* component) {
+    if (component && !component->m_destroyed) DestroyComponentNow(*component);
+}
+
+void Runtime::RunDestroys() {
+    if (m_destroyQueue.empty()) return;
+    std::vector<DelayedDestroy> due;
+    std::vector<DelayedDestroy> later;
+    for (auto& d : m_destroyQueue) (d.at <= m_time.time + 1e-9 ? due : later).push_back(d);
+    m_destroyQueue.swap(later);
+    for (auto& d : due) {
+        if (SceneObject* o = d.object.Get()) DestroyNow(*o);
+        if (Component* c = d.component.Get()) DestroyComponentNow(*c);
+    }
+    // Destroys queued by OnDestroy hooks wait for the next frame: they are in m_destroyQueue.
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+    if (c.m_destroyed) return;
+    DisableHooks(c);
+    c.m_destroyed = true;
+    if (c.m_routineCount) StopRoutines(c);
+    if (c.m_created) c.OnDestroy();
+    if (c.m_routineCount) StopRoutines(c);
+    m_components[c.m_slot] = nullptr;
+    ++m_componentHoles;
+    auto& list = c.m_owner->m_components;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &c) {
+            (*it)->MarkDead();
+            // Freed at the end of the frame: the hook that destroyed it may still be on the stack.
+            m_deadComponents.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void Runtime::DestroyNow(SceneObject& object) {
+    if (object.m_destroyed) return;
+    std::vector<SceneObject*> subtree;
+    Collect(object, subtree);
+    for (SceneObject* o : subtree) o->m_destroyed = true;
+    std::vector<Ref<Component>> comps;
+    for (SceneObject* o : subtree)
+        for (auto& c : o->m_components) comps.emplace_back(c.get());
+    for (auto& r : comps)
+        if (Component* c = r.Get()) DisableHooks(*c);
+    for (auto& r : comps)
+        if (Component* c = r.Get()) {
+            c->m_destroyed = true;
+            if (c->m_routineCount) StopRoutines(*c);
+            if (c->m_created) c->OnDestroy();
+            if (c->m_routineCount) StopRoutines(*c);
+        }
+    for (auto& s : m_systems)
+        for (SceneObject* o : subtree) s->ObjectDestroyed(*this, *o);
+    // Unlink the subtree's root, then free children before parents.
+    Transform& t = object.m_transform;
+    auto& siblings = t.SiblingList();
+    std::erase(siblings, &t);
+    t.m_parent = nullptr;
+    object.m_scene = nullptr;
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) DeleteObject(**it);
+}
+
+void Runtime::DeleteObject(SceneObject& object) {
+    for (auto& c : object.m_components) {
+        m_components[c->m_slot] = nullptr;
+        ++m_componentHoles;
+        c->MarkDead();
+    }
+    object.m_transform.m_children.clear();
+    object.m_transform.MarkDead();
+    object.MarkDead();
+    --m_objectCount;
+    // Freed at the end of the frame, for the same reason as components.
+    m_deadObjects.push_back(std::move(m_objects[object.m_slot]));
+}
+
+void Runtime::FreeDead() {
+    m_deadObjects.clear();
+    m_deadComponents.clear();
+}
+
+void Runtime::SurviveSceneLoads(SceneObject* object) {
+    if (!object) return;
+    Transform* root = object->GetTransform().Root();
+    SceneObject& r = root->Owner();
+    if (r.m_scene == m_persistent.get()) return;
+    if (r.m_scene) std::erase(r.m_scene->m_roots, root);
+    SetRootScene(r, m_persistent.get());
+}
+
+SceneObject* Runtime::CloneNode(const SceneObject& original, Transform* parent, CloneMap& map,
+                                std::vector<SceneObject*>& made) {
+    SceneObject* copy = CreateObject(original.Name(), parent);
+    made.push_back(copy);
+    copy->m_tag = original.m_tag;
+    copy->m_layer = original.m_layer;
+    copy->m_activeSelf = original.m_activeSelf;
+    copy->m_transform.m_localPosition = original.m_transform.m_localPosition;
+    copy->m_transform.m_localRotation = original.m_transform.m_localRotation;
+    copy->m_transform.m_localScale = original.m_transform.m_localScale;
+    map.Map(&original, copy);
+    map.Map(&original.m_transform, &copy->m_transform);
+    for (auto& c : original.m_components) {
+        if (c->m_destroyed) continue;
+        if (!c->m_cloner) {
+            Log::Error("cannot clone a component that is not copyable; it is left out", &original);
+            continue;
+        }
+        std::unique_ptr<Component> cc(c->m_cloner(*c));
+        cc->m_cloner = c->m_cloner;
+        Component* raw = cc.get();
+        copy->Attach(std::move(cc));
+        map.Map(c.get(), raw);
+    }
+    for (Transform* child : original.m_transform.m_children) CloneNode(child->Owner(), &copy->m_transform, map, made);
+    return copy;
+}
+
+SceneObject* Runtime::Clone(const SceneObject& original, Transform* parent) {
+    BeginBatch();
+    SceneObject* copy = nullptr;
+    {
+        CloneMap map;
+        std::vector<SceneObject*> made;
+        copy = CloneNode(original, parent, map, made);
+        map.Resolve();
+    }
+    EndBatch();
+    return copy;
+}
+
+SceneObject* Runtime::Find(const std::string& name) const {
+    for (auto& o : m_objects)
+        if (o && !o->m_destroyed && o->m_name == name && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+SceneObject* Runtime::FindWithTag(const std::string& tag) const {
+    for (auto& o : m_objects)
+        if (o && !o->m_destroyed && o->m_tag == tag && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Runtime::FindAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : m_objects)
+        if (o && !o->m_destroyed && o->m_tag == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) { m_sceneBuilders[name] = std::move(builder); }
+
+std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    if (!CanLoadScene(name)) {
+        Log::Error("scene '" + name + "' cannot be loaded: no scene of that name is registered");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->m_sceneName = name;
+    m_pendingLoads.push_back({name, mode, op});
+    return op;
+}
+
+void Runtime::RunPendingLoads() {
+    if (m_pendingLoads.empty()) return;
+    std::vector<PendingLoadRecord> loads;
+    loads.swap(m_pendingLoads);
+    for (auto& load : loads) {
+        if (load.mode == LoadSceneMode::Single) {
+            std::vector<Ref<Scene>> old;
+            for (auto& s : m_scenes) old.emplace_back(s.get());
+            for (auto& r : old) {
+                Scene* s = r.Get();
+                if (!s) continue;
+                std::vector<Ref<SceneObject>> roots;
+                for (Transform* t : s->m_roots) roots.emplace_back(&t->Owner());
+                for (auto& ro : roots)
+                    if (SceneObject* o = ro.Get()) DestroyNow(*o);
+                s->m_loaded = false;
+            }
+            std::erase_if(m_scenes, [](const std::unique_ptr<Scene>& s) { return !s->m_loaded; });
+        }
+        auto scene = std::make_unique<Scene>(load.name, m_nextSceneHandle++, false);
+        Scene* raw = scene.get();
+        m_scenes.push_back(std::move(scene));
+        if (load.mode == LoadSceneMode::Single || !m_activeScene.Get()) {
+            m_activeScene = Ref<Scene>(raw);
+            m_time.sceneLoadTime = m_time.time;
+        }
+        Scene* previousBuilding = m_building;
+        m_building = raw;
+        BeginBatch();
+        try {
+            m_sceneBuilders.at(load.name)(*this, *raw);
+        } catch (...) {
+            EndBatch();
+            m_building = previousBuilding;
+            throw;
+        }
+        raw->m_loaded = true;
+        EndBatch();
+        m_building = previousBuilding;
+        load.op->m_scene = Ref<Scene>(raw);
+        load.op->m_done = true;
+        auto callbacks = std::move(load.op->m_callbacks);
+        for (auto& cb : callbacks) cb(*load.op);
+    }
+}
+
+std::shared_ptr<AsyncOperation> Runtime::UnloadSceneAsync(Scene* scene) {
+    if (!scene || !scene->m_loaded || scene->m_unloading || scene->m_persistent) {
+        Log::Error(std::string("cannot unload scene '") + (scene ? scene->Name() : std::string("(none)")) +
+                   "': it is not loaded");
+        return nullptr;
+    }
+    scene->m_unloading = true;
+    auto op = std::make_shared<AsyncOperation>();
+    op->m_sceneName = scene->Name();
+    op->m_scene = Ref<Scene>(scene);
+    m_pendingUnloads.push_back({Ref<Scene>(scene), op});
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> Runtime::UnloadSceneAsync(const std::string& name) {
+    Scene* s = GetSceneByName(name);
+    if (!s) {
+        Log::Error("cannot unload scene '" + name + "': it is not loaded");
+        return nullptr;
+    }
+    return UnloadSceneAsync(s);
+}
+
+void Runtime::RunUnloads() {
+    if (m_pendingUnloads.empty()) return;
+    std::vector<PendingUnload> unloads;
+    unloads.swap(m_pendingUnloads);
+    for (auto& u : unloads) {
+        if (Scene* s = u.scene.Get()) {
+            std::vector<Ref<SceneObject>> roots;
+            for (Transform* t : s->m_roots) roots.emplace_back(&t->Owner());
+            for (auto& r : roots)
+                if (SceneObject* o = r.Get()) DestroyNow(*o);
+            s->m_loaded = false;
+            bool wasActive = m_activeScene.Get() == s;
+            std::erase_if(m_scenes, [s](const std::unique_ptr<Scene>& p) { return p.get() == s; });
+            if (wasActive) {
+                m_activeScene.Reset();
+                for (auto& p : m_scenes)
+                    if (p->m_loaded) {
+                        m_activeScene = Ref<Scene>(p.get());
+                        break;
+                    }
+            }
+        }
+        u.op->m_done = true;
+        auto callbacks = std::move(u.op->m_callbacks);
+        for (auto& cb : callbacks) cb(*u.op);
+    }
+}
+
+bool Runtime::SetActiveScene(Scene* scene) {
+    if (!scene || !scene->m_loaded || scene->m_persistent) return false;
+    m_activeScene = Ref<Scene>(scene);
+    return true;
+}
+
+Scene* Runtime::GetSceneByName(const std::string& name) const {
+    for (auto& s : m_scenes)
+        if (s->m_loaded && !s->m_unloading && s->m_name == name) return s.get();
+    return nullptr;
+}
+
+std::vector<Scene*> Runtime::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : m_scenes)
+        if (s->m_loaded) out.push_back(s.get());
+    return out;
+}
+
+void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
+    if (m_done)
+        callback(*this);
+    else
+        m_callbacks.push_back(std::move(callback));
+}
+
+// ---------------------------------------------------------------- templates and resources
+
+void Runtime::RegisterTemplate(const std::string& path, TemplateBuilder builder) { m_templates[path] = std::move(builder); }
+
+SceneObject* Runtime::Instantiate(const std::string& path, Transform* parent) {
+    auto it = m_templates.find(path);
+    if (it == m_templates.end()) {
+        Log::Error("no object template at resource path '" + path + "'");
+        return nullptr;
+    }
+    BeginBatch();
+    SceneObject* object = nullptr;
+    try {
+        object = it->second(*this);
+        if (object && parent) object->GetTransform().SetParent(parent, false);
+    } catch (...) {
+        EndBatch();
+        throw;
+    }
+    EndBatch();
+    return object;
+}
+
+void Runtime::RegisterResource(const std::string& path, std::string bytes) { m_resources[path] = std::move(bytes); }
+
+bool Runtime::LoadResource(const std::string& path, std::string& bytes) const {
+    auto it = m_resources.find(path);
+    if (it != m_resources.end()) {
+        bytes = it->second;
+        return true;
+    }
+    if (m_options.contentDir.empty()) return false;
+    std::filesystem::path rel(path);
+    // Resource paths name files below the content folder, never outside it.
+    if (rel.is_absolute()) return false;
+    for (auto& part : rel)
+        if (part == "..") return false;
+    std::ifstream in(m_options.contentDir / rel, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    bytes = ss.str();
+    return true;
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    if (owner.m_destroyed || !owner.m_owner->ActiveInHierarchy()) {
+        Log::Error("a routine cannot start on '" + owner.m_owner->Name() + "': the object is inactive", owner.m_owner);
+        return {};
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = m_nextRoutineId++;
+    entry->runtime = this;
+    entry->owner = &owner;
+    entry->root = routine.Release();
+    entry->leaf = entry->root;
+    entry->root.promise().entry = entry.get();
+    RoutineEntry* e = entry.get();
+    m_routineIndex[e->id] = e;
+    ++owner.m_routineCount;
+    m_routines.push_back(std::move(entry));
+    RoutineHandle handle(e->id);
+
+    e->running = true;
+    e->leaf.resume();
+    e->running = false;
+    std::exception_ptr error = e->root.done() ? e->root.promise().error : nullptr;
+    if (e->root.done() || e->stopRequested) {
+        StopRoutine(handle);
+    }
+    if (error) std::rethrow_exception(error);
+    return handle;
+}
+
+void Runtime::StopRoutine(RoutineHandle handle) {
+    auto it = m_routineIndex.find(handle.Id());
+    if (it == m_routineIndex.end()) return;
+    RoutineEntry* e = it->second;
+    if (e->running) {
+        e->stopRequested = true;
+        return;
+    }
+    m_routineIndex.erase(it);
+    e->done = true;
+    if (e->root) e->root.destroy();
+    e->root = {};
+    e->leaf = {};
+    if (e->owner) --e->owner->m_routineCount;
+}
+
+void Runtime::StopRoutines(Component& owner) {
+    std::vector<uint64_t> ids;
+    for (auto& e : m_routines)
+        if (!e->done && e->owner == &owner) ids.push_back(e->id);
+    for (uint64_t id : ids) StopRoutine(RoutineHandle(id));
+}
+
+bool Runtime::IsRoutineRunning(RoutineHandle handle) const {
+    auto it = m_routineIndex.find(handle.Id());
+    return it != m_routineIndex.end() && !it->second->stopRequested;
+}
+
+void Runtime::ResumeRoutines(bool endOfFrame) {
+    const size_t n = m_routines.size();
+    const TimeState& t = m_time;
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry* e = m_routines[i].get();
+        if (e->done || e->running) continue;
+        auto& p = e->leaf.promise();
+        bool ready = false;
+        switch (p.wait) {
+            case Routine::WaitKind::NextFrame: ready = !endOfFrame && t.frameCount >= p.notBeforeFrame; break;
+            case Routine::WaitKind::EndOfFrame: ready = endOfFrame && t.frameCount >= p.notBeforeFrame; break;
+            case Routine::WaitKind::Seconds:
+                ready = !endOfFrame && t.frameCount >= p.notBeforeFrame && t.time + 1e-7 >= p.until;
+                break;
+            case Routine::WaitKind::RealSeconds:
+                ready = !endOfFrame && t.frameCount >= p.notBeforeFrame && t.realtimeSinceStartup + 1e-7 >= p.until;
+                break;
+            case Routine::WaitKind::Until:
+                ready = !endOfFrame && t.frameCount >= p.notBeforeFrame && (!p.predicate || p.predicate());
+                break;
+            case Routine::WaitKind::None: ready = !endOfFrame; break;
+        }
+        if (!ready || e->done) continue;
+        p.wait = Routine::WaitKind::None;
+        e->running = true;
+        e->inEndOfFrame = endOfFrame;
+        e->leaf.resume();
+        e->inEndOfFrame = false;
+        e->running = false;
+        std::exception_ptr error = e->root.done() ? e->root.promise().error : nullptr;
+        if (e->root.done() || e->stopRequested) StopRoutine(RoutineHandle(e->id));
+        if (error) {
+            std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& r) { return r->done; });
+            std::rethrow_exception(error);
+        }
+    }
+    std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& r) { return r->done; });
+}
+
+}  // namespace engine
