@@ -101,8 +101,7 @@ std::shared_ptr<Mesh> Quad(glm::vec2 size) {
     m->m_positions = {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
     m->m_normals.assign(4, glm::vec3(0, 0, -1));
     m->m_uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    m->m_triangles = {0, 2, 1, 0, 3, 2};
-    // cross((1,0)-(0,0), (1,1)-(0,0)) points +z; front faces -z, so wind the other way.
+    // Clockwise seen from -z, where it faces.
     m->m_triangles = {0, 3, 2, 0, 2, 1};
     m->RecalculateBounds();
     return m;
