@@ -1,0 +1,255 @@
+// The frame loop: hook order, activation cascades, deferred destroy and handles.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/System.h"
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+void Trace(const std::string& s) {
+    if (g_trace) g_trace->push_back(s);
+}
+
+class Recorder : public engine::Component {
+public:
+    explicit Recorder(std::string t = "r") : tag(std::move(t)) {}
+    std::string tag;
+    bool traceFrames = true;
+    void OnCreate() override { Trace(tag + ".create"); }
+    void OnEnable() override { Trace(tag + ".enable"); }
+    void OnStart() override { Trace(tag + ".start"); }
+    void OnUpdate() override {
+        if (traceFrames) Trace(tag + ".update");
+    }
+    void OnLateUpdate() override {
+        if (traceFrames) Trace(tag + ".late");
+    }
+    void OnFixedUpdate() override {
+        if (traceFrames) Trace(tag + ".fixed");
+    }
+    void OnDisable() override { Trace(tag + ".disable"); }
+    void OnDestroy() override { Trace(tag + ".destroy"); }
+};
+
+class TraceSystem : public engine::RuntimeSystem {
+public:
+    void SampleInput(engine::Runtime&) override { Trace("input"); }
+    void FixedStep(engine::Runtime&, float) override { Trace("physics"); }
+    void Render(engine::Runtime&) override { Trace("render"); }
+};
+
+engine::Routine Looping() {
+    for (;;) {
+        Trace("routine");
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine AtEndOfFrame() {
+    for (;;) {
+        co_await engine::EndOfFrame{};
+        Trace("endofframe");
+    }
+}
+
+class FrameLoop : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace = &trace; }
+    void TearDown() override { g_trace = nullptr; }
+    std::vector<std::string> trace;
+    engine::Runtime rt;
+};
+
+TEST_F(FrameLoop, PhasesRunInDocumentedOrder) {
+    rt.AddSystem<TraceSystem>();
+    rt.GetTime().fixedDeltaTime = 1.f / 60.f;  // exactly one fixed step per frame
+    rt.RegisterScene("S", [](engine::Runtime& r, engine::Scene&) {
+        auto* o = r.CreateObject("o");
+        o->AddComponent<Recorder>()->tag = "a";
+    });
+    rt.LoadSceneAsync("S");
+    rt.Step();
+    // A component created this frame has not started yet, so its first fixed hook waits a frame.
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.create", "a.enable", "input", "physics", "a.start", "a.update",
+                                               "a.late", "render"}));
+
+    auto* a = rt.FindObjectOfType<Recorder>();
+    a->StartRoutine(Looping());
+    a->StartRoutine(AtEndOfFrame());
+    trace.clear();
+    rt.Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"input", "a.fixed", "physics", "a.update", "routine", "a.late",
+                                               "render", "endofframe"}));
+}
+
+TEST_F(FrameLoop, ActivationCascadesThroughTheHierarchy) {
+    auto* parent = rt.CreateObject("parent");
+    auto* child = rt.CreateObject("child", &parent->GetTransform());
+    auto* grandchild = rt.CreateObject("grandchild", &child->GetTransform());
+    child->SetActive(false);
+    auto* rc = child->AddComponent<Recorder>();
+    rc->tag = "c";
+    auto* rg = grandchild->AddComponent<Recorder>();
+    rg->tag = "g";
+    EXPECT_TRUE(trace.empty()) << "no hooks run on an inactive branch";
+    EXPECT_FALSE(grandchild->ActiveInHierarchy());
+    EXPECT_TRUE(grandchild->ActiveSelf());
+
+    child->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.create", "c.enable", "g.create", "g.enable"}));
+
+    trace.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.disable", "g.disable"}));
+    EXPECT_FALSE(grandchild->ActiveInHierarchy());
+
+    trace.clear();
+    parent->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.enable", "g.enable"})) << "creation runs once only";
+
+    trace.clear();
+    rg->SetEnabled(false);
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"g.disable", "c.disable", "c.enable"}))
+        << "a disabled component stays out of the cascade";
+}
+
+TEST_F(FrameLoop, ReparentingUnderInactiveParentDisables) {
+    auto* off = rt.CreateObject("off");
+    off->SetActive(false);
+    auto* o = rt.CreateObject("o");
+    o->AddComponent<Recorder>()->tag = "o";
+    trace.clear();
+    o->GetTransform().SetParent(&off->GetTransform());
+    EXPECT_EQ(trace, (std::vector<std::string>{"o.disable"}));
+    EXPECT_THROW(off->GetTransform().SetParent(&o->GetTransform()), std::logic_error);
+}
+
+TEST_F(FrameLoop, StartRunsOnceBeforeTheFirstUpdate) {
+    auto* o = rt.CreateObject("o");
+    auto* r = o->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    rt.Step();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "r.start"), 0) << "a disabled component does not start";
+    r->SetEnabled(true);
+    rt.Step();
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    rt.Step();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "r.start"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "r.update"), 2);
+}
+
+TEST_F(FrameLoop, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoEmpty) {
+    auto* parent = rt.CreateObject("parent");
+    auto* child = rt.CreateObject("child", &parent->GetTransform());
+    auto* r = child->AddComponent<Recorder>();
+    r->traceFrames = false;
+    engine::Ref<engine::SceneObject> parentRef(parent);
+    engine::Ref<engine::SceneObject> childRef(child);
+    engine::Ref<Recorder> compRef(r);
+
+    rt.Destroy(parent);
+    EXPECT_TRUE(parentRef) << "still alive until the end of the frame";
+    trace.clear();
+    rt.Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.start", "r.disable", "r.destroy"}));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(compRef);
+    EXPECT_THROW(compRef->tag, std::logic_error);
+    EXPECT_EQ(rt.ObjectCount(), 0u);
+}
+
+TEST_F(FrameLoop, DelayedDestroyWaitsForScaledTime) {
+    auto* o = rt.CreateObject("o");
+    engine::Ref<engine::SceneObject> ref(o);
+    rt.Destroy(o, 0.5f);
+    rt.RunFrames(29);  // 29/60 s
+    EXPECT_TRUE(ref);
+    rt.RunFrames(2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(FrameLoop, ComponentsAddedDuringAnUpdateStartNextFrame) {
+    struct Spawner : engine::Component {
+        bool done = false;
+        void OnUpdate() override {
+            if (done) return;
+            done = true;
+            Owner().AddComponent<Recorder>("late");
+        }
+    };
+    rt.CreateObject("o")->AddComponent<Spawner>();
+    rt.Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"late.create", "late.enable"}));
+    trace.clear();
+    rt.Step();
+    EXPECT_EQ(trace.front(), "late.start");
+}
+
+TEST_F(FrameLoop, CloneRemapsReferencesInsideTheHierarchy) {
+    struct Linker : engine::Component {
+        engine::Ref<engine::SceneObject> inside;
+        engine::Ref<engine::SceneObject> outside;
+        engine::Ref<Recorder> sibling;
+    };
+    auto* outsider = rt.CreateObject("outsider");
+    auto* root = rt.CreateObject("root");
+    auto* kid = rt.CreateObject("kid", &root->GetTransform());
+    auto* rec = kid->AddComponent<Recorder>();
+    rec->traceFrames = false;
+    auto* link = root->AddComponent<Linker>();
+    link->inside = kid;
+    link->outside = outsider;
+    link->sibling = rec;
+    root->GetTransform().SetLocalPosition({1, 2, 3});
+
+    engine::SceneObject* copy = rt.Clone(*root);
+    auto* copyLink = copy->GetComponent<Linker>();
+    ASSERT_NE(copyLink, nullptr);
+    engine::SceneObject* copyKid = &copy->GetTransform().GetChild(0)->Owner();
+    EXPECT_NE(copyKid, kid);
+    EXPECT_EQ(copyLink->inside.Get(), copyKid);
+    EXPECT_EQ(copyLink->outside.Get(), outsider) << "references outside the hierarchy stay";
+    EXPECT_EQ(copyLink->sibling.Get(), copyKid->GetComponent<Recorder>());
+    EXPECT_EQ(copy->GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(link->inside.Get(), kid) << "the original is untouched";
+}
+
+TEST_F(FrameLoop, TemplatesBuildFreshCopiesWithHooksAfterWiring) {
+    struct Wired : engine::Component {
+        int value = 0;
+        int seenAtCreate = -1;
+        void OnCreate() override { seenAtCreate = value; }
+    };
+    rt.RegisterTemplate("Prefabs/Thing", [](engine::Runtime& r) {
+        auto* o = r.CreateObject("Thing");
+        o->AddComponent<Wired>()->value = 7;
+        return o;
+    });
+    auto* a = rt.Instantiate("Prefabs/Thing");
+    auto* b = rt.Instantiate("Prefabs/Thing");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->GetComponent<Wired>()->seenAtCreate, 7) << "creation hooks run after the builder wired the fields";
+    engine::LogCapture log;
+    EXPECT_EQ(rt.Instantiate("Prefabs/Missing"), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Prefabs/Missing"));
+}
+
+TEST_F(FrameLoop, TimeScaleScalesFrameTimeButNotRealTime) {
+    rt.GetTime().timeScale = 0.5f;
+    rt.RunFrames(60);
+    EXPECT_NEAR(rt.GetTime().time, 0.5, 1e-6);
+    EXPECT_NEAR(rt.GetTime().realtimeSinceStartup, 1.0, 1e-6);
+    EXPECT_EQ(rt.GetTime().frameCount, 60);
+}
+
+}  // namespace

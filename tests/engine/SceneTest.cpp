@@ -1,0 +1,138 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneSingleton.h"
+
+namespace {
+
+struct Marker : engine::Component {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void OnCreate() override {
+        if (log) log->push_back("create " + name);
+    }
+    void OnDestroy() override {
+        if (log) log->push_back("destroy " + name);
+    }
+};
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (std::string name : {"A", "B", "C"})
+            rt.RegisterScene(name, [this, name](engine::Runtime& r, engine::Scene&) {
+                auto* m = r.CreateObject(name + "-root")->AddComponent<Marker>();
+                m->log = &log;
+                m->name = name;
+            });
+    }
+    std::vector<std::string> log;
+    engine::Runtime rt;
+};
+
+TEST_F(Scenes, AdditiveLoadsTakeEffectNextFrameInRequestOrder) {
+    std::vector<std::string> done;
+    auto c = rt.LoadSceneAsync("C");
+    auto a = rt.LoadSceneAsync("A");
+    c->OnCompleted([&](engine::AsyncOperation& op) { done.push_back(op.SceneName()); });
+    a->OnCompleted([&](engine::AsyncOperation& op) { done.push_back(op.SceneName()); });
+    EXPECT_FALSE(c->IsDone());
+    EXPECT_EQ(rt.GetSceneByName("C"), nullptr);
+    rt.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"create C", "create A"}));
+    EXPECT_EQ(done, (std::vector<std::string>{"C", "A"}));
+    ASSERT_NE(rt.GetSceneByName("A"), nullptr);
+    EXPECT_EQ(rt.ActiveScene()->Name(), "Untitled") << "additive loads leave the active scene";
+    EXPECT_EQ(rt.Find("A-root")->GetScene(), rt.GetSceneByName("A"));
+}
+
+TEST_F(Scenes, UnloadIsAsynchronousAndDestroysTheScenesObjects) {
+    rt.LoadSceneAsync("A");
+    rt.LoadSceneAsync("B");
+    rt.Step();
+    engine::Ref<engine::SceneObject> aRoot(rt.Find("A-root"));
+    bool completed = false;
+    auto op = rt.UnloadSceneAsync("A");
+    ASSERT_TRUE(op);
+    op->OnCompleted([&](engine::AsyncOperation&) { completed = true; });
+    EXPECT_TRUE(aRoot) << "objects live until the end of the frame";
+    rt.Step();
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(aRoot);
+    EXPECT_EQ(rt.GetSceneByName("A"), nullptr);
+    EXPECT_NE(rt.GetSceneByName("B"), nullptr);
+
+    engine::LogCapture capture;
+    EXPECT_EQ(rt.UnloadSceneAsync("A"), nullptr);
+    EXPECT_EQ(rt.LoadSceneAsync("Nope"), nullptr);
+    EXPECT_FALSE(rt.CanLoadScene("Nope"));
+    EXPECT_TRUE(rt.CanLoadScene("A"));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2);
+}
+
+TEST_F(Scenes, SingleLoadReplacesEverythingButSurvivors) {
+    rt.LoadSceneAsync("A");
+    rt.Step();
+    auto* keeper = rt.CreateObject("keeper");
+    rt.SurviveSceneLoads(keeper);
+    engine::Ref<engine::SceneObject> keep(keeper);
+    rt.LoadSceneAsync("B", engine::LoadSceneMode::Single);
+    rt.RunFrames(5);
+    EXPECT_EQ(rt.ActiveScene()->Name(), "B");
+    EXPECT_EQ(rt.GetSceneByName("A"), nullptr);
+    EXPECT_TRUE(keep);
+    EXPECT_TRUE(keep->GetScene()->IsPersistent());
+    EXPECT_NEAR(engine::Time::TimeSinceLevelLoad(), 4.0 / 60.0, 1e-6);
+}
+
+class Manager : public engine::SceneSingleton<Manager> {
+public:
+    int inits = 0;
+
+protected:
+    void Init() override { ++inits; }
+};
+
+TEST_F(Scenes, SingletonFirstInstanceWinsAndSurvives) {
+    auto* first = rt.CreateObject("first")->AddComponent<Manager>();
+    EXPECT_EQ(Manager::Instance(), first);
+    EXPECT_EQ(first->inits, 1);
+    auto* dupObject = rt.CreateObject("dup");
+    engine::Ref<engine::SceneObject> dup(dupObject);
+    dupObject->AddComponent<Manager>();
+    EXPECT_FALSE(dup) << "a duplicate destroys itself at once";
+    EXPECT_EQ(Manager::Instance(), first);
+    EXPECT_TRUE(first->Owner().GetScene()->IsPersistent());
+    first->Owner().SetActive(false);
+    first->Owner().SetActive(true);
+    EXPECT_EQ(first->inits, 1);
+}
+
+TEST_F(Scenes, SingletonIsFoundOrCreatedButNotWhileQuitting) {
+    {
+        engine::Runtime local;
+        auto* inactive = local.CreateObject("inactive");
+        inactive->SetActive(false);
+        auto* m = inactive->AddComponent<Manager>();
+        EXPECT_EQ(Manager::Instance(), m) << "found among loaded objects, even before its creation hook";
+    }
+    {
+        engine::Runtime local;
+        Manager* made = Manager::Instance();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->inits, 1);
+        EXPECT_EQ(local.ObjectCount(), 1u);
+    }
+    {
+        engine::Runtime local;
+        local.Quit();
+        EXPECT_EQ(Manager::Instance(), nullptr);
+        EXPECT_EQ(local.ObjectCount(), 0u);
+    }
+}
+
+}  // namespace

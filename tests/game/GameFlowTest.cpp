@@ -1,0 +1,137 @@
+// Game states and the camera rig, built the way the game scene builds them.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Runtime.h"
+#include "game/CameraManager.h"
+#include "game/GameStateManager.h"
+#include "game/GameplayEvents.h"
+
+namespace {
+
+struct StateListener : engine::Component {
+    std::vector<GameStates> seen;
+    std::vector<engine::VirtualCamera*> cameraAtBroadcast;
+    void OnCreate() override { GameplayEvents::GameStateChangedEvent.Add(this, &StateListener::Gameplay_GameStateChangedEvent); }
+    void OnDestroy() override { GameplayEvents::GameStateChangedEvent.Remove(this, &StateListener::Gameplay_GameStateChangedEvent); }
+    void Gameplay_GameStateChangedEvent(GameStates s) {
+        seen.push_back(s);
+        cameraAtBroadcast.push_back(CameraManager::Instance()->CurrentCamera());
+    }
+};
+
+class GameFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content::RegisterAll(rt);
+        rt.LoadSceneAsync(content::GAME_SCENE, engine::LoadSceneMode::Single);
+        rt.Step();
+        states = GameStateManager::Instance();
+        cameras = CameraManager::Instance();
+        ASSERT_TRUE(states && cameras);
+        listener = rt.CreateObject("listener")->AddComponent<StateListener>();
+    }
+    engine::Runtime rt;
+    GameStateManager* states = nullptr;
+    CameraManager* cameras = nullptr;
+    StateListener* listener = nullptr;
+};
+
+TEST_F(GameFlow, StartsInIntroWithTheHeatingCameraLive) {
+    EXPECT_EQ(states->CurrentState(), GameStates::INTRO);
+    EXPECT_EQ(cameras->CurrentCamera(), cameras->m_knifeHeatingCamera.Get());
+    EXPECT_EQ(cameras->m_knifeHeatingCamera->Priority(), CameraManager::ACTIVE_CAMERA_PRIORITY);
+    EXPECT_EQ(cameras->m_sunsetCamera->Priority(), CameraManager::INACTIVE_CAMERA_PRIORITY);
+    rt.Step();
+    auto* brain = rt.FindObjectOfType<engine::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    EXPECT_EQ(brain->LiveCamera(), cameras->m_knifeHeatingCamera.Get());
+}
+
+TEST_F(GameFlow, EachStateSelectsItsCameraBeforeTheBroadcast) {
+    struct Case {
+        GameStates state;
+        engine::VirtualCamera* expected;  // nullptr: unchanged
+    };
+    auto* heating = cameras->m_knifeHeatingCamera.Get();
+    auto* sunset = cameras->m_sunsetCamera.Get();
+    auto* complete = cameras->m_levelCompleteCamera.Get();
+    for (Case c : {Case{GameStates::KNIFE_HEATING, heating}, Case{GameStates::SUNSET, sunset},
+                   Case{GameStates::SUNSET, sunset}, Case{GameStates::INTRO, sunset},
+                   Case{GameStates::FINISHED, complete}}) {
+        states->SetState(c.state);
+        EXPECT_EQ(states->CurrentState(), c.state);
+        EXPECT_EQ(cameras->CurrentCamera(), c.expected) << GameStateName(c.state);
+        EXPECT_EQ(listener->cameraAtBroadcast.back(), c.expected);
+    }
+    EXPECT_EQ(listener->seen, (std::vector<GameStates>{GameStates::KNIFE_HEATING, GameStates::SUNSET, GameStates::SUNSET,
+                                                       GameStates::INTRO, GameStates::FINISHED}))
+        << "setting the current state again broadcasts it again";
+    int live = 0;
+    for (auto* v : rt.FindObjectsOfType<engine::VirtualCamera>()) live += v->Priority() == CameraManager::ACTIVE_CAMERA_PRIORITY;
+    EXPECT_EQ(live, 1);
+}
+
+TEST_F(GameFlow, UseCameraWithTheCurrentCameraKeepsItLive) {
+    cameras->UseCamera(cameras->m_knifeHeatingCamera.Get());
+    EXPECT_EQ(cameras->m_knifeHeatingCamera->Priority(), CameraManager::ACTIVE_CAMERA_PRIORITY);
+}
+
+TEST_F(GameFlow, GameOverCameraStartsWhereTheSunsetShotIs) {
+    auto* sunset = cameras->m_sunsetCamera.Get();
+    sunset->GetTransform().SetPosition({4, 5, 6});
+    sunset->GetTransform().SetEulerAngles({10, 20, 0});
+    cameras->UseGameOverCamera();
+    auto* over = cameras->m_gameoverCamera.Get();
+    EXPECT_EQ(cameras->CurrentCamera(), over);
+    glm::vec3 p = over->GetTransform().Position();
+    EXPECT_NEAR(glm::distance(p, glm::vec3(4, 5, 6)), 0.f, 1e-4f);
+    EXPECT_NEAR(glm::dot(over->GetTransform().Rotation(), sunset->GetTransform().Rotation()), 1.f, 1e-5f);
+}
+
+TEST_F(GameFlow, ShakesShowTheAuthoredNoiseOnlyWhileTheyRun) {
+    engine::NoisePerlin* noise = cameras->m_levelCompleteCamera->Noise();
+    ASSERT_NE(noise, nullptr);
+    rt.Step();
+    EXPECT_EQ(noise->m_amplitudeGain, 0.f) << "authored noise is off outside shakes";
+    cameras->ShakeLevelCompleteCamera();
+    rt.Step();
+    EXPECT_EQ(noise->m_amplitudeGain, 1.f);
+    rt.RunFrames(4);  // 5 frames of 1/60 s < 0.1 s
+    cameras->ShakeLevelCompleteCamera();  // restarts, does not add
+    EXPECT_FLOAT_EQ(cameras->LevelCompleteNoise()->Timer(), 0.1f);
+    rt.RunFrames(6);
+    EXPECT_EQ(noise->m_amplitudeGain, 1.f);
+    rt.RunFrames(2);
+    EXPECT_EQ(noise->m_amplitudeGain, 0.f);
+    EXPECT_EQ(noise->m_frequencyGain, 0.f);
+}
+
+TEST_F(GameFlow, AFrameLongerThanTheShakeEndsItAfterOneNoisyFrame) {
+    engine::NoisePerlin* noise = cameras->m_sunsetCamera->Noise();
+    cameras->ShakeSunsetCamera();
+    rt.StepFor(0.25f);
+    EXPECT_EQ(noise->m_amplitudeGain, 1.f);
+    rt.StepFor(0.25f);
+    EXPECT_EQ(noise->m_amplitudeGain, 0.f);
+}
+
+TEST_F(GameFlow, DestroyedSubscribersHearNothingAndEventsWithoutListenersAreNoOps) {
+    rt.Destroy(&listener->Owner());
+    rt.Step();
+    EXPECT_FALSE(GameplayEvents::GameStateChangedEvent.HasHandlers());
+    states->SetState(GameStates::SUNSET);
+    GameplayEvents::SendKnifeStoppedEvent();
+    CPICompletedEvent::SendLevelCompleteEvent();
+    int completed = 0;
+    auto onComplete = [&completed] { ++completed; };
+    CPICompletedEvent::CPILevelComplete.Add(&completed, onComplete);
+    rt.CreateObject("cpi")->AddComponent<CPICompletedEvent>()->TriggerCompleteEvent();
+    CPICompletedEvent::CPILevelComplete.Remove(&completed);
+    EXPECT_EQ(completed, 1);
+}
+
+}  // namespace
