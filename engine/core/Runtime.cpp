@@ -688,6 +688,27 @@ bool Runtime::LoadResource(const std::string& path, std::string& bytes) const {
     return true;
 }
 
+std::vector<std::string> Runtime::ListResources(const std::string& folderIn) const {
+    std::string folder = folderIn;
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    std::vector<std::string> out;
+    const std::string prefix = folder.empty() ? "" : folder + "/";
+    for (auto& [path, bytes] : m_resources)
+        if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos) out.push_back(path);
+    std::filesystem::path rel(folder);
+    bool safe = !rel.is_absolute();
+    for (auto& part : rel)
+        if (part == "..") safe = false;
+    if (safe && !m_options.contentDir.empty()) {
+        std::error_code ec;
+        for (auto& entry : std::filesystem::directory_iterator(m_options.contentDir / rel, ec))
+            if (entry.is_regular_file()) out.push_back(prefix + entry.path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 // ---------------------------------------------------------------- routines
 
 RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine) {

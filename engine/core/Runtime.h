@@ -105,6 +105,9 @@ public:
     void RegisterResource(const std::string& path, std::string bytes);
     // Registered bytes, else the file under the content folder. False when neither exists.
     bool LoadResource(const std::string& path, std::string& bytes) const;
+    // Paths of the resources directly inside `folder` (registered ones and files under the content
+    // folder), sorted, without duplicates.
+    std::vector<std::string> ListResources(const std::string& folder) const;
 
     // --- backends
     template <class T, class... Args>

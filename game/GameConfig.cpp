@@ -1,0 +1,103 @@
+#include "game/GameConfig.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+
+constexpr const char* CONFIG_FOLDER = "Config";
+
+// The first asset of `type` in the folder, parsed by `parse`; nullptr when there is none.
+template <class T, class Parse>
+std::shared_ptr<T> LoadFirst(const char* type, Parse parse) {
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (!rt) return nullptr;
+    for (const std::string& path : rt->ListResources(CONFIG_FOLDER)) {
+        std::string text;
+        if (!rt->LoadResource(path, text)) continue;
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            engine::Log::Error("configuration file '" + path + "' is not valid JSON; skipped");
+            continue;
+        }
+        if (j.value("type", std::string()) != type) continue;
+        if (auto asset = parse(text)) return asset;
+    }
+    engine::Log::Error(std::string("no ") + type + " asset in the resource folder \"Config\"");
+    return nullptr;
+}
+
+// The held asset and whether loading was tried: a missing asset is looked for once, not every frame.
+template <class T>
+struct Held {
+    std::shared_ptr<T> asset;
+    bool tried = false;
+};
+Held<GameplayConfig>& GameplayHeld() {
+    static Held<GameplayConfig> held;
+    return held;
+}
+Held<AssetsConfig>& AssetsHeld() {
+    static Held<AssetsConfig> held;
+    return held;
+}
+
+float Number(const nlohmann::json& j, const char* key, float fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+}  // namespace
+
+std::shared_ptr<GameplayConfig> GameplayConfig::FromJsonText(const std::string& text) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return nullptr;
+    auto c = std::make_shared<GameplayConfig>();
+    c->BlowtorchSensitivity = Number(j, "BlowtorchSensitivity", c->BlowtorchSensitivity);
+    if (auto it = j.find("KnifeJumpCurve"); it != j.end()) c->KnifeJumpCurve = engine::AnimationCurve::FromJson(*it);
+    c->JumpHeightMult = Number(j, "JumpHeightMult", c->JumpHeightMult);
+    c->KnifeSpeed = Number(j, "KnifeSpeed", c->KnifeSpeed);
+    c->MinFillThreshold = Number(j, "MinFillThreshold", c->MinFillThreshold);
+    c->MinTravelDist = Number(j, "MinTravelDist", c->MinTravelDist);
+    c->BurntPower = Number(j, "BurntPower", c->BurntPower);
+    c->MeshExpandSpeed = Number(j, "MeshExpandSpeed", c->MeshExpandSpeed);
+    return c;
+}
+
+GameplayConfig* GameplayConfig::Instance() {
+    auto& held = GameplayHeld();
+    if (!held.tried) {
+        held.tried = true;
+        held.asset = LoadFirst<GameplayConfig>("GameplayConfig", FromJsonText);
+    }
+    return held.asset.get();
+}
+
+void GameplayConfig::SetInstance(std::shared_ptr<GameplayConfig> config) {
+    GameplayHeld().asset = std::move(config);
+    GameplayHeld().tried = GameplayHeld().asset != nullptr;
+}
+
+std::shared_ptr<AssetsConfig> AssetsConfig::FromJsonText(const std::string& text) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return nullptr;
+    auto c = std::make_shared<AssetsConfig>();
+    c->WoodChipVFX = j.value("WoodChipVFX", std::string());
+    return c;
+}
+
+AssetsConfig* AssetsConfig::Instance() {
+    auto& held = AssetsHeld();
+    if (!held.tried) {
+        held.tried = true;
+        held.asset = LoadFirst<AssetsConfig>("AssetsConfig", FromJsonText);
+    }
+    return held.asset.get();
+}
+
+void AssetsConfig::SetInstance(std::shared_ptr<AssetsConfig> config) {
+    AssetsHeld().asset = std::move(config);
+    AssetsHeld().tried = AssetsHeld().asset != nullptr;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The game's configuration assets, read on first use from the resource folder "Config": every JSON
+// file there whose "type" names the asset; the first one (by path) is kept.
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationCurve.h"
+
+class GameplayConfig {
+public:
+    float BlowtorchSensitivity = 30.f;
+    engine::AnimationCurve KnifeJumpCurve;
+    float JumpHeightMult = 10.f;
+    float KnifeSpeed = 10.f;
+    float MinFillThreshold = 0.9f;
+    float MinTravelDist = 0.1f;
+    float BurntPower = 1.f;
+    float MeshExpandSpeed = 0.5f;
+
+    // None when the folder holds no such asset (an error is logged).
+    static GameplayConfig* Instance();
+    static void SetInstance(std::shared_ptr<GameplayConfig> config);
+
+    static std::shared_ptr<GameplayConfig> FromJsonText(const std::string& text);
+};
+
+class AssetsConfig {
+public:
+    std::string WoodChipVFX;  // object template path
+
+    static AssetsConfig* Instance();
+    static void SetInstance(std::shared_ptr<AssetsConfig> config);
+
+    static std::shared_ptr<AssetsConfig> FromJsonText(const std::string& text);
+};
