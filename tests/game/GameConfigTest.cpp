@@ -28,7 +28,7 @@ TEST(GameConfig, FirstAssetOfItsTypeWinsAndMissingFieldsKeepDefaults) {
     rt.RegisterResource("Config/a.json", R"({"type":"AssetsConfig","WoodChipVFX":"x"})");
     rt.RegisterResource("Config/b.json", R"({"type":"GameplayConfig","KnifeSpeed":4})");
     rt.RegisterResource("Config/c.json", R"({"type":"GameplayConfig","KnifeSpeed":99})");
-    rt.RegisterResource("Config/broken.json", "{not json");
+    rt.RegisterResource("Config/0broken.json", "{not json");
     GameplayConfig::SetInstance(nullptr);
     engine::LogCapture log;
     GameplayConfig* c = GameplayConfig::Instance();
@@ -36,7 +36,7 @@ TEST(GameConfig, FirstAssetOfItsTypeWinsAndMissingFieldsKeepDefaults) {
     EXPECT_FLOAT_EQ(c->KnifeSpeed, 4.f);
     EXPECT_FLOAT_EQ(c->BlowtorchSensitivity, 30.f);
     EXPECT_FLOAT_EQ(c->JumpHeightMult, 10.f);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "broken.json"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "0broken.json"));
     GameplayConfig::SetInstance(nullptr);
 }
 
