@@ -39,6 +39,7 @@ using JsonList = std::vector<JsonValue>;
 
 // Members stay in insertion order; replacing a value keeps its place, removing one closes the gap.
 // Lookups are linear while small and go through an open-addressing index once larger.
+// A moved-from dictionary is empty.
 class JsonDictionary {
 public:
     using const_iterator = std::vector<JsonMember>::const_iterator;
