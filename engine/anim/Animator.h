@@ -94,6 +94,7 @@ private:
     const AnimatorStateDef* Resolve(int layer, int stateHash) const;
 
     std::vector<Layer> m_layerState;
+    std::vector<AnimationEvent>* m_fired = nullptr;  // events crossed during Update, dispatched after the pose
 };
 
 // Advances every enabled animator once per frame; added by the first animator that is enabled.
