@@ -107,8 +107,6 @@ public:
     bool LoadResource(const std::string& path, std::string& bytes) const;
 
     // --- backends
-    // Safe from inside a backend's own hook (a click handled by the UI backend may add the audio
-    // backend on first use); the new backend joins the loop in progress.
     template <class T, class... Args>
     T* AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
