@@ -1,5 +1,6 @@
 #pragma once
 // Visible UI elements: the Graphic base, and Image. (Text is in Text.h.)
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -34,6 +35,10 @@ public:
     glm::vec4 DrawColor() const;  // colour × tint × canvas-group alpha
     // Whether a screen point hits this graphic for event purposes (the rectangle test, by default).
     virtual bool RaycastHit(glm::vec2 screenPoint) const;
+    // The graphic's triangles in screen pixels (three vertices each), ready to draw with
+    // MainTexture() (white when null). The base draws its rectangle in its colour.
+    virtual void BuildMesh(std::vector<UiVertex>& out) const;
+    virtual std::shared_ptr<const Texture> MainTexture() const { return nullptr; }
 };
 
 enum class ImageType { Simple, Sliced, Filled };
@@ -51,9 +56,9 @@ public:
     bool m_fillClockwise = true;
     bool m_preserveAspect = false;
 
-    // The image's triangles in screen pixels (three vertices each), ready to draw with the sprite's
-    // texture (or white without a sprite). Layout and fill rules live here, not in the renderer.
-    void BuildMesh(std::vector<UiVertex>& out) const;
+    // Simple, nine-sliced or filled triangles; fill and slicing rules live here, not in the renderer.
+    void BuildMesh(std::vector<UiVertex>& out) const override;
+    std::shared_ptr<const Texture> MainTexture() const override;
 };
 
 }  // namespace engine::ui

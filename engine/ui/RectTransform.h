@@ -38,6 +38,7 @@ public:
     void Place(glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0.f, 0.f});
 
     // Resolved rectangles.
+    glm::vec2 Size() const;   // in its own units, before scale
     Rect LocalRect() const;   // relative to the pivot, unscaled (like the size the layout gave it)
     Rect CanvasRect() const;  // in the root canvas's units, scale applied
     Rect ScreenRect() const;  // in screen pixels
@@ -48,6 +49,13 @@ public:
     // The canvas this object is drawn on (nearest in the parent chain), or null.
     Canvas* GetCanvas() const;
     RectTransform* ParentRect() const;
+    // A point given in this rectangle's own frame (pivot at the origin, unscaled) in canvas units.
+    glm::vec2 FrameToCanvas(glm::vec2 point) const;
+    // Pivot position in the parent's frame.
+    glm::vec2 PivotInParent() const;
+
+private:
+    bool IsDrivenByCanvas() const;
 };
 
 }  // namespace engine::ui
