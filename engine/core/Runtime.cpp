@@ -60,7 +60,7 @@ Runtime::~Runtime() {
         }
     m_routines.clear();
     m_routineIndex.clear();
-    for (auto& s : m_systems) s->Shutdown(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Shutdown(*this);
     FreeDead();
     m_objects.clear();
     m_systems.clear();
@@ -112,7 +112,7 @@ void Runtime::Quit() {
 void Runtime::SetPaused(bool paused) {
     if (paused == m_paused) return;
     m_paused = paused;
-    for (auto& s : m_systems) s->Pause(*this, paused);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Pause(*this, paused);
     std::vector<Ref<Component>> all;
     for (Component* c : m_components)
         if (c && c->m_created && !c->m_destroyed) all.emplace_back(c);
@@ -406,8 +406,8 @@ void Runtime::DestroyNow(SceneObject& object) {
             if (c->m_created) c->OnDestroy();
             if (c->m_routineCount) StopRoutines(*c);
         }
-    for (auto& s : m_systems)
-        for (SceneObject* o : subtree) s->ObjectDestroyed(*this, *o);
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        for (SceneObject* o : subtree) m_systems[i]->ObjectDestroyed(*this, *o);
     // Unlink the subtree's root, then free children before parents.
     Transform& t = object.m_transform;
     auto& siblings = t.SiblingList();
