@@ -20,7 +20,8 @@ struct PixelRect {
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp, Repeat };
 
-class Texture {
+// Keep textures in a shared_ptr: the renderer notices through it when one is gone.
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     using Color32 = glm::u8vec4;
 
