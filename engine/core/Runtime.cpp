@@ -140,19 +140,19 @@ void Runtime::Frame(float unscaledDt) {
     RunPendingLoads();
 
     m_input.BeginFrame();
-    for (auto& s : m_systems) s->SampleInput(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->SampleInput(*this);
 
     RunFixedSteps();
     RunStarts();
     ForEachLive([](Component& c) { c.OnUpdate(); });
     ResumeRoutines(false);
-    for (auto& s : m_systems) s->Update(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Update(*this);
     ForEachLive([](Component& c) { c.OnLateUpdate(); });
-    for (auto& s : m_systems) s->Render(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Render(*this);
     ResumeRoutines(true);
     RunDestroys();
     RunUnloads();
-    for (auto& s : m_systems) s->FrameEnd(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->FrameEnd(*this);
     FreeDead();
     CompactComponents();
 }
@@ -165,7 +165,7 @@ void Runtime::RunFixedSteps() {
         t.fixedTime += step;
         t.inFixedStep = true;
         ForEachLive([](Component& c) { c.OnFixedUpdate(); });
-        for (auto& s : m_systems) s->FixedStep(*this, t.fixedDeltaTime);
+        for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->FixedStep(*this, t.fixedDeltaTime);
         t.inFixedStep = false;
     }
 }

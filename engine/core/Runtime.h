@@ -106,7 +106,8 @@ public:
     // Registered bytes, else the file under the content folder. False when neither exists.
     bool LoadResource(const std::string& path, std::string& bytes) const;
 
-    // --- backends
+    // --- backends (adding one from inside a frame is safe: systems are walked by index; it joins
+    // the phases that have not run yet)
     template <class T, class... Args>
     T* AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
