@@ -52,8 +52,8 @@ public:
     JsonDictionary& operator=(JsonDictionary&& other) noexcept;
     ~JsonDictionary();
 
-    std::size_t Size() const { return m_members.size(); }
-    bool Empty() const { return m_members.empty(); }
+    std::size_t Size() const;
+    bool Empty() const;
     void Reserve(std::size_t count);
     void Clear();
 
@@ -161,5 +161,9 @@ struct JsonMember {
 
     bool operator==(const JsonMember& other) const = default;
 };
+
+// Defined here, where JsonMember is complete.
+inline std::size_t JsonDictionary::Size() const { return m_members.size(); }
+inline bool JsonDictionary::Empty() const { return m_members.empty(); }
 
 }  // namespace OVCore::Utils
