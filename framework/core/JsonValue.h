@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -78,13 +79,19 @@ public:
     bool operator==(const JsonDictionary& other) const;
 
 private:
+    // The JSON reader appends members without lookups and settles repeated keys once per object.
+    friend struct JsonDecodeAccess;
+    void MergeRepeatedKeys();
+
     std::size_t FindIndex(std::string_view key) const;  // Size() when absent
-    void IndexInsert(std::size_t memberIndex) const;
+    // Into a live index; false when the key is already there (index of that member in *existing).
+    bool IndexInsert(std::size_t memberIndex, std::size_t* existing) const;
     void RebuildIndex() const;
 
     std::vector<JsonMember> m_members;
-    // Slots hold member index + 1 (0 = empty); empty until the dictionary grows past the linear limit.
-    mutable std::vector<std::uint32_t> m_index;
+    // Slots hold the high half of the key's hash and member index + 1 in the low half (0 = empty);
+    // empty until the dictionary grows past the linear limit.
+    mutable std::vector<std::uint64_t> m_index;
 };
 
 // [SECTION] JsonValue
@@ -132,6 +139,11 @@ public:
     template <class T> T& Get() {
         if (T* p = TryGet<T>()) return *p;
         ThrowTypeError(KindOf<T>());
+    }
+
+    // Replaces the value with a T built from args and returns it.
+    template <class T, class... Args> T& Emplace(Args&&... args) {
+        return m_storage.template emplace<T>(std::forward<Args>(args)...);
     }
 
     // Any of the four numeric kinds as a double; nullopt for every other kind.

@@ -218,10 +218,29 @@ TEST(JsonDecode, StructureAndWhitespace) {
     EXPECT_EQ(*value, JsonValue(JsonDictionary{{"b", JsonList{1, 2.5f, "x", true, false, nullptr}},
                                                {"a", JsonDictionary{}},
                                                {"e", JsonList{}}}));
-    // A repeated key keeps its first place and takes the last value.
-    EXPECT_EQ(JsonSerializer::JsonDecode(R"({"a":1, "b":2, "a":3})"),
-              JsonValue(JsonDictionary{{"a", 3}, {"b", 2}}));
     EXPECT_EQ(JsonSerializer::JsonDecode("null"), JsonValue());
+}
+
+// A repeated key keeps its first place and takes the last value, in small objects (scanned) and
+// large ones (hashed) alike; lookups afterwards see the merged members.
+TEST(JsonDecode, RepeatedKeys) {
+    EXPECT_EQ(JsonSerializer::JsonDecode(R"({"a":1, "b":2, "a":3, "a":4})"),
+              JsonValue(JsonDictionary{{"a", 4}, {"b", 2}}));
+
+    std::string text = "{";
+    JsonDictionary expected;
+    for (int i = 0; i < 40; ++i) {
+        text += "\"k" + std::to_string(i % 30) + "\":" + std::to_string(i) + (i < 39 ? ", " : "}");
+        expected.Set("k" + std::to_string(i % 30), i);
+    }
+    const std::optional<JsonValue> value = JsonSerializer::JsonDecode(text);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, JsonValue(expected));
+    const JsonDictionary& read = value->Get<JsonDictionary>();
+    ASSERT_EQ(read.Size(), 30u);
+    EXPECT_EQ(*read.Find("k5"), JsonValue(35));
+    EXPECT_EQ(*read.Find("k29"), JsonValue(29));
+    EXPECT_EQ(read.Find("k30"), nullptr);
 }
 
 TEST(JsonDecode, SyntaxErrorsFail) {
