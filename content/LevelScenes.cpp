@@ -97,6 +97,7 @@ std::optional<LevelSpec> ParseLevel(const std::string& text, const std::string& 
         LevelSpec level;
         level.name = j.value("name", std::filesystem::path(source).stem().string());
         if (level.name.empty()) throw std::invalid_argument("the level has no name");
+        level.title = j.value("title", std::string());
         const nlohmann::json root = j.value("root", nlohmann::json::object());
         level.start = ReadVec3(root, "start", level.start);
         level.end = ReadVec3(root, "end", level.end);

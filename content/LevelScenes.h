@@ -2,7 +2,7 @@
 // Level scenes as data. Every JSON file in content/levels/ is one scene, registered under its "name":
 //
 //   {
-//     "name": "Level01",
+//     "name": "Level01", "title": "Kitchen Warm-up",
 //     "root": {"start": [0, 0, 0], "end": [0, 0, 24], "endForward": [0, 0, 1]},
 //     "objects": [
 //       {"kind": "paper", "name": "Paper 1", "position": [0, 0.6, 6], "rotation": [0, 0, 0],
@@ -58,6 +58,7 @@ struct LevelObjectSpec {
 
 struct LevelSpec {
     std::string name;
+    std::string title;  // shown to the player (level select); optional
     glm::vec3 start{0.f};
     glm::vec3 end{0.f};
     glm::vec3 endForward{0.f, 0.f, 1.f};

@@ -83,6 +83,7 @@ TEST_F(ShippedLevels, LevelsGrowInLengthObjectsAndToughness) {
     for (size_t i = 0; i < levels.size(); ++i) {
         const LevelSpec& l = levels[i];
         SCOPED_TRACE(l.name);
+        EXPECT_FALSE(l.title.empty());
         EXPECT_EQ(l.CountKind("end_trigger"), 1u);
         EXPECT_EQ(l.CountKind("stab_target"), 1u);
         EXPECT_EQ(l.CountKind("start_marker"), 1u);
