@@ -6,6 +6,8 @@ const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
         {"play", CmdPlay},
         {"autoplay", CmdAutoplay},
+        {"save", CmdSave},
+        {"prefs", CmdPrefs},
     };
     return commands;
 }
