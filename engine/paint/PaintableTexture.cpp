@@ -199,31 +199,21 @@ void PaintableTexture::SaveState() {
     m_redo.clear();
 }
 
-bool PaintableTexture::Undo() {
-    if (m_undo.empty()) return false;
-    if (m_undo.back().size() != m_texture.rgba.size()) {
-        m_undo.clear();
+bool PaintableTexture::StepHistory(std::deque<std::vector<uint8_t>>& from, std::deque<std::vector<uint8_t>>& to) {
+    if (from.empty()) return false;
+    if (from.back().size() != m_texture.rgba.size()) {  // the texture was resized since
+        from.clear();
         return false;
     }
-    m_redo.push_back(std::move(m_texture.rgba));
-    m_texture.rgba = std::move(m_undo.back());
-    m_undo.pop_back();
+    to.push_back(std::move(m_texture.rgba));
+    m_texture.rgba = std::move(from.back());
+    from.pop_back();
     NotifyFullChange();
     return true;
 }
 
-bool PaintableTexture::Redo() {
-    if (m_redo.empty()) return false;
-    if (m_redo.back().size() != m_texture.rgba.size()) {
-        m_redo.clear();
-        return false;
-    }
-    m_undo.push_back(std::move(m_texture.rgba));
-    m_texture.rgba = std::move(m_redo.back());
-    m_redo.pop_back();
-    NotifyFullChange();
-    return true;
-}
+bool PaintableTexture::Undo() { return StepHistory(m_undo, m_redo); }
+bool PaintableTexture::Redo() { return StepHistory(m_redo, m_undo); }
 
 void PaintableTexture::ClearStates() {
     m_undo.clear();
