@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <epoxy/gl.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/QuitSignals.h"
@@ -46,6 +48,10 @@ void ShotSystem::Render(Runtime& rt) {
     if (!m_target) return;
     m_context->MakeCurrent();
     m_renderer->RenderFrame(rt, m_options.size, m_target->DrawFramebuffer());
+    if (!m_options.readBack) {
+        glFinish();
+        return;
+    }
     m_target->Read(m_last);
     ++m_frame;
     if (m_options.outDir.empty()) return;

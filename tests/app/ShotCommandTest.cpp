@@ -32,17 +32,17 @@ int Shell(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-engine::Image ReadPng(const std::filesystem::path& path) {
+engine::ImageData ReadPng(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    engine::Image img;
+    engine::ImageData img;
     EXPECT_TRUE(engine::DecodeImage(bytes, img)) << path;
     return img;
 }
 
 // At 270x480 the HUD canvas (1080x1920 reference) is drawn at a quarter: the "LEVEL 1" label's box is
 // x 60..210, y 16..46 from the top, over a dark translucent bar, so only glyphs are near white there.
-void ExpectGameFrame(const engine::Image& img) {
+void ExpectGameFrame(const engine::ImageData& img) {
     ASSERT_EQ(img.width, 270);
     ASSERT_EQ(img.height, 480);
     std::set<uint32_t> colours;

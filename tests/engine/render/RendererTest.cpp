@@ -49,7 +49,7 @@ struct RenderFixture : ::testing::Test {
 
     // Pixel with y counted from the bottom, like screen coordinates.
     glm::u8vec4 At(int x, int y) const {
-        const Image& img = shot->LastImage();
+        const ImageData& img = shot->LastImage();
         const uint8_t* p = &img.rgba[(static_cast<size_t>(H - 1 - y) * W + x) * 4];
         return {p[0], p[1], p[2], p[3]};
     }
