@@ -155,6 +155,7 @@ struct Renderer::TextEntry {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+    if (m_ownsMeasurer) ui::SetTextMeasurer(nullptr);  // headless runs after this one measure as before
     m_meshes.clear();
     m_textures.clear();
     m_uiTextures.clear();
@@ -202,7 +203,10 @@ bool Renderer::Init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, m_white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     SetTextureParams(FilterMode::Point, WrapMode::Repeat);
-    if (TextRasterizer::Shared().Available()) ui::SetTextMeasurer(std::make_shared<FontMeasurer>());
+    if (TextRasterizer::Shared().Available()) {
+        ui::SetTextMeasurer(std::make_shared<FontMeasurer>());
+        m_ownsMeasurer = true;
+    }
     return true;
 }
 

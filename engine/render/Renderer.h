@@ -121,6 +121,7 @@ private:
     RenderStats m_stats;
     float m_alphaScale = 1.f;
     bool m_clip = false;
+    bool m_ownsMeasurer = false;
     glm::ivec2 m_size{0};
     uint64_t m_frame = 0;
 };
