@@ -2,6 +2,7 @@
 
 #include "app/Args.h"
 #include "app/Commands.h"
+#include "app/GameRuntime.h"
 #include "app/GameStatus.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
@@ -28,12 +29,7 @@ int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
     std::string why;
     {
         engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-        engine::RuntimeOptions options;
-        options.fixedStep = false;
-        options.headless = false;
-        options.dataDir = ctx.dataDir;
-        options.contentDir = content::ContentDir();
-        engine::Runtime runtime(options);
+        engine::Runtime runtime(GameRuntimeOptions(ctx, true));
         if (engine::WindowSystem* window = engine::WindowSystem::Open(runtime, {}, why)) {
             window->GetRenderer().m_overlayVisible = args.Has("--overlay");
             window->GetRenderer().m_statusText = GameStatusText;
