@@ -30,7 +30,8 @@ public:
     // Makes the context, the renderer and the target and adds the system; nullptr with a reason.
     static ShotSystem* Open(Runtime& runtime, const ShotOptions& options, std::string& error);
 
-    ShotSystem(std::unique_ptr<GlContext> context, std::unique_ptr<Renderer> renderer, ShotOptions options);
+    ShotSystem(std::unique_ptr<GlContext> context, std::unique_ptr<Renderer> renderer, std::unique_ptr<RenderTarget> target,
+               ShotOptions options);
     ~ShotSystem() override;
 
     void SampleInput(Runtime& runtime) override;
