@@ -2,6 +2,7 @@
 
 #include "app/Args.h"
 #include "app/Commands.h"
+#include "app/GameRuntime.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -26,12 +27,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     int frames = args.IntOr("--frames", 30, 1, 1000000);
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    engine::RuntimeOptions options;
-    options.fixedStep = true;
-    options.headless = true;
-    options.dataDir = ctx.dataDir;
-    options.contentDir = content::ContentDir();
-    engine::Runtime runtime(options);
+    engine::Runtime runtime(GameRuntimeOptions(ctx, false));
     content::RegisterAll(runtime);
     runtime.LoadSceneAsync(content::GAME_SCENE, engine::LoadSceneMode::Single);
     runtime.RunFrames(frames);

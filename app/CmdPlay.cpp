@@ -2,17 +2,44 @@
 
 #include "app/Args.h"
 #include "app/Commands.h"
+#include "app/GameRuntime.h"
+#include "app/GameStatus.h"
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/WindowSystem.h"
 
 namespace app {
 
+namespace {
+const char* PLAY_USAGE =
+    "usage: emberblade play [--overlay]\n"
+    "  Opens the game window (F3 shows the debug overlay). Without a display it runs the headless autoplay.\n"
+    "  --overlay   start with the debug overlay shown\n";
+}
+
 int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
-    Args args(argv, {}, {"--help"});
+    Args args(argv, {}, {"--help", "--overlay"});
     if (args.Has("--help")) {
-        ctx.out << "usage: emberblade play\n  Opens the game window.\n";
+        ctx.out << PLAY_USAGE;
         return 0;
     }
     if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + args.Positionals()[0] + "'");
-    // Until the window backend lands, play runs the headless game.
+
+    std::string why;
+    {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+        engine::Runtime runtime(GameRuntimeOptions(ctx, true));
+        if (engine::WindowSystem* window = engine::WindowSystem::Open(runtime, {}, why)) {
+            window->GetRenderer().m_overlayVisible = args.Has("--overlay");
+            window->GetRenderer().m_statusText = GameStatusText;
+            content::RegisterAll(runtime);
+            runtime.LoadSceneAsync(content::GAME_SCENE, engine::LoadSceneMode::Single);
+            runtime.Run();
+            return 0;
+        }
+    }
+    ctx.out << "emberblade play: no window (" << why << "); running the headless autoplay instead\n";
     return CmdAutoplay({}, ctx);
 }
 

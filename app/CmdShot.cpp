@@ -4,6 +4,7 @@
 
 #include "app/Args.h"
 #include "app/Commands.h"
+#include "app/GameRuntime.h"
 #include "app/GameStatus.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
@@ -59,12 +60,7 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     std::string sceneName = args.ValueOr("--scene", content::GAME_SCENE);
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    engine::RuntimeOptions options;
-    options.fixedStep = true;
-    options.headless = true;
-    options.dataDir = ctx.dataDir;
-    options.contentDir = content::ContentDir();
-    engine::Runtime runtime(options);
+    engine::Runtime runtime(GameRuntimeOptions(ctx, false));
     content::RegisterAll(runtime);
     if (!runtime.CanLoadScene(sceneName)) throw UsageError("unknown scene '" + sceneName + "'");
 

@@ -136,7 +136,7 @@ void BuildPlaceholderWorld(engine::Runtime& rt) {
     auto* coins = UiRect(rt, "CoinIcon", top->GetTransform(), {0.f, 0.5f}, {72.f, 72.f}, {80.f, 0.f})->Owner().AddComponent<Image>();
     coins->m_sprite = engine::ui::Sprite::FromTexture(engine::ui::Texture::Circle(64));
     coins->m_color = Rgb(255, 196, 40);
-    Label(rt, "CoinText", top->GetTransform(), {0.f, 0.5f}, {200.f, 100.f}, {140.f, 0.f}, "120", 56.f, true)->m_alignment =
+    Label(rt, "CoinText", top->GetTransform(), {0.f, 0.5f}, {200.f, 100.f}, {175.f, 0.f}, "120", 56.f, true)->m_alignment =
         TextAnchor::MiddleLeft;
 
     auto* barBack = UiRect(rt, "HeatBar", canvas, {0.5f, 0.f}, {700.f, 48.f}, {0.f, 330.f})->Owner().AddComponent<Image>();

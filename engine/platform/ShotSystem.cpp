@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <epoxy/gl.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/QuitSignals.h"
@@ -13,19 +15,19 @@ ShotSystem* ShotSystem::Open(Runtime& runtime, const ShotOptions& options, std::
     if (!context) return nullptr;
     auto renderer = std::make_unique<Renderer>();
     if (!renderer->Init(error)) return nullptr;
-    auto* system = runtime.AddSystem<ShotSystem>(std::move(context), std::move(renderer), options);
-    if (!system->m_target->Complete()) {
+    auto target = std::make_unique<RenderTarget>(options.size, options.samples);
+    if (!target->Complete()) {
         error = "offscreen framebuffer is incomplete";
         return nullptr;
     }
     InstallQuitSignalHandlers();
-    return system;
+    return runtime.AddSystem<ShotSystem>(std::move(context), std::move(renderer), std::move(target), options);
 }
 
-ShotSystem::ShotSystem(std::unique_ptr<GlContext> context, std::unique_ptr<Renderer> renderer, ShotOptions options)
-    : m_context(std::move(context)), m_renderer(std::move(renderer)), m_options(std::move(options)) {
+ShotSystem::ShotSystem(std::unique_ptr<GlContext> context, std::unique_ptr<Renderer> renderer,
+                       std::unique_ptr<RenderTarget> target, ShotOptions options)
+    : m_context(std::move(context)), m_renderer(std::move(renderer)), m_target(std::move(target)), m_options(std::move(options)) {
     m_kind = m_context->Kind();
-    m_target = std::make_unique<RenderTarget>(m_options.size, m_options.samples);
 }
 
 ShotSystem::~ShotSystem() {
@@ -46,6 +48,10 @@ void ShotSystem::Render(Runtime& rt) {
     if (!m_target) return;
     m_context->MakeCurrent();
     m_renderer->RenderFrame(rt, m_options.size, m_target->DrawFramebuffer());
+    if (!m_options.readBack) {
+        glFinish();
+        return;
+    }
     m_target->Read(m_last);
     ++m_frame;
     if (m_options.outDir.empty()) return;

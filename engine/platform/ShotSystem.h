@@ -22,6 +22,7 @@ struct ShotOptions {
     std::string prefix = "frame_";
     int samples = 4;
     OffscreenKind context = OffscreenKind::Auto;
+    bool readBack = true;  // false (benchmarks): draw and wait for the GPU, keep no picture
 };
 
 class ShotSystem : public RuntimeSystem {
@@ -29,7 +30,8 @@ public:
     // Makes the context, the renderer and the target and adds the system; nullptr with a reason.
     static ShotSystem* Open(Runtime& runtime, const ShotOptions& options, std::string& error);
 
-    ShotSystem(std::unique_ptr<GlContext> context, std::unique_ptr<Renderer> renderer, ShotOptions options);
+    ShotSystem(std::unique_ptr<GlContext> context, std::unique_ptr<Renderer> renderer, std::unique_ptr<RenderTarget> target,
+               ShotOptions options);
     ~ShotSystem() override;
 
     void SampleInput(Runtime& runtime) override;
@@ -38,7 +40,7 @@ public:
 
     Renderer& GetRenderer() { return *m_renderer; }
     const std::string& ContextKind() const { return m_kind; }
-    const Image& LastImage() const { return m_last; }
+    const ImageData& LastImage() const { return m_last; }
     const std::vector<std::filesystem::path>& Written() const { return m_written; }
     int WriteFailures() const { return m_failures; }
 
@@ -48,7 +50,7 @@ private:
     std::unique_ptr<RenderTarget> m_target;
     ShotOptions m_options;
     std::string m_kind;
-    Image m_last;
+    ImageData m_last;
     std::vector<std::filesystem::path> m_written;
     int m_failures = 0;
     int m_frame = 0;

@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include <string_view>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -28,6 +30,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    // With no display SDL may still start a driver that draws nowhere; that is no window for us.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !driver || std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") {
+        error = "no display";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());

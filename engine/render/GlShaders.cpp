@@ -89,9 +89,9 @@ void main() {
         float diffuse = max((ndl + 0.25) / 1.25, 0.0);
         vec3 hemi = N.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, N.y) : mix(uSkyHorizon, uSkyBottom, -N.y);
         vec3 H = normalize(L + V);
-        float spec = pow(max(dot(N, H), 0.0), mix(8.0, 96.0, uSmooth)) * uSmooth * step(0.0, ndl);
+        float specular = pow(max(dot(N, H), 0.0), mix(8.0, 96.0, uSmooth)) * uSmooth * step(0.0, ndl);
         float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * uRim;
-        c = base.rgb * (hemi * uAmbient + uLightColor * diffuse) + uLightColor * spec * 0.6 + hemi * rim;
+        c = base.rgb * (hemi * uAmbient + uLightColor * diffuse) + uLightColor * specular * 0.6 + hemi * rim;
     }
     c += emission;
     if (uFog.y > uFog.x) {

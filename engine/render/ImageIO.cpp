@@ -12,7 +12,7 @@
 
 namespace engine {
 
-bool DecodeImage(const std::string& bytes, Image& out) {
+bool DecodeImage(const std::string& bytes, ImageData& out) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                                 static_cast<int>(bytes.size()), &w, &h, &n, 4);
@@ -23,12 +23,12 @@ bool DecodeImage(const std::string& bytes, Image& out) {
     return true;
 }
 
-bool WritePng(const std::filesystem::path& path, const Image& image) {
+bool WritePng(const std::filesystem::path& path, const ImageData& image) {
     if (image.width <= 0 || image.height <= 0) return false;
     return stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
 }
 
-void FlipRows(Image& image) {
+void FlipRows(ImageData& image) {
     size_t row = static_cast<size_t>(image.width) * 4;
     for (int y = 0; y < image.height / 2; ++y)
         std::swap_ranges(image.rgba.begin() + static_cast<long>(y * row), image.rgba.begin() + static_cast<long>((y + 1) * row),

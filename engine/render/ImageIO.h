@@ -7,13 +7,13 @@
 
 namespace engine {
 
-struct Image {
+struct ImageData {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4
 };
 
-bool DecodeImage(const std::string& bytes, Image& out);
-bool WritePng(const std::filesystem::path& path, const Image& image);
-void FlipRows(Image& image);
+bool DecodeImage(const std::string& bytes, ImageData& out);
+bool WritePng(const std::filesystem::path& path, const ImageData& image);
+void FlipRows(ImageData& image);
 
 }  // namespace engine

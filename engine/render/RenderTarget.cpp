@@ -46,7 +46,7 @@ RenderTarget::~RenderTarget() {
     if (m_msFbo) glDeleteFramebuffers(1, &m_msFbo);
 }
 
-void RenderTarget::Read(Image& out) {
+void RenderTarget::Read(ImageData& out) {
     if (m_msFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_fbo);

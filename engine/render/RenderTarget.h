@@ -4,7 +4,7 @@
 
 namespace engine {
 
-struct Image;
+struct ImageData;
 
 class RenderTarget {
 public:
@@ -17,7 +17,7 @@ public:
     glm::ivec2 Size() const { return m_size; }
     unsigned DrawFramebuffer() const { return m_msFbo ? m_msFbo : m_fbo; }
     // Resolves the samples and reads the picture, top row first.
-    void Read(Image& out);
+    void Read(ImageData& out);
 
 private:
     glm::ivec2 m_size;

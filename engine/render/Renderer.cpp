@@ -155,6 +155,7 @@ struct Renderer::TextEntry {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+    if (m_ownsMeasurer) ui::SetTextMeasurer(nullptr);  // headless runs after this one measure as before
     m_meshes.clear();
     m_textures.clear();
     m_uiTextures.clear();
@@ -202,7 +203,10 @@ bool Renderer::Init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, m_white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     SetTextureParams(FilterMode::Point, WrapMode::Repeat);
-    if (TextRasterizer::Shared().Available()) ui::SetTextMeasurer(std::make_shared<FontMeasurer>());
+    if (TextRasterizer::Shared().Available()) {
+        ui::SetTextMeasurer(std::make_shared<FontMeasurer>());
+        m_ownsMeasurer = true;
+    }
     return true;
 }
 
@@ -330,7 +334,7 @@ unsigned Renderer::UiTextureId(const std::shared_ptr<const ui::Texture>& texture
     glBindTexture(GL_TEXTURE_2D, slot->id);
     if (slot->version != texture->version) {
         // UI pixels are stored top row first; GL's row 0 is v = 0, the bottom.
-        Image img{texture->width, texture->height, texture->pixels};
+        ImageData img{texture->width, texture->height, texture->pixels};
         FlipRows(img);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
@@ -361,7 +365,7 @@ const Renderer::TextEntry* Renderer::Text(const std::string& line, int pixelSize
     auto& slot = m_texts[key];
     if (!slot) {
         slot = std::make_unique<TextEntry>();
-        Image img;
+        ImageData img;
         if (TextRasterizer::Shared().Rasterize(line, pixelSize, bold, italic, img) && img.width > 0) {
             FlipRows(img);  // GL rows run bottom up
             glGenTextures(1, &slot->id);
@@ -729,7 +733,7 @@ void Renderer::DrawOverlay(Runtime& rt, glm::ivec2 size) {
 
 // ------------------------------------------------------------------ readback
 
-void Renderer::ReadPixels(glm::ivec2 size, Image& out) {
+void Renderer::ReadPixels(glm::ivec2 size, ImageData& out) {
     out.width = size.x, out.height = size.y;
     out.rgba.resize(static_cast<size_t>(size.x) * size.y * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -28,7 +28,7 @@ namespace ui {
 struct Texture;
 }
 class Camera;
-struct Image;
+struct ImageData;
 
 struct RenderStats {
     int drawCalls = 0;
@@ -85,7 +85,7 @@ public:
     void ClearClip();
 
     // Reads the bound framebuffer into an image, top row first.
-    static void ReadPixels(glm::ivec2 size, Image& out);
+    static void ReadPixels(glm::ivec2 size, ImageData& out);
 
 private:
     struct GpuMesh;
@@ -121,6 +121,7 @@ private:
     RenderStats m_stats;
     float m_alphaScale = 1.f;
     bool m_clip = false;
+    bool m_ownsMeasurer = false;
     glm::ivec2 m_size{0};
     uint64_t m_frame = 0;
 };

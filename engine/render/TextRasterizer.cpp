@@ -73,7 +73,7 @@ int TextRasterizer::LineHeight(int pixelSize, bool bold) {
     return font ? TTF_FontLineSkip(font) : pixelSize;
 }
 
-bool TextRasterizer::Rasterize(const std::string& utf8, int pixelSize, bool bold, bool italic, Image& out) {
+bool TextRasterizer::Rasterize(const std::string& utf8, int pixelSize, bool bold, bool italic, ImageData& out) {
     out = {};
     auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold, italic));
     if (!font) return false;

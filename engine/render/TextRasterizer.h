@@ -21,7 +21,7 @@ public:
     glm::ivec2 Measure(const std::string& utf8, int pixelSize, bool bold, bool italic = false);
     int LineHeight(int pixelSize, bool bold = false);
     // One line; an empty string gives an empty image. Top row first.
-    bool Rasterize(const std::string& utf8, int pixelSize, bool bold, bool italic, Image& out);
+    bool Rasterize(const std::string& utf8, int pixelSize, bool bold, bool italic, ImageData& out);
     // Splits at '\n' and between words so every line fits maxWidth (a word longer than that keeps its own line).
     std::vector<std::string> Wrap(const std::string& utf8, int pixelSize, bool bold, float maxWidth);
 

@@ -22,7 +22,7 @@ std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const uint8_t*
 }
 
 std::shared_ptr<Texture> Texture::Decode(const std::string& bytes, const std::string& name) {
-    Image image;
+    ImageData image;
     if (!DecodeImage(bytes, image)) {
         Log::Error("Texture '" + name + "': not a readable image");
         return nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
@@ -37,6 +38,17 @@ struct CanvasDrawList {
 
 // Applies layout, then collects every active draw-root canvas and its visible graphics.
 std::vector<CanvasDrawList> CollectDrawList(Runtime& runtime);
+
+// A visible graphic with its rectangle and canvas groups resolved in one top-down pass.
+struct ResolvedGraphic {
+    const Graphic* graphic = nullptr;
+    Rect screenRect;
+    GroupState groups;
+};
+// Resolves every visible graphic of one draw-root canvas, in drawing order, walking the hierarchy
+// once (the same results as RectTransform::ScreenRect and ResolveGroups, without their repeated
+// walks up the parent chain).
+void ResolveCanvas(const Canvas& canvas, std::vector<ResolvedGraphic>& out);
 
 // The visible graphics of one draw-root canvas, in drawing order (nested canvases that draw on
 // their own are left out). Used by the draw list and by hit tests.

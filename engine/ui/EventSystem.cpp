@@ -35,13 +35,13 @@ SceneObject* TopHit(Runtime& runtime, glm::vec2 p) {
 std::vector<RaycastResult> RaycastAll(Runtime& runtime, glm::vec2 screenPoint) {
     ApplyLayout(runtime);
     std::vector<RaycastResult> hits;
-    std::vector<const Graphic*> graphics;
+    std::vector<ResolvedGraphic> graphics;
     for (Canvas* canvas : DrawRootCanvases(runtime)) {
         graphics.clear();
-        CollectGraphics(*canvas, graphics);
-        for (const Graphic* g : graphics) {
-            if (!g->m_raycastTarget || !ResolveGroups(g->Owner()).blocksRaycasts) continue;
-            if (g->RaycastHit(screenPoint)) hits.push_back({const_cast<Graphic*>(g), &g->Owner()});
+        ResolveCanvas(*canvas, graphics);
+        for (const ResolvedGraphic& r : graphics) {
+            if (!r.graphic->m_raycastTarget || !r.groups.blocksRaycasts) continue;
+            if (r.screenRect.Contains(screenPoint)) hits.push_back({const_cast<Graphic*>(r.graphic), &r.graphic->Owner()});
         }
     }
     std::reverse(hits.begin(), hits.end());  // last drawn is on top

@@ -71,16 +71,19 @@ bool Graphic::RaycastHit(glm::vec2 screenPoint) const {
 void Graphic::BuildMesh(std::vector<UiVertex>& out) const {
     RectTransform* rt = GetRectTransform();
     if (!rt) return;
-    MeshWriter w{out, rt->ScreenRect(), nullptr, DrawColor()};
+    Canvas* canvas = rt->GetCanvas();
+    BuildMeshIn(out, rt->ScreenRect(), DrawColor(), canvas ? canvas->ScaleFactor() : 1.f);
+}
+
+void Graphic::BuildMeshIn(std::vector<UiVertex>& out, const Rect& screenRect, glm::vec4 color, float) const {
+    MeshWriter w{out, screenRect, nullptr, color};
     w.Quad({0.f, 0.f}, {1.f, 1.f});
 }
 
 std::shared_ptr<const Texture> Image::MainTexture() const { return m_sprite ? m_sprite->texture : nullptr; }
 
-void Image::BuildMesh(std::vector<UiVertex>& out) const {
-    RectTransform* rt = GetRectTransform();
-    if (!rt) return;
-    Rect rect = rt->ScreenRect();
+void Image::BuildMeshIn(std::vector<UiVertex>& out, const Rect& screenRect, glm::vec4 color, float canvasScale) const {
+    Rect rect = screenRect;
     const Sprite* sprite = m_sprite.get();
     if (m_preserveAspect && sprite && sprite->rect.width > 0.f && sprite->rect.height > 0.f && rect.height > 0.f) {
         float aspect = sprite->rect.width / sprite->rect.height;
@@ -94,12 +97,11 @@ void Image::BuildMesh(std::vector<UiVertex>& out) const {
             rect.height = h;
         }
     }
-    MeshWriter w{out, rect, sprite, DrawColor()};
+    MeshWriter w{out, rect, sprite, color};
 
     if (m_type == ImageType::Sliced && sprite && sprite->border != glm::vec4(0.f) && sprite->rect.width > 0.f &&
         sprite->rect.height > 0.f) {
-        Canvas* canvas = rt->GetCanvas();
-        float k = canvas ? canvas->ScaleFactor() : 1.f;
+        const float k = canvasScale;
         // Borders in screen pixels: one canvas unit per sprite pixel, shrunk when the rectangle
         // is smaller than the two borders together.
         glm::vec4 b = sprite->border * k;

@@ -33,11 +33,14 @@ public:
     // True when drawn: active and enabled, with a non-empty rectangle.
     bool IsVisible() const;
     glm::vec4 DrawColor() const;  // colour × tint × canvas-group alpha
-    // Whether a screen point hits this graphic for event purposes (the rectangle test, by default).
-    virtual bool RaycastHit(glm::vec2 screenPoint) const;
+    // Whether a screen point is inside the graphic's rectangle (what event raycasts test).
+    bool RaycastHit(glm::vec2 screenPoint) const;
     // The graphic's triangles in screen pixels (three vertices each), ready to draw with
     // MainTexture() (white when null). The base draws its rectangle in its colour.
-    virtual void BuildMesh(std::vector<UiVertex>& out) const;
+    void BuildMesh(std::vector<UiVertex>& out) const;
+    // The same for a rectangle and colour already resolved (the draw list's single layout pass);
+    // `canvasScale` is screen pixels per canvas unit. Subclasses override this one.
+    virtual void BuildMeshIn(std::vector<UiVertex>& out, const Rect& screenRect, glm::vec4 color, float canvasScale) const;
     virtual std::shared_ptr<const Texture> MainTexture() const { return nullptr; }
 };
 
@@ -57,7 +60,7 @@ public:
     bool m_preserveAspect = false;
 
     // Simple, nine-sliced or filled triangles; fill and slicing rules live here, not in the renderer.
-    void BuildMesh(std::vector<UiVertex>& out) const override;
+    void BuildMeshIn(std::vector<UiVertex>& out, const Rect& screenRect, glm::vec4 color, float canvasScale) const override;
     std::shared_ptr<const Texture> MainTexture() const override;
 };
 

@@ -155,7 +155,7 @@ struct LaidOut {
     bool fits = true;
 };
 
-LaidOut LayoutAt(const Text& label, const std::vector<TextSpan>& spans, float fontSize, Rect rect, float k) {
+LaidOut LayoutAt(const Text& label, const std::vector<TextSpan>& spans, float fontSize, Rect rect, float k, float groupAlpha) {
     const TextMeasurer& m = GetTextMeasurer();
     const float ratio = label.m_fontSize > 0.f ? fontSize / label.m_fontSize : 1.f;
     auto pixelSize = [&](const TextStyle& s) { return (s.size > 0.f ? s.size * ratio : fontSize) * k; };
@@ -225,7 +225,6 @@ LaidOut LayoutAt(const Text& label, const std::vector<TextSpan>& spans, float fo
     if (row == 1) top = rect.y + (rect.height + total) * 0.5f;
     if (row == 2) top = rect.y + total;
     const glm::vec4 tint = label.m_tint;
-    const float groupAlpha = ResolveGroups(label.Owner()).alpha;
     for (const Line& line : lines) {
         float x = rect.x;
         if (column == 1) x = rect.x + (rect.width - line.width) * 0.5f;
@@ -254,12 +253,14 @@ LaidOut LayoutAt(const Text& label, const std::vector<TextSpan>& spans, float fo
 }  // namespace
 
 float Text::ResolvedFontSize() const {
-    if (!m_bestFit) return m_fontSize;
     RectTransform* rt = GetRectTransform();
-    if (!rt) return m_fontSize;
+    if (!m_bestFit || !rt) return m_fontSize;
     Canvas* canvas = rt->GetCanvas();
-    float k = canvas ? canvas->ScaleFactor() : 1.f;
-    Rect rect = rt->ScreenRect();
+    return ResolvedFontSizeIn(rt->ScreenRect(), canvas ? canvas->ScaleFactor() : 1.f);
+}
+
+float Text::ResolvedFontSizeIn(const Rect& rect, float k) const {
+    if (!m_bestFit) return m_fontSize;
     TextStyle base{m_bold, m_italic, m_color, 0.f};
     auto spans = ParseRichText(m_text, base, m_richText);
     int lo = static_cast<int>(std::ceil(m_bestFitMinSize)), hi = static_cast<int>(std::floor(m_bestFitMaxSize));
@@ -268,7 +269,7 @@ float Text::ResolvedFontSize() const {
     int best = lo;
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
-        if (LayoutAt(*this, spans, static_cast<float>(mid), rect, k).fits) {
+        if (LayoutAt(*this, spans, static_cast<float>(mid), rect, k, 1.f).fits) {
             best = mid;
             lo = mid + 1;
         } else {
@@ -282,10 +283,13 @@ std::vector<TextRun> Text::Layout() const {
     RectTransform* rt = GetRectTransform();
     if (!rt) return {};
     Canvas* canvas = rt->GetCanvas();
-    float k = canvas ? canvas->ScaleFactor() : 1.f;
+    return LayoutIn(rt->ScreenRect(), canvas ? canvas->ScaleFactor() : 1.f, ResolveGroups(Owner()).alpha);
+}
+
+std::vector<TextRun> Text::LayoutIn(const Rect& rect, float k, float groupAlpha) const {
     TextStyle base{m_bold, m_italic, m_color, 0.f};
     auto spans = ParseRichText(m_text, base, m_richText);
-    return LayoutAt(*this, spans, ResolvedFontSize(), rt->ScreenRect(), k).runs;
+    return LayoutAt(*this, spans, ResolvedFontSizeIn(rect, k), rect, k, groupAlpha).runs;
 }
 
 }  // namespace engine::ui

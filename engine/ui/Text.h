@@ -83,6 +83,9 @@ public:
     float ResolvedFontSize() const;
     // Laid-out runs in screen pixels.
     std::vector<TextRun> Layout() const;
+    // The same in a rectangle already resolved (screen pixels, `canvasScale` pixels per unit).
+    std::vector<TextRun> LayoutIn(const Rect& screenRect, float canvasScale, float groupAlpha) const;
+    float ResolvedFontSizeIn(const Rect& screenRect, float canvasScale) const;
 };
 
 }  // namespace engine::ui

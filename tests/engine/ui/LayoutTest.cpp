@@ -101,3 +101,40 @@ TEST(VerticalLayoutGroup, StacksChildrenFromTheTopWithPaddingAndSpacing) {
     float free = 1000 - layout->PreferredHeight();
     ExpectRect(a->CanvasRect(), 840 - 30 - 80, 1460 - 20 - free / 2 - 100, 80, 100);
 }
+
+TEST(DrawList, SinglePassRectanglesMatchTheResolvedOnes) {
+    // The draw list and hit tests resolve rectangles top-down in one pass; RectTransform walks up
+    // the parents. Both must agree through anchors, pivots, scales, objects without a rectangle
+    // and a nested canvas with its own sort order.
+    UiWorld w(720, 1600);
+    RectTransform* panel = w.MakeRect("panel", nullptr, {0.2f, 0.7f}, {500, 300}, {30, -40});
+    panel->SetAnchors({0.1f, 0.2f}, {0.8f, 0.9f});
+    panel->m_pivot = {0.3f, 0.6f};
+    panel->GetTransform().SetLocalScale({0.8f, 1.25f, 1.f});
+    panel->Owner().AddComponent<Image>();
+    RectTransform* inner = w.MakeRect("inner", &panel->Owner(), {1, 0}, {120, 80}, {-10, 15});
+    inner->GetTransform().SetLocalScale({-1.f, 0.5f, 1.f});
+    inner->Owner().AddComponent<Image>();
+    SceneObject* plain = w.rt.CreateObject("plain", &inner->GetTransform());
+    w.MakeImage("underPlain", plain, {0.5f, 0.5f}, {40, 40}, {5, 5});
+    RectTransform* sub = w.MakeRect("sub", &panel->Owner(), {0.5f, 0.5f}, {200, 100}, {50, 0});
+    auto* subCanvas = sub->Owner().AddComponent<Canvas>();
+    subCanvas->m_overrideSorting = true;
+    subCanvas->m_sortOrder = 3;
+    sub->GetTransform().SetLocalScale({1.5f, 1.5f, 1.f});
+    w.MakeImage("inSub", &sub->Owner(), {0, 1}, {60, 30}, {10, -10});
+
+    int checked = 0;
+    for (auto& list : CollectDrawList(w.rt))
+        for (auto& cmd : list.commands) {
+            Rect e = cmd.graphic->GetRectTransform()->ScreenRect();
+            const Rect& r = cmd.screenRect;
+            // Summed in a different order: equal to float rounding.
+            EXPECT_NEAR(r.x, e.x, 0.01f);
+            EXPECT_NEAR(r.y, e.y, 0.01f);
+            EXPECT_NEAR(r.width, e.width, 0.01f);
+            EXPECT_NEAR(r.height, e.height, 0.01f);
+            ++checked;
+        }
+    EXPECT_EQ(checked, 4);
+}

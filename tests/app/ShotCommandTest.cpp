@@ -1,0 +1,118 @@
+// `emberblade shot` and `play` end to end: arguments, pictures with the HUD text, a clean quit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <sys/wait.h>
+
+#include "app/Cli.h"
+#include "engine/render/ImageIO.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct CliResult {
+    int code;
+    std::string out, err;
+};
+
+CliResult RunCommand(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int code = app::RunCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+int Shell(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+engine::ImageData ReadPng(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    engine::ImageData img;
+    EXPECT_TRUE(engine::DecodeImage(bytes, img)) << path;
+    return img;
+}
+
+// At 270x480 the HUD canvas (1080x1920 reference) is drawn at a quarter: the "LEVEL 1" label's box is
+// x 60..210, y 16..46 from the top, over a dark translucent bar, so only glyphs are near white there.
+void ExpectGameFrame(const engine::ImageData& img) {
+    ASSERT_EQ(img.width, 270);
+    ASSERT_EQ(img.height, 480);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < img.rgba.size(); i += 4)
+        colours.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 200u) << "the picture is blank or flat";
+    int white = 0;
+    for (int y = 16; y < 46; ++y)
+        for (int x = 60; x < 210; ++x) {
+            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+            if (p[0] > 235 && p[1] > 235 && p[2] > 235) ++white;
+        }
+    EXPECT_GT(white, 60) << "the LEVEL 1 label was not drawn";
+}
+
+}  // namespace
+
+TEST(ShotCommand, BadArgumentsAreOneLineUsageErrors) {
+    testsupport::TempDir dir;
+    std::string out = dir.Path().string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* mention;
+    } cases[] = {
+        {{"shot", "--out", out}, "--frames"},
+        {{"shot", "--frames", "2"}, "--out"},
+        {{"shot", "--frames", "0", "--out", out}, "--frames"},
+        {{"shot", "--frames", "x", "--out", out}, "--frames"},
+        {{"shot", "--frames", "1", "--out", out, "--size", "200"}, "--size"},
+        {{"shot", "--frames", "1", "--out", out, "--size", "8x8"}, "--size"},
+        {{"shot", "--frames", "1", "--out", out, "--size", "20x30x4"}, "--size"},
+        {{"shot", "--frames", "1", "--out", out, "--gl", "vulkan"}, "--gl"},
+        {{"shot", "--frames", "1", "--out", out, "--scene", "Nowhere"}, "Nowhere"},
+        {{"shot", "--frames", "1", "--out", out, "extra"}, "extra"},
+    };
+    for (const Case& c : cases) {
+        CliResult r = RunCommand(c.args);
+        EXPECT_EQ(r.code, 2) << c.mention;
+        EXPECT_NE(r.err.substr(0, r.err.find('\n')).find(c.mention), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST(ShotCommand, RendersTheGameSceneWithoutAnyDisplayServer) {
+    testsupport::TempDir dir;
+    CliResult r = RunCommand({"shot", "--frames", "2", "--out", (dir.Path() / "frames").string(), "--size", "270x480", "--gl", "egl"});
+    if (r.code == 1 && r.err.find("no OpenGL") != std::string::npos) GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("wrote 2 frames of 270x480"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "frames" / "frame_0001.png"));
+    ExpectGameFrame(ReadPng(dir.Path() / "frames" / "frame_0002.png"));
+}
+
+TEST(ShotCommand, RendersUnderXvfbThroughAHiddenWindow) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    testsupport::TempDir dir;
+    std::string cmd = std::string("xvfb-run -a ") + EMBERBLADE_BINARY + " shot --frames 2 --size 270x480 --gl window --out " +
+                      dir.Path().string() + " >" + (dir.Path() / "log").string() + " 2>&1";
+    ASSERT_EQ(Shell(cmd), 0);
+    ExpectGameFrame(ReadPng(dir.Path() / "frame_0002.png"));
+}
+
+TEST(PlayCommand, OpensAWindowUnderXvfbAndQuitsCleanlyOnSigterm) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    testsupport::TempDir dir;
+    std::string log = (dir.Path() / "log").string();
+    std::string cmd = std::string("xvfb-run -a sh -c '") + EMBERBLADE_BINARY + " --data-dir " + dir.Path().string() +
+                      " play & P=$!; sleep 2; kill -TERM $P; wait $P' >" + log + " 2>&1";
+    EXPECT_EQ(Shell(cmd), 0);
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text.find("headless"), std::string::npos) << text;  // it really had a window
+}

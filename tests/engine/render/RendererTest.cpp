@@ -1,0 +1,235 @@
+// The renderer drawing small scenes offscreen (EGL, no display server); skipped where no context can be made.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/ShotSystem.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkyGradient.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Ui.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 64, H = 64;
+
+struct RenderFixture : ::testing::Test {
+    Runtime rt;
+    ShotSystem* shot = nullptr;
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        ShotOptions options;
+        options.size = {W, H};
+        options.samples = 0;  // exact pixels
+        std::string why;
+        shot = ShotSystem::Open(rt, options, why);
+        if (!shot) GTEST_SKIP() << "no offscreen OpenGL: " << why;
+        SceneObject* cam = rt.CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        camera = cam->AddComponent<Camera>();
+        camera->m_clearColor = {0, 0, 0, 1};
+    }
+
+    MeshRenderer* Solid(std::shared_ptr<Mesh> mesh, glm::vec4 color, glm::vec3 pos, bool lit = false) {
+        SceneObject* o = rt.CreateObject("solid");
+        o->GetTransform().SetPosition(pos);
+        o->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
+        return o->AddComponent<MeshRenderer>(Material::Create(color, lit));
+    }
+
+    // Pixel with y counted from the bottom, like screen coordinates.
+    glm::u8vec4 At(int x, int y) const {
+        const ImageData& img = shot->LastImage();
+        const uint8_t* p = &img.rgba[(static_cast<size_t>(H - 1 - y) * W + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    template <class Pred>
+    int Count(Pred pred, int x0 = 0, int y0 = 0, int x1 = W, int y1 = H) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += pred(At(x, y)) ? 1 : 0;
+        return n;
+    }
+    static bool Red(glm::u8vec4 c) { return c.r > 200 && c.g < 60 && c.b < 60; }
+    static bool Lit(glm::u8vec4 c) { return c.r + c.g + c.b > 30; }
+};
+
+}  // namespace
+
+TEST_F(RenderFixture, DrawsWhereTheCameraProjectsAndNothingBehindIt) {
+    Solid(shapes::Sphere(0.5f, 24, 16), {1, 0, 0, 1}, {1.f, 0.6f, 6.f});
+    Solid(shapes::Box({1, 1, 1}), {0, 1, 0, 1}, {0.f, 0.f, -6.f});  // behind the camera
+    rt.Step();
+    glm::vec2 sum(0.f);
+    int n = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (Red(At(x, y))) sum += glm::vec2(x + 0.5f, y + 0.5f), ++n;
+    ASSERT_GT(n, 10);
+    glm::vec3 expected = camera->WorldToScreenPoint({1.f, 0.6f, 6.f}, {W, H});
+    EXPECT_NEAR(sum.x / n, expected.x, 1.f);  // right of centre: +x is right
+    EXPECT_NEAR(sum.y / n, expected.y, 1.f);  // above centre: +y is up
+    EXPECT_GT(expected.x, W / 2.f);
+    EXPECT_EQ(Count([](glm::u8vec4 c) { return c.g > 100; }), 0);
+    EXPECT_EQ(shot->GetRenderer().Stats().meshes, 2);  // both submitted; clipping drops the one behind
+}
+
+TEST_F(RenderFixture, BackFacesAreCulledAlsoUnderMirroringScale) {
+    struct Case {
+        const char* name;
+        glm::vec3 scale;
+        glm::vec3 pos;
+        bool doubleSided;
+        bool expectCentre;
+    } cases[] = {
+        {"plain box in front", {1, 1, 1}, {0, 0, 4}, false, true},
+        {"mirrored box in front", {-1, 1, 1}, {0, 0, 4}, false, true},
+        {"camera inside a box", {1, 1, 1}, {0, 0, 0}, false, false},
+        {"inside a double-sided box", {1, 1, 1}, {0, 0, 0}, true, true},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer* r = Solid(shapes::Box({2, 2, 2}), {1, 0, 0, 1}, c.pos);
+        r->GetTransform().SetLocalScale(c.scale);
+        r->GetMaterial()->m_doubleSided = c.doubleSided;
+        rt.Step();
+        EXPECT_EQ(Red(At(W / 2, H / 2)), c.expectCentre) << c.name;
+        rt.DestroyImmediate(&r->Owner());
+    }
+}
+
+TEST_F(RenderFixture, DissolveAmountRemovesANoiseShareOfTheSurface) {
+    MeshRenderer* r = Solid(shapes::Box({5, 5, 0.5f}), {1, 0, 0, 1}, {0, 0, 3});
+    Material* m = r->GetMaterial();
+    m->m_dissolveEdgeColor = {0, 0, 0, 1};
+    int covered[3];
+    float amounts[3] = {0.f, 0.5f, 1.f};
+    for (int i = 0; i < 3; ++i) {
+        m->SetFloat(Material::DISSOLVE_AMOUNT, amounts[i]);
+        rt.Step();
+        covered[i] = Count(Lit);
+    }
+    EXPECT_EQ(covered[0], W * H);  // the box fills the view
+    EXPECT_GT(covered[1], W * H / 10);
+    EXPECT_LT(covered[1], W * H * 9 / 10);
+    EXPECT_EQ(covered[2], 0);
+}
+
+TEST_F(RenderFixture, TextureChangesReachTheScreenThroughTheDirtyRectangle) {
+    auto tex = std::make_shared<Texture>(4, 4, Texture::Color32(0, 0, 255, 255));
+    tex->m_filter = FilterMode::Point;
+    MeshRenderer* r = Solid(shapes::Quad({4, 4}), {1, 1, 1, 1}, {0, 0, 2});
+    r->GetMaterial()->m_texture = tex;
+    rt.Step();
+    EXPECT_EQ(Count([](glm::u8vec4 c) { return c.b > 200; }), W * H);
+    EXPECT_TRUE(tex->DirtyRect().Empty());
+
+    tex->SetPixel(0, 0, {255, 0, 0, 255});  // texel (0,0): v = 0 is the bottom row
+    tex->SetPixel(3, 2, {255, 0, 0, 255});
+    rt.Step();
+    EXPECT_TRUE(Red(At(2, 2)));          // bottom left of the screen
+    EXPECT_TRUE(Red(At(W - 3, H / 2 + 3)));
+    EXPECT_FALSE(Red(At(W - 3, H - 3)));  // untouched texels stay
+    EXPECT_FALSE(Red(At(W / 2 - 3, H / 2 - 3)));
+}
+
+TEST_F(RenderFixture, LitFacesFollowTheLightDirection) {
+    MeshRenderer* r = Solid(shapes::Box({2, 2, 2}), {1, 1, 1, 1}, {0, 0, 4}, true);
+    (void)r;
+    SceneObject* sun = rt.CreateObject("sun");
+    sun->AddComponent<Light>()->m_ambientIntensity = 0.2f;
+    auto brightness = [&] {
+        rt.Step();
+        glm::u8vec4 c = At(W / 2, H / 2);
+        return c.r + c.g + c.b;
+    };
+    sun->GetTransform().SetRotation(LookRotation({0, 0, 1}));  // shines on the face we see
+    int front = brightness();
+    sun->GetTransform().SetRotation(LookRotation({0, 0, -1}));  // from behind the box
+    int back = brightness();
+    EXPECT_GT(front, back + 150);
+}
+
+TEST_F(RenderFixture, SkyGradientReplacesTheClearColourByViewHeight) {
+    auto* sky = rt.CreateObject("sky")->AddComponent<SkyGradient>();
+    sky->m_topColor = {0, 0, 1, 1};
+    sky->m_horizonColor = {1, 1, 1, 1};
+    sky->m_bottomColor = {0, 1, 0, 1};
+    rt.Step();
+    glm::u8vec4 top = At(W / 2, H - 1), mid = At(W / 2, H / 2), bottom = At(W / 2, 0);
+    EXPECT_GT(top.b, top.r + 60);
+    EXPECT_GT(mid.r, 230);
+    EXPECT_GT(mid.b, 230);
+    EXPECT_GT(bottom.g, bottom.r + 60);
+}
+
+TEST_F(RenderFixture, LinesAndSpritesAreDrawnInTheWorld) {
+    auto* line = rt.CreateObject("line")->AddComponent<LineRenderer>();
+    line->m_positions = {{-5, 0, 5}, {5, 0, 5}};
+    line->m_widthMultiplier = 0.6f;
+    line->m_startColor = line->m_endColor = {1, 0, 0, 1};
+    SceneObject* s = rt.CreateObject("sprite");
+    s->GetTransform().SetPosition({0, 1.8f, 5});
+    auto* sprite = s->AddComponent<SpriteRenderer>();
+    sprite->m_sprite = Sprite::Create(std::make_shared<Texture>(100, 100, Texture::Color32(0, 255, 0, 255)));
+    rt.Step();
+    EXPECT_TRUE(Red(At(2, H / 2)));
+    EXPECT_TRUE(Red(At(W - 3, H / 2)));
+    EXPECT_FALSE(Red(At(W / 2, H / 2 + 8)));
+    glm::vec3 sp = camera->WorldToScreenPoint({0, 1.8f, 5}, {W, H});
+    glm::u8vec4 c = At(static_cast<int>(sp.x), static_cast<int>(sp.y));
+    EXPECT_GT(c.g, 200);
+    EXPECT_LT(c.r, 50);
+}
+
+namespace {
+ui::Image* UiImage(Runtime& rt, Transform& parent, glm::vec2 anchor, glm::vec2 size, glm::vec4 color) {
+    SceneObject* o = rt.CreateObject("img", &parent);
+    o->AddComponent<ui::RectTransform>()->Place(anchor, size);
+    auto* img = o->AddComponent<ui::Image>();
+    img->m_color = color;
+    return img;
+}
+}  // namespace
+
+TEST_F(RenderFixture, UiDrawsInSiblingOrderWithGroupAlphaAndText) {
+    SceneObject* canvas = rt.CreateObject("canvas");
+    canvas->AddComponent<ui::RectTransform>();
+    canvas->AddComponent<ui::Canvas>();
+    Transform& c = canvas->GetTransform();
+    UiImage(rt, c, {0.f, 0.f}, {40, 40}, {1, 0, 0, 1});
+    UiImage(rt, c, {0.f, 0.f}, {20, 20}, {0, 0, 1, 1});  // later sibling: on top
+    ui::Image* faded = UiImage(rt, c, {1.f, 1.f}, {20, 20}, {1, 1, 1, 1});
+    faded->Owner().AddComponent<ui::CanvasGroup>()->m_alpha = 0.5f;
+    rt.Step();
+    EXPECT_EQ(At(5, 5), glm::u8vec4(0, 0, 255, 255));
+    EXPECT_TRUE(Red(At(30, 30)));
+    glm::u8vec4 half = At(W - 5, H - 5);
+    EXPECT_NEAR(half.r, 128, 3);
+
+    // Text: a label draws its glyphs inside its rectangle and nowhere else.
+    rt.DestroyImmediate(canvas);
+    rt.Step();
+    EXPECT_EQ(Count(Lit), 0);
+    canvas = rt.CreateObject("canvas");
+    canvas->AddComponent<ui::RectTransform>();
+    canvas->AddComponent<ui::Canvas>();
+    SceneObject* label = rt.CreateObject("label", &canvas->GetTransform());
+    label->AddComponent<ui::RectTransform>()->Place({0.5f, 0.5f}, {60, 24});
+    auto* text = label->AddComponent<ui::Text>();
+    text->m_text = "HI";
+    text->m_fontSize = 18.f;
+    rt.Step();
+    int inside = Count([](glm::u8vec4 p) { return p.r > 180; }, 2, 20, 62, 44);
+    EXPECT_GT(inside, 15);
+    EXPECT_EQ(Count(Lit) - Count(Lit, 2, 20, 62, 44), 0);
+}
