@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "content/GameScene.h"
+#include "content/LevelScenes.h"
 
 namespace content {
 
@@ -12,6 +13,9 @@ std::filesystem::path ContentDir() {
     return EMBERBLADE_CONTENT_DIR;
 }
 
-void RegisterAll(engine::Runtime& runtime) { runtime.RegisterScene(GAME_SCENE, BuildGameScene); }
+void RegisterAll(engine::Runtime& runtime) {
+    runtime.RegisterScene(GAME_SCENE, BuildGameScene);
+    RegisterLevelScenes(runtime);
+}
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "content/PlaceholderWorld.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "game/CameraManager.h"
@@ -40,6 +41,8 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
     cameras->m_levelCompleteCamera = complete;
     cameras->m_gameoverCamera = over;
     managers->AddComponent<GameStateManager>();
+
+    BuildPlaceholderWorld(rt);
 }
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "game/GameConfig.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -44,6 +46,18 @@ Held<AssetsConfig>& AssetsHeld() {
     return held;
 }
 
+// [[time, value], ...], smooth between the points.
+engine::AnimationCurve CurveFromJson(const nlohmann::json& j) {
+    engine::AnimationCurve curve;
+    curve.interpolation = engine::CurveInterpolation::Smooth;
+    if (!j.is_array()) return curve;
+    for (const auto& k : j)
+        if (k.is_array() && k.size() >= 2 && k[0].is_number() && k[1].is_number())
+            curve.keys.push_back({k[0].get<float>(), k[1].get<float>()});
+    std::sort(curve.keys.begin(), curve.keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    return curve;
+}
+
 float Number(const nlohmann::json& j, const char* key, float fallback) {
     auto it = j.find(key);
     return it != j.end() && it->is_number() ? it->get<float>() : fallback;
@@ -56,7 +70,7 @@ std::shared_ptr<GameplayConfig> GameplayConfig::FromJsonText(const std::string& 
     if (j.is_discarded() || !j.is_object()) return nullptr;
     auto c = std::make_shared<GameplayConfig>();
     c->BlowtorchSensitivity = Number(j, "BlowtorchSensitivity", c->BlowtorchSensitivity);
-    if (auto it = j.find("KnifeJumpCurve"); it != j.end()) c->KnifeJumpCurve = engine::AnimationCurve::FromJson(*it);
+    if (auto it = j.find("KnifeJumpCurve"); it != j.end()) c->KnifeJumpCurve = CurveFromJson(*it);
     c->JumpHeightMult = Number(j, "JumpHeightMult", c->JumpHeightMult);
     c->KnifeSpeed = Number(j, "KnifeSpeed", c->KnifeSpeed);
     c->MinFillThreshold = Number(j, "MinFillThreshold", c->MinFillThreshold);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/anim/AnimationClip.h"
 
 class GameplayConfig {
 public:

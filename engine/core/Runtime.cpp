@@ -60,7 +60,7 @@ Runtime::~Runtime() {
         }
     m_routines.clear();
     m_routineIndex.clear();
-    for (auto& s : m_systems) s->Shutdown(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Shutdown(*this);
     FreeDead();
     m_objects.clear();
     m_systems.clear();
@@ -112,7 +112,7 @@ void Runtime::Quit() {
 void Runtime::SetPaused(bool paused) {
     if (paused == m_paused) return;
     m_paused = paused;
-    for (auto& s : m_systems) s->Pause(*this, paused);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Pause(*this, paused);
     std::vector<Ref<Component>> all;
     for (Component* c : m_components)
         if (c && c->m_created && !c->m_destroyed) all.emplace_back(c);
@@ -140,19 +140,19 @@ void Runtime::Frame(float unscaledDt) {
     RunPendingLoads();
 
     m_input.BeginFrame();
-    for (auto& s : m_systems) s->SampleInput(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->SampleInput(*this);
 
     RunFixedSteps();
     RunStarts();
     ForEachLive([](Component& c) { c.OnUpdate(); });
     ResumeRoutines(false);
-    for (auto& s : m_systems) s->Update(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Update(*this);
     ForEachLive([](Component& c) { c.OnLateUpdate(); });
-    for (auto& s : m_systems) s->Render(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Render(*this);
     ResumeRoutines(true);
     RunDestroys();
     RunUnloads();
-    for (auto& s : m_systems) s->FrameEnd(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->FrameEnd(*this);
     FreeDead();
     CompactComponents();
 }
@@ -165,7 +165,7 @@ void Runtime::RunFixedSteps() {
         t.fixedTime += step;
         t.inFixedStep = true;
         ForEachLive([](Component& c) { c.OnFixedUpdate(); });
-        for (auto& s : m_systems) s->FixedStep(*this, t.fixedDeltaTime);
+        for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->FixedStep(*this, t.fixedDeltaTime);
         t.inFixedStep = false;
     }
 }
@@ -406,8 +406,8 @@ void Runtime::DestroyNow(SceneObject& object) {
             if (c->m_created) c->OnDestroy();
             if (c->m_routineCount) StopRoutines(*c);
         }
-    for (auto& s : m_systems)
-        for (SceneObject* o : subtree) s->ObjectDestroyed(*this, *o);
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        for (SceneObject* o : subtree) m_systems[i]->ObjectDestroyed(*this, *o);
     // Unlink the subtree's root, then free children before parents.
     Transform& t = object.m_transform;
     auto& siblings = t.SiblingList();

@@ -109,7 +109,8 @@ public:
     // folder), sorted, without duplicates.
     std::vector<std::string> ListResources(const std::string& folder) const;
 
-    // --- backends
+    // --- backends (adding one from inside a frame is safe: systems are walked by index; it joins
+    // the phases that have not run yet)
     template <class T, class... Args>
     T* AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);

@@ -128,7 +128,8 @@ std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
         for (int s = 0; s < segments; ++s) {
             uint32_t a = static_cast<uint32_t>(r * (segments + 1) + s), b = a + 1;
             uint32_t c = a + static_cast<uint32_t>(segments + 1), d = c + 1;
-            m->m_triangles.insert(m->m_triangles.end(), {a, b, c, b, d, c});
+            // Clockwise seen from outside, like the other shapes.
+            m->m_triangles.insert(m->m_triangles.end(), {a, c, b, b, c, d});
         }
     m->RecalculateBounds();
     return m;

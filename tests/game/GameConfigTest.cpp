@@ -16,7 +16,7 @@ TEST(GameConfig, ShippedAssetsLoadOnFirstUse) {
     ASSERT_NE(c, nullptr);
     EXPECT_FLOAT_EQ(c->KnifeSpeed, 10.f);
     EXPECT_FLOAT_EQ(c->MinFillThreshold, 0.9f);
-    EXPECT_FALSE(c->KnifeJumpCurve.Empty());
+    EXPECT_FALSE(c->KnifeJumpCurve.keys.empty());
     EXPECT_NEAR(c->KnifeJumpCurve.Evaluate(0.5f), 1.f, 1e-5f);
     EXPECT_EQ(GameplayConfig::Instance(), c) << "later uses return the kept asset";
     ASSERT_NE(AssetsConfig::Instance(), nullptr);

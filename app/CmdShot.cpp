@@ -1,0 +1,99 @@
+#include <charconv>
+#include <filesystem>
+#include <ostream>
+
+#include "app/Args.h"
+#include "app/Commands.h"
+#include "app/GameStatus.h"
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/ShotSystem.h"
+
+namespace app {
+
+namespace {
+const char* SHOT_USAGE =
+    "usage: emberblade shot --frames N --out DIR [--size WxH] [--scene NAME] [--overlay] [--gl auto|egl|window]\n"
+    "  Runs a scene on a fixed step and writes every frame as DIR/frame_0001.png, ...\n"
+    "  --frames N     frames to render (1 to 100000)\n"
+    "  --out DIR      folder for the pictures (made when missing)\n"
+    "  --size WxH     picture size in pixels (default 540x960, each side 16 to 8192)\n"
+    "  --scene NAME   scene to load (default Game)\n"
+    "  --overlay      draw the debug overlay\n"
+    "  --gl KIND      egl: offscreen without a display server; window: a hidden window (needs X);\n"
+    "                 auto (default): egl when it works, else a hidden window\n";
+
+glm::ivec2 ParseSize(const std::string& text) {
+    auto bad = [&] { return UsageError("option --size takes WxH, e.g. 540x960, not '" + text + "'"); };
+    size_t x = text.find('x');
+    if (x == std::string::npos) throw bad();
+    int w = 0, h = 0;
+    auto r1 = std::from_chars(text.data(), text.data() + x, w);
+    auto r2 = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+    if (r1.ec != std::errc() || r1.ptr != text.data() + x || r2.ec != std::errc() || r2.ptr != text.data() + text.size())
+        throw bad();
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) throw UsageError("option --size: each side must be from 16 to 8192");
+    return {w, h};
+}
+}  // namespace
+
+int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
+    Args args(argv, {"--frames", "--out", "--size", "--scene", "--gl"}, {"--help", "--overlay"});
+    if (args.Has("--help")) {
+        ctx.out << SHOT_USAGE;
+        return 0;
+    }
+    if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + args.Positionals()[0] + "'");
+    if (!args.Has("--frames")) throw UsageError("option --frames is required");
+    if (!args.Has("--out") || args.ValueOr("--out", "").empty()) throw UsageError("option --out is required");
+    int frames = args.IntOr("--frames", 1, 1, 100000);
+    engine::ShotOptions shot;
+    shot.size = ParseSize(args.ValueOr("--size", "540x960"));
+    shot.outDir = args.ValueOr("--out", "");
+    std::string gl = args.ValueOr("--gl", "auto");
+    if (gl == "auto") shot.context = engine::OffscreenKind::Auto;
+    else if (gl == "egl") shot.context = engine::OffscreenKind::Egl;
+    else if (gl == "window") shot.context = engine::OffscreenKind::Window;
+    else throw UsageError("option --gl takes auto, egl or window, not '" + gl + "'");
+    std::string sceneName = args.ValueOr("--scene", content::GAME_SCENE);
+
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    engine::RuntimeOptions options;
+    options.fixedStep = true;
+    options.headless = true;
+    options.dataDir = ctx.dataDir;
+    options.contentDir = content::ContentDir();
+    engine::Runtime runtime(options);
+    content::RegisterAll(runtime);
+    if (!runtime.CanLoadScene(sceneName)) throw UsageError("unknown scene '" + sceneName + "'");
+
+    std::error_code ec;
+    std::filesystem::create_directories(shot.outDir, ec);
+    if (!std::filesystem::is_directory(shot.outDir)) {
+        ctx.err << "emberblade shot: cannot make folder " << shot.outDir.string() << "\n";
+        return 1;
+    }
+    std::string why;
+    engine::ShotSystem* system = engine::ShotSystem::Open(runtime, shot, why);
+    if (!system) {
+        ctx.err << "emberblade shot: no OpenGL 3.3 context: " << why << "\n";
+        return 1;
+    }
+    system->GetRenderer().m_overlayVisible = args.Has("--overlay");
+    system->GetRenderer().m_statusText = GameStatusText;
+    std::string renderer = system->GetRenderer().GlRendererString();
+
+    runtime.LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
+    runtime.RunFrames(frames);
+    if (system->WriteFailures() > 0) {
+        ctx.err << "emberblade shot: " << system->WriteFailures() << " frames could not be written to "
+                << shot.outDir.string() << "\n";
+        return 1;
+    }
+    ctx.out << "wrote " << system->Written().size() << " frames of " << shot.size.x << "x" << shot.size.y << " to "
+            << shot.outDir.string() << " (" << system->ContextKind() << ", " << renderer << ")\n";
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,92 @@
+#pragma once
+// Level scenes as data. Every JSON file in content/levels/ is one scene, registered under its "name":
+//
+//   {
+//     "name": "Level01",
+//     "root": {"start": [0, 0, 0], "end": [0, 0, 24], "endForward": [0, 0, 1]},
+//     "objects": [
+//       {"kind": "paper", "name": "Paper 1", "position": [0, 0.6, 6], "rotation": [0, 0, 0],
+//        "scale": [1, 1, 1], "size": [1.2, 1.2, 0.02], "toughness": 1},
+//       ...
+//     ]
+//   }
+//
+// "root" becomes the scene's OVGameplay::SceneRoot (start/end offsets and end direction in the root's
+// axes); every object is a child of that root, built by the builder its "kind" names (see
+// LevelObjectKinds). Only "kind" is required; position/rotation (Euler degrees)/scale/size default to
+// 0/0/1/1, toughness to 1, name to the kind. Anything else on an object is kept in LevelObjectData::m_extra.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
+
+namespace content {
+
+inline constexpr const char* LEVELS_FOLDER = "levels";
+inline constexpr const char* SCENE_HANDLER_SETTINGS = "Config/SceneHandler.json";
+inline constexpr const char* END_OF_LEVEL_TAG = "EndOfLevel";
+inline constexpr const char* LEVEL_ROOT_NAME = "LevelRoot";
+
+// What a level object is, for the code that later gives it a mesh, a collider or a behaviour.
+class LevelObjectData : public engine::Component {
+public:
+    std::string m_kind;
+    glm::vec3 m_size{1.f};    // extent in metres along the object's own axes
+    float m_toughness = 1.f;  // how hard it is to cut; 1 is plain paper
+    nlohmann::json m_extra;   // kind-specific fields of the level file
+};
+
+struct LevelObjectSpec {
+    std::string kind;
+    std::string name;
+    glm::vec3 position{0.f};
+    glm::vec3 rotation{0.f};
+    glm::vec3 scale{1.f};
+    glm::vec3 size{1.f};
+    float toughness = 1.f;
+    nlohmann::json extra = nlohmann::json::object();
+};
+
+struct LevelSpec {
+    std::string name;
+    glm::vec3 start{0.f};
+    glm::vec3 end{0.f};
+    glm::vec3 endForward{0.f, 0.f, 1.f};
+    std::vector<LevelObjectSpec> objects;
+
+    size_t CountKind(const std::string& kind) const;
+};
+
+// Builds one object under the level root; the caller has already set nothing on it.
+using LevelObjectBuilder = std::function<engine::SceneObject*(engine::Runtime&, engine::Transform& root,
+                                                              const LevelObjectSpec&)>;
+
+// The kind → builder table: "paper", "block", "end_trigger" (tag "EndOfLevel"), "stab_target",
+// "track", "decor", "start_marker". Add a kind with RegisterLevelObjectKind before levels are parsed.
+const std::map<std::string, LevelObjectBuilder>& LevelObjectKinds();
+void RegisterLevelObjectKind(const std::string& kind, LevelObjectBuilder builder);
+
+// Parses a level file's text. nullopt, with an error in the log naming `source`, when it is malformed;
+// an object of an unknown kind is an error too (the level would silently lose a piece otherwise).
+std::optional<LevelSpec> ParseLevel(const std::string& text, const std::string& source);
+
+// Builds the scene of a parsed level: the root object with its SceneRoot, then its objects.
+void BuildLevelScene(engine::Runtime& runtime, const LevelSpec& level);
+
+// Registers one level under its name; false when it does not parse.
+bool RegisterLevelScene(engine::Runtime& runtime, const std::string& text, const std::string& source);
+// Registers every *.json in the folder, in name order; returns the scene names registered.
+std::vector<std::string> RegisterLevelScenes(engine::Runtime& runtime, const std::filesystem::path& folder);
+// The runtime's content folder (else ContentDir()) / levels.
+std::vector<std::string> RegisterLevelScenes(engine::Runtime& runtime);
+
+}  // namespace content

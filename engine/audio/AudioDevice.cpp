@@ -1,0 +1,83 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+void HeadlessAudioDevice::Advance(float seconds) {
+    if (m_paused || seconds <= 0.f) return;
+    m_carry += static_cast<double>(seconds) * AudioMixEngine::OUTPUT_FREQUENCY;
+    const auto frames = static_cast<int>(m_carry);
+    m_carry -= frames;
+    m_buffer.resize(static_cast<size_t>(frames) * AudioMixEngine::OUTPUT_CHANNELS);
+    if (frames == 0) return;
+    m_engine.Mix(m_buffer.data(), frames);
+    m_framesMixed += static_cast<uint64_t>(frames);
+}
+
+namespace {
+
+class SdlAudioDevice : public AudioDevice {
+public:
+    explicit SdlAudioDevice(AudioMixEngine& engine) : m_engine(engine) {}
+    ~SdlAudioDevice() override {
+        // Closing waits for a callback in progress, so the engine outlives the last one.
+        if (m_id != 0) SDL_CloseAudioDevice(m_id);
+        if (m_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    bool Open(std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        m_subsystem = true;
+        SDL_AudioSpec want{};
+        want.freq = AudioMixEngine::OUTPUT_FREQUENCY;
+        want.format = AUDIO_F32SYS;
+        want.channels = AudioMixEngine::OUTPUT_CHANNELS;
+        want.samples = 512;  // ~12 ms: short enough for clicks to feel immediate
+        want.callback = &SdlAudioDevice::Callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        // No allowed changes: SDL converts to the hardware's format, so the callback always gets ours.
+        m_id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (m_id == 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        const char* driver = SDL_GetCurrentAudioDriver();
+        m_name = std::string("SDL ") + (driver ? driver : "?");
+        SDL_PauseAudioDevice(m_id, 0);
+        return true;
+    }
+
+    bool IsHeadless() const override { return false; }
+    void Advance(float) override {}
+    void SetPaused(bool paused) override { SDL_PauseAudioDevice(m_id, paused ? 1 : 0); }
+    std::string Describe() const override { return m_name; }
+
+private:
+    static void Callback(void* user, Uint8* stream, int bytes) {
+        auto* self = static_cast<SdlAudioDevice*>(user);
+        const int frames = bytes / static_cast<int>(sizeof(float) * AudioMixEngine::OUTPUT_CHANNELS);
+        self->m_engine.Mix(reinterpret_cast<float*>(stream), frames);
+    }
+
+    AudioMixEngine& m_engine;
+    SDL_AudioDeviceID m_id = 0;
+    bool m_subsystem = false;
+    std::string m_name;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> OpenSdlAudioDevice(AudioMixEngine& engine, std::string& error) {
+    auto device = std::make_unique<SdlAudioDevice>(engine);
+    if (!device->Open(error)) return nullptr;
+    return device;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <stdexcept>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(bool headless) {
+    if (!headless) {
+        std::string error;
+        m_device = OpenSdlAudioDevice(m_engine, error);
+        if (!m_device) Log::Info("Audio: no output device could be opened (" + error + "); playing headless");
+    }
+    if (!m_device) m_device = std::make_unique<HeadlessAudioDevice>(m_engine);
+}
+
+AudioSystem::~AudioSystem() {
+    // The device goes first: its thread must stop calling into the engine before the engine dies.
+    m_device.reset();
+}
+
+AudioSystem& AudioSystem::For(Runtime& runtime) {
+    if (auto* s = runtime.GetSystem<AudioSystem>()) return *s;
+    return *runtime.AddSystem<AudioSystem>(runtime.Options().headless);
+}
+
+AudioMixer* AudioSystem::CreateMixer(const std::string& name) {
+    m_mixers.push_back(std::make_unique<AudioMixer>(*this, name, AllocateBus()));
+    SyncGains();
+    return m_mixers.back().get();
+}
+
+AudioMixer* AudioSystem::FindMixer(const std::string& name) const {
+    for (auto& m : m_mixers)
+        if (m->Name() == name) return m.get();
+    return nullptr;
+}
+
+int AudioSystem::AllocateBus() {
+    if (m_nextBus >= AudioMixEngine::MAX_BUSES)
+        throw std::length_error("AudioSystem: more than " + std::to_string(AudioMixEngine::MAX_BUSES - 1) + " mixer groups");
+    return m_nextBus++;
+}
+
+void AudioSystem::SyncGains() {
+    float gains[AudioMixEngine::MAX_BUSES];
+    for (float& g : gains) g = 1.f;
+    for (auto& m : m_mixers)
+        for (auto& g : m->Groups()) gains[g->Bus()] = g->EffectiveGain();
+    m_engine.SetBusGains(gains, m_nextBus);
+}
+
+void AudioSystem::Mix(float* out, int frames) {
+    SyncGains();
+    m_engine.Mix(out, frames);
+}
+
+void AudioSystem::AddTemporary(SceneObject& object, AudioSource& source) {
+    m_temporaries.push_back(Temporary{Ref<SceneObject>(&object), Ref<AudioSource>(&source)});
+}
+
+void AudioSystem::Update(Runtime& runtime) {
+    const float dt = runtime.GetTime().unscaledDeltaTime;
+    for (auto& m : m_mixers) m->Advance(dt);
+    m_device->Advance(dt);
+    m_engine.ReleaseFinished();
+    std::erase_if(m_temporaries, [&](const Temporary& t) {
+        SceneObject* o = t.object.Get();
+        if (!o) return true;
+        AudioSource* s = t.source.Get();
+        if (s && (s->IsPlaying() || s->IsPaused())) return false;
+        runtime.Destroy(o);
+        return true;
+    });
+}
+
+void AudioSystem::Pause(Runtime&, bool paused) { m_device->SetPaused(paused); }
+
+void AudioSystem::Shutdown(Runtime&) {
+    m_engine.StopAll();
+    m_device.reset();
+    m_device = std::make_unique<HeadlessAudioDevice>(m_engine);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Bullet-side state of colliders and bodies; only the physics sources include this.
+#include <memory>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+namespace detail {
+
+// userIndex of a Bullet collision object: what its userPointer names.
+constexpr int OBJECT_COLLIDER = 0;
+constexpr int OBJECT_BODY = 1;
+
+// Bullet objects and shapes point back here through their user pointers.
+struct ColliderState {
+    Collider* owner = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // set when the collider stands alone (static or trigger)
+    Rigidbody* attached = nullptr;               // body this collider belongs to (in its compound, or a trigger of it)
+    bool inCompound = false;
+    bool shapeDirty = true;
+    bool builtTrigger = false;
+    bool builtDynamic = false;
+    glm::vec3 builtScale{1.f};
+};
+
+struct BodyState {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Collider*> children;  // colliders in the compound
+    bool inWorld = false;
+    bool builtKinematic = false;
+    bool shapeChanged = true;
+    bool hasWritten = false;
+    glm::vec3 writtenPosition{0.f};
+    glm::quat writtenRotation{1.f, 0.f, 0.f, 0.f};
+};
+
+inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
+}
+inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()));
+}
+inline btTransform ToBt(const glm::vec3& p, const glm::quat& r) { return btTransform(ToBt(r), ToBt(p)); }
+
+}  // namespace detail
+}  // namespace engine

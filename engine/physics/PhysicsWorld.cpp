@@ -1,0 +1,572 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <map>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using detail::ToBt;
+using detail::ToGlm;
+
+namespace {
+
+// A manifold point counts as touching at this separation or closer.
+constexpr float TOUCH_DISTANCE = 1e-3f;
+
+struct PairSide {
+    Rigidbody* body = nullptr;
+    bool trigger = false;
+    bool dynamic = false;
+};
+
+PairSide SideOf(const btCollisionObject* o) {
+    PairSide s;
+    if (o->getUserIndex() == detail::OBJECT_BODY) {
+        s.body = static_cast<Rigidbody*>(o->getUserPointer());
+        s.dynamic = s.body && !s.body->IsKinematic();
+    } else if (auto* c = static_cast<detail::ColliderState*>(o->getUserPointer())) {
+        // A standalone collider is a trigger (of a body or static) or a static solid.
+        s.trigger = c->builtTrigger;
+        s.body = c->attached;
+    }
+    return s;
+}
+
+bool ShouldMeet(const btCollisionObject* a, const btCollisionObject* b) {
+    PairSide x = SideOf(a), y = SideOf(b);
+    if (!x.body && !y.body) return false;
+    if (x.body && x.body == y.body) return false;
+    if (x.trigger || y.trigger) return true;
+    return x.dynamic || y.dynamic;
+}
+
+class FilteredDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return a->isActive() || b->isActive() ? ShouldMeet(a, b) : false;
+    }
+};
+
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return ShouldMeet(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                          static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+glm::vec3 PoseOf(const Collider& c, glm::quat& rotation) {
+    rotation = c.GetTransform().Rotation();
+    return c.ShapePosition();
+}
+
+bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-5f))); }
+bool Near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.f - 1e-7f; }
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    FilteredDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+};
+
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outliving the world (they should not) forget it rather than call back into it.
+    for (Collider* c : m_colliders) {
+        Detach(*c);
+        c->m_world = nullptr;
+    }
+    for (Rigidbody* b : m_bodies) {
+        DestroyBody(*b);
+        b->m_world = nullptr;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Get(Runtime& runtime) {
+    if (auto* world = runtime.GetSystem<PhysicsWorld>()) return *world;
+    return *runtime.AddSystem<PhysicsWorld>();
+}
+
+void PhysicsWorld::Shutdown(Runtime&) {}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (!c.m_state.p) c.m_state.p = std::make_unique<detail::ColliderState>();
+    c.m_state.p->owner = &c;
+    c.m_state.p->shapeDirty = true;
+    if (std::find(m_colliders.begin(), m_colliders.end(), &c) == m_colliders.end()) m_colliders.push_back(&c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    Detach(c);
+    if (c.m_state.p) c.m_state.p->shape.reset();
+    std::erase(m_colliders, &c);
+    ForgetPairs(c.m_id);
+    c.m_world = nullptr;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    if (!b.m_state.p) b.m_state.p = std::make_unique<detail::BodyState>();
+    if (std::find(m_bodies.begin(), m_bodies.end(), &b) == m_bodies.end()) m_bodies.push_back(&b);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    for (Collider* c : m_colliders)
+        if (c->m_state.p && c->m_state.p->attached == &b) Detach(*c);
+    DestroyBody(b);
+    std::erase(m_bodies, &b);
+    b.m_world = nullptr;
+}
+
+void PhysicsWorld::BodyModeChanged(Rigidbody& b) {
+    // Colliders rebuild for the new mode (a triangle mesh cannot stay on a dynamic body).
+    for (Collider* c : m_colliders)
+        if (c->m_state.p && c->m_state.p->attached == &b) c->m_state.p->shapeDirty = true;
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+    detail::ColliderState* st = c.m_state.p.get();
+    if (!st) return;
+    if (st->object) {
+        m_impl->world.removeCollisionObject(st->object.get());
+        st->object.reset();
+    }
+    if (st->inCompound && st->attached && st->attached->m_state.p) {
+        detail::BodyState& bs = *st->attached->m_state.p;
+        if (bs.compound && st->shape) bs.compound->removeChildShape(st->shape.get());
+        std::erase(bs.children, &c);
+        bs.shapeChanged = true;
+    }
+    st->inCompound = false;
+    st->attached = nullptr;
+}
+
+void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
+    detail::ColliderState& st = *c.m_state.p;
+    st.attached = body;
+    if (!st.shape) return;
+    st.shape->setUserPointer(&st);
+    glm::quat rot;
+    glm::vec3 pos = PoseOf(c, rot);
+    if (body && !c.IsTrigger()) {
+        detail::BodyState& bs = *body->m_state.p;
+        const Transform& bt = body->GetTransform();
+        btTransform local = ToBt(bt.Position(), bt.Rotation()).inverse() * ToBt(pos, rot);
+        bs.compound->addChildShape(local, st.shape.get());
+        bs.children.push_back(&c);
+        bs.shapeChanged = true;
+        st.inCompound = true;
+        return;
+    }
+    st.object = std::make_unique<btCollisionObject>();
+    st.object->setCollisionShape(st.shape.get());
+    st.object->setUserIndex(detail::OBJECT_COLLIDER);
+    st.object->setUserPointer(&st);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.IsTrigger()) flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    st.object->setCollisionFlags(flags);
+    st.object->setActivationState(DISABLE_DEACTIVATION);
+    st.object->setWorldTransform(ToBt(pos, rot));
+    m_impl->world.addCollisionObject(st.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::BuildBody(Rigidbody& b) {
+    detail::BodyState& bs = *b.m_state.p;
+    if (!bs.compound) bs.compound = std::make_unique<btCompoundShape>(true, 0);
+    if (!bs.body) {
+        const Transform& t = b.GetTransform();
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, bs.compound.get());
+        info.m_startWorldTransform = ToBt(t.Position(), t.Rotation());
+        bs.body = std::make_unique<btRigidBody>(info);
+        bs.body->setUserIndex(detail::OBJECT_BODY);
+        bs.body->setUserPointer(&b);
+        bs.body->setActivationState(DISABLE_DEACTIVATION);
+        bs.body->setFlags(bs.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);  // gravity is set per body
+        bs.builtKinematic = !b.m_isKinematic;  // forces the mode set-up below
+        bs.hasWritten = false;
+    }
+    if (bs.builtKinematic != b.m_isKinematic || !bs.inWorld) {
+        if (bs.inWorld) m_impl->world.removeRigidBody(bs.body.get());
+        int flags = bs.body->getCollisionFlags();
+        if (b.m_isKinematic)
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        else
+            flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        bs.body->setCollisionFlags(flags);
+        bs.builtKinematic = b.m_isKinematic;
+        bs.shapeChanged = true;
+        const Transform& t = b.GetTransform();
+        btTransform pose = ToBt(t.Position(), t.Rotation());
+        bs.body->setWorldTransform(pose);
+        bs.body->setInterpolationWorldTransform(pose);
+        bs.body->setLinearVelocity(btVector3(0, 0, 0));
+        bs.body->setAngularVelocity(btVector3(0, 0, 0));
+        // Bullet files a body as static or moving when it is added, by its mass at that moment.
+        float mass = b.m_isKinematic ? 0.f : std::max(b.m_mass, 1e-4f);
+        bs.body->setMassProps(mass, btVector3(mass, mass, mass) * 0.1f);
+        m_impl->world.addRigidBody(bs.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        bs.inWorld = true;
+    }
+}
+
+void PhysicsWorld::RefreshBodyShape(Rigidbody& b) {
+    detail::BodyState& bs = *b.m_state.p;
+    if (!bs.shapeChanged) return;
+    bs.shapeChanged = false;
+    bs.compound->recalculateLocalAabb();
+    if (b.m_isKinematic) {
+        bs.body->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        float mass = std::max(b.m_mass, 1e-4f);
+        btVector3 inertia(mass * 0.1f, mass * 0.1f, mass * 0.1f);
+        if (bs.compound->getNumChildShapes() > 0) bs.compound->calculateLocalInertia(mass, inertia);
+        bs.body->setMassProps(mass, inertia);
+    }
+    bs.body->updateInertiaTensor();
+    m_impl->world.updateSingleAabb(bs.body.get());
+}
+
+void PhysicsWorld::DestroyBody(Rigidbody& b) {
+    detail::BodyState* bs = b.m_state.p.get();
+    if (!bs) return;
+    if (bs->body && bs->inWorld) m_impl->world.removeRigidBody(bs->body.get());
+    bs->inWorld = false;
+    bs->body.reset();
+    bs->compound.reset();
+    bs->children.clear();
+}
+
+void PhysicsWorld::ForgetPairs(uint64_t id) {
+    std::erase_if(m_touching, [id](const auto& e) { return e.first.first == id || e.first.second == id; });
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::Sync(float dt) {
+    for (Rigidbody* b : m_bodies) BuildBody(*b);
+
+    for (Collider* c : m_colliders) {
+        detail::ColliderState& st = *c->m_state.p;
+        Rigidbody* body = c->AttachedRigidbody();
+        if (body && !body->m_world) body = nullptr;
+        glm::vec3 scale = c->GetTransform().LossyScale();
+        bool dynamic = body && !body->m_isKinematic && !c->IsTrigger();
+        bool placedRight = (st.object || st.inCompound) && st.attached == body && st.builtTrigger == c->IsTrigger();
+        if (!st.shapeDirty && placedRight && Near(scale, st.builtScale) && st.builtDynamic == dynamic) continue;
+        Detach(*c);
+        st.shape = c->BuildShape(scale, dynamic);
+        st.shapeDirty = false;
+        st.builtScale = scale;
+        st.builtDynamic = dynamic;
+        st.builtTrigger = c->IsTrigger();
+        Attach(*c, body);
+    }
+
+    for (Rigidbody* b : m_bodies) {
+        detail::BodyState& bs = *b->m_state.p;
+        btRigidBody& body = *bs.body;
+        Transform& t = b->GetTransform();
+        if (b->m_hasMovePosition) t.SetPosition(b->m_movePosition);
+        if (b->m_hasMoveRotation) t.SetRotation(b->m_moveRotation);
+        b->m_hasMovePosition = b->m_hasMoveRotation = false;
+        glm::vec3 pos = t.Position();
+        glm::quat rot = t.Rotation();
+
+        // Compound children follow their objects, which may move under the body (animated models).
+        for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
+            Collider* c = static_cast<detail::ColliderState*>(bs.compound->getChildShape(i)->getUserPointer())->owner;
+            glm::quat crot;
+            glm::vec3 cpos = PoseOf(*c, crot);
+            btTransform local = ToBt(pos, rot).inverse() * ToBt(cpos, crot);
+            bs.compound->updateChildTransform(i, local, false);
+            bs.shapeChanged = true;
+        }
+        RefreshBodyShape(*b);
+
+        if (b->m_isKinematic) {
+            // Bullet derives the kinematic velocity from the previous pose, so contacts push.
+            body.setWorldTransform(ToBt(pos, rot));
+            continue;
+        }
+        if (!bs.hasWritten || !Near(pos, bs.writtenPosition) || !Near(rot, bs.writtenRotation)) {
+            btTransform pose = ToBt(pos, rot);
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+        }
+        body.setGravity(b->m_useGravity ? ToBt(m_gravity) : btVector3(0, 0, 0));
+        body.setDamping(std::clamp(b->m_drag, 0.f, 1.f), std::clamp(b->m_angularDrag, 0.f, 1.f));
+        uint32_t k = b->m_constraints;
+        using namespace RigidbodyConstraints;
+        glm::vec3 linear(k & FREEZE_POSITION_X ? 0 : 1, k & FREEZE_POSITION_Y ? 0 : 1, k & FREEZE_POSITION_Z ? 0 : 1);
+        glm::vec3 angular(k & FREEZE_ROTATION_X ? 0 : 1, k & FREEZE_ROTATION_Y ? 0 : 1, k & FREEZE_ROTATION_Z ? 0 : 1);
+        body.setLinearFactor(ToBt(linear));
+        body.setAngularFactor(ToBt(angular));
+        // The factors only scale forces; a frozen axis must not keep a velocity either.
+        b->m_velocity *= linear;
+        b->m_angularVelocity *= angular;
+        body.setLinearVelocity(ToBt(b->m_velocity));
+        body.setAngularVelocity(ToBt(b->m_angularVelocity));
+        body.clearForces();
+        body.applyCentralForce(ToBt(b->m_pendingForce));
+        body.applyTorque(ToBt(b->m_pendingTorque));
+    }
+
+    for (Collider* c : m_colliders) {
+        detail::ColliderState& st = *c->m_state.p;
+        if (!st.object) continue;
+        glm::quat rot;
+        glm::vec3 pos = PoseOf(*c, rot);
+        st.object->setWorldTransform(ToBt(pos, rot));
+    }
+    (void)dt;
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* b : m_bodies) {
+        b->m_pendingForce = glm::vec3(0.f);
+        b->m_pendingTorque = glm::vec3(0.f);
+        if (b->m_isKinematic) continue;
+        detail::BodyState& bs = *b->m_state.p;
+        const btTransform& pose = bs.body->getWorldTransform();
+        Transform& t = b->GetTransform();
+        t.SetPosition(ToGlm(pose.getOrigin()));
+        t.SetRotation(ToGlm(pose.getRotation()));
+        bs.writtenPosition = t.Position();
+        bs.writtenRotation = t.Rotation();
+        bs.hasWritten = true;
+        b->m_velocity = ToGlm(bs.body->getLinearVelocity());
+        b->m_angularVelocity = ToGlm(bs.body->getAngularVelocity());
+    }
+}
+
+void PhysicsWorld::FixedStep(Runtime&, float dt) {
+    if (dt <= 0.f) return;
+    Sync(dt);
+    m_impl->world.setGravity(ToBt(m_gravity));
+    m_impl->world.stepSimulation(dt, 0);
+    WriteBack();
+    DeliverContacts();
+}
+
+namespace {
+
+Collider* ResolveCollider(const btCollisionObject* o, int childIndex) {
+    if (o->getUserIndex() == detail::OBJECT_COLLIDER) return static_cast<detail::ColliderState*>(o->getUserPointer())->owner;
+    auto* shape = static_cast<const btCompoundShape*>(o->getCollisionShape());
+    int n = shape->getNumChildShapes();
+    if (n == 0) return nullptr;
+    // A triangle-mesh child reports its triangle, not its place in the compound.
+    if (childIndex < 0 || childIndex >= n) childIndex = 0;
+    return static_cast<detail::ColliderState*>(shape->getChildShape(childIndex)->getUserPointer())->owner;
+}
+
+struct NewPair {
+    Ref<Collider> a, b;  // a has the smaller id
+    std::vector<ContactPoint> forA, forB;
+};
+
+void DeliverTo(Collider& self, Ref<Collider> other, bool trigger, const std::vector<ContactPoint>& contacts) {
+    std::vector<SceneObject*> receivers{&self.Owner()};
+    if (Rigidbody* body = self.AttachedRigidbody(); body && &body->Owner() != &self.Owner()) receivers.push_back(&body->Owner());
+    Ref<Collider> selfRef(&self);
+    for (SceneObject* receiver : receivers) {
+        std::vector<Ref<Component>> components;
+        for (auto& c : receiver->Components()) components.emplace_back(c.get());
+        for (auto& ref : components) {
+            Component* c = ref.Get();
+            Collider* o = other.Get();
+            if (!o || !selfRef) return;
+            if (!c || !c->IsActiveAndEnabled()) continue;
+            if (trigger) {
+                c->OnTriggerEnter(*o);
+            } else {
+                Collision collision;
+                collision.collider = o;
+                collision.thisCollider = &self;
+                collision.rigidbody = o->AttachedRigidbody();
+                Rigidbody* mine = self.AttachedRigidbody();
+                glm::vec3 theirs = collision.rigidbody ? collision.rigidbody->Velocity() : glm::vec3(0.f);
+                collision.relativeVelocity = theirs - (mine ? mine->Velocity() : glm::vec3(0.f));
+                collision.contacts = contacts;
+                c->OnCollisionEnter(collision);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::DeliverContacts() {
+    for (auto& e : m_touching) e.second = false;
+    std::map<PairKey, NewPair> fresh;  // ordered, so delivery order is deterministic
+    btDispatcher& dispatcher = m_impl->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            Collider* a = ResolveCollider(m->getBody0(), pt.m_index0);
+            Collider* b = ResolveCollider(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) continue;
+            PairKey key = a->m_id < b->m_id ? PairKey{a->m_id, b->m_id} : PairKey{b->m_id, a->m_id};
+            if (auto it = m_touching.find(key); it != m_touching.end()) {
+                it->second = true;
+                continue;
+            }
+            if (pt.getDistance() > TOUCH_DISTANCE) continue;
+            // Normal on B points from B towards A.
+            ContactPoint onA{ToGlm(pt.getPositionWorldOnB()), ToGlm(pt.m_normalWorldOnB), static_cast<float>(pt.getDistance())};
+            ContactPoint onB{ToGlm(pt.getPositionWorldOnA()), -ToGlm(pt.m_normalWorldOnB), static_cast<float>(pt.getDistance())};
+            NewPair& pair = fresh[key];
+            if (a->m_id > b->m_id) {
+                std::swap(a, b);
+                std::swap(onA, onB);
+            }
+            pair.a = a;
+            pair.b = b;
+            pair.forA.push_back(onA);
+            pair.forB.push_back(onB);
+        }
+    }
+    std::erase_if(m_touching, [](const auto& e) { return !e.second; });
+    for (auto& [key, pair] : fresh) m_touching[key] = true;
+    for (auto& [key, pair] : fresh) {
+        Collider* a = pair.a.Get();
+        Collider* b = pair.b.Get();
+        if (!a || !b) continue;
+        bool trigger = a->IsTrigger() || b->IsTrigger();
+        DeliverTo(*a, pair.b, trigger, pair.forA);
+        if (Collider* bb = pair.b.Get(); bb && pair.a) DeliverTo(*bb, pair.a, trigger, pair.forB);
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+struct DeepestContact : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* a;
+    float deepest = 0.f;
+    glm::vec3 direction{0.f};
+    explicit DeepestContact(const btCollisionObject* objA) : a(objA) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        float d = static_cast<float>(cp.getDistance());
+        if (d < deepest) {
+            deepest = d;
+            // The normal on B points from B towards A, the way A has to move.
+            glm::vec3 n = ToGlm(cp.m_normalWorldOnB);
+            direction = w0->getCollisionObject() == a ? n : -n;
+        }
+        return 0;
+    }
+};
+}  // namespace
+
+bool PhysicsWorld::ComputePenetration(const Collider& a, const glm::vec3& posA, const glm::quat& rotA, const Collider& b,
+                                      const glm::vec3& posB, const glm::quat& rotB, glm::vec3& direction,
+                                      float& distance) {
+    direction = glm::vec3(0.f);
+    distance = 0.f;
+    glm::vec3 scaleA = a.GetTransform().LossyScale(), scaleB = b.GetTransform().LossyScale();
+    std::unique_ptr<btCollisionShape> shapeA = a.BuildShape(scaleA, false);
+    std::unique_ptr<btCollisionShape> shapeB = b.BuildShape(scaleB, false);
+    if (!shapeA || !shapeB) return false;
+    if (shapeA->isConcave() && shapeB->isConcave()) return false;
+    btCollisionObject objA, objB;
+    objA.setCollisionShape(shapeA.get());
+    objB.setCollisionShape(shapeB.get());
+    objA.setWorldTransform(ToBt(posA + rotA * (a.Center() * scaleA), rotA));
+    objB.setWorldTransform(ToBt(posB + rotB * (b.Center() * scaleB), rotB));
+    DeepestContact result(&objA);
+    m_impl->world.contactPairTest(&objA, &objB, result);
+    if (result.deepest >= 0.f) return false;
+    direction = glm::normalize(result.direction);
+    distance = -result.deepest;
+    return true;
+}
+
+bool Physics::ComputePenetration(const Collider& a, const glm::vec3& posA, const glm::quat& rotA, const Collider& b,
+                                 const glm::vec3& posB, const glm::quat& rotB, glm::vec3& direction, float& distance) {
+    return PhysicsWorld::Get(a.GetRuntime()).ComputePenetration(a, posA, rotA, b, posB, rotB, direction, distance);
+}
+
+// ---------------------------------------------------------------- Rigidbody
+
+Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody(const Rigidbody& other)
+    : Component(other),
+      m_mass(other.m_mass),
+      m_isKinematic(other.m_isKinematic),
+      m_useGravity(other.m_useGravity),
+      m_drag(other.m_drag),
+      m_angularDrag(other.m_angularDrag),
+      m_constraints(other.m_constraints),
+      m_velocity(other.m_velocity),
+      m_angularVelocity(other.m_angularVelocity) {}
+Rigidbody::~Rigidbody() {
+    if (m_world) m_world->RemoveBody(*this);
+}
+
+void Rigidbody::SetMass(float mass) {
+    if (mass <= 0.f) throw std::invalid_argument("Rigidbody mass must be positive");
+    m_mass = mass;
+    if (m_state.p) m_state.p->shapeChanged = true;
+}
+
+void Rigidbody::SetIsKinematic(bool kinematic) {
+    if (kinematic == m_isKinematic) return;
+    m_isKinematic = kinematic;
+    m_velocity = glm::vec3(0.f);
+    m_angularVelocity = glm::vec3(0.f);
+    if (m_world) m_world->BodyModeChanged(*this);
+}
+
+void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+    if (m_isKinematic) return;
+    switch (mode) {
+        case ForceMode::Force: m_pendingForce += force; break;
+        case ForceMode::Acceleration: m_pendingForce += force * m_mass; break;
+        case ForceMode::Impulse: m_velocity += force / m_mass; break;
+        case ForceMode::VelocityChange: m_velocity += force; break;
+    }
+}
+
+void Rigidbody::AddTorque(const glm::vec3& torque) {
+    if (!m_isKinematic) m_pendingTorque += torque;
+}
+
+void Rigidbody::MovePosition(const glm::vec3& position) {
+    m_movePosition = position;
+    m_hasMovePosition = true;
+}
+
+void Rigidbody::MoveRotation(const glm::quat& rotation) {
+    m_moveRotation = rotation;
+    m_hasMoveRotation = true;
+}
+
+void Rigidbody::OnEnable() {
+    m_world = &PhysicsWorld::Get(GetRuntime());
+    m_world->AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+    if (m_world) m_world->RemoveBody(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/platform/QuitSignals.h"
+
+#include <csignal>
+
+namespace engine {
+
+namespace {
+volatile std::sig_atomic_t s_quitSignal = 0;
+extern "C" void OnQuitSignal(int) { s_quitSignal = 1; }
+}  // namespace
+
+void InstallQuitSignalHandlers() {
+    struct sigaction sa = {};
+    sa.sa_handler = OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool QuitSignalPending() { return s_quitSignal != 0; }
+void ClearQuitSignal() { s_quitSignal = 0; }
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// The offscreen backend of `emberblade shot`: draws each frame into a framebuffer object of a fixed size
+// and writes it as a PNG ("frame_0001.png", ...). Needs no window; with EGL not even an X server.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/System.h"
+#include "engine/platform/GlContext.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+struct ShotOptions {
+    glm::ivec2 size{540, 960};
+    std::filesystem::path outDir;  // empty: frames are kept in memory only (LastImage)
+    std::string prefix = "frame_";
+    int samples = 4;
+    OffscreenKind context = OffscreenKind::Auto;
+};
+
+class ShotSystem : public RuntimeSystem {
+public:
+    // Makes the context, the renderer and the target and adds the system; nullptr with a reason.
+    static ShotSystem* Open(Runtime& runtime, const ShotOptions& options, std::string& error);
+
+    ShotSystem(std::unique_ptr<GlContext> context, std::unique_ptr<Renderer> renderer, ShotOptions options);
+    ~ShotSystem() override;
+
+    void SampleInput(Runtime& runtime) override;
+    void Render(Runtime& runtime) override;
+    void Shutdown(Runtime& runtime) override;
+
+    Renderer& GetRenderer() { return *m_renderer; }
+    const std::string& ContextKind() const { return m_kind; }
+    const Image& LastImage() const { return m_last; }
+    const std::vector<std::filesystem::path>& Written() const { return m_written; }
+    int WriteFailures() const { return m_failures; }
+
+private:
+    std::unique_ptr<GlContext> m_context;
+    std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<RenderTarget> m_target;
+    ShotOptions m_options;
+    std::string m_kind;
+    Image m_last;
+    std::vector<std::filesystem::path> m_written;
+    int m_failures = 0;
+    int m_frame = 0;
+};
+
+}  // namespace engine

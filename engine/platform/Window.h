@@ -1,0 +1,47 @@
+#pragma once
+// An SDL2 window with an OpenGL 3.3 core context (through libepoxy). Portrait by default, resizable,
+// drawing at the display's full pixel density.
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/platform/GlContext.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Emberblade";
+    glm::ivec2 size{540, 960};  // in window units; the drawable may have more pixels (high DPI)
+    bool resizable = true;
+    bool hidden = false;
+    bool vsync = true;
+    int samples = 4;            // multisampling; falls back to none when refused
+};
+
+class Window : public GlContext {
+public:
+    // nullptr with a reason when there is no display or no suitable context.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window() override;
+
+    bool MakeCurrent() override;
+    std::string Kind() const override { return "sdl-window"; }
+
+    glm::ivec2 WindowSize() const;
+    glm::ivec2 DrawableSize() const;
+    bool VsyncOn() const { return m_vsync; }
+    void Swap();
+    SDL_Window* Handle() const { return m_window; }
+    unsigned Id() const;
+
+private:
+    Window() = default;
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_vsync = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,355 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <chrono>
+#include <ctime>
+#include <limits>
+
+#include <sqlite3.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+namespace {
+
+enum Kind : int { KIND_STRING = 0, KIND_INT = 1, KIND_FLOAT = 2 };
+
+const char* SCHEMA =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// Codes that say nothing about the file itself: a busy lock, no memory, a full disk. The file is
+// left where it is and the store runs in memory for this run.
+bool IsTransient(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM || primary == SQLITE_FULL;
+}
+
+std::string TimeStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path dataDir) {
+    if (dataDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        Log::Error("PreferenceStore: cannot create the data folder " + dataDir.string() + " (" + ec.message() +
+                   "); preferences are kept in memory only");
+        return;
+    }
+    m_path = dataDir / FILE_NAME;
+
+    std::string error;
+    OpenResult result = TryOpen(error);
+    if (result == OpenResult::Damaged) {
+        Log::Error("PreferenceStore: " + m_path.string() + " cannot be read (" + error + ")");
+        if (MoveAside()) {
+            Log::Error("PreferenceStore: moved it to " + m_movedAside.string() + " and started empty");
+            result = TryOpen(error);
+        } else {
+            result = OpenResult::Unavailable;
+        }
+    }
+    if (result != OpenResult::Ok) {
+        Log::Error("PreferenceStore: " + m_path.string() + " is not usable (" + error +
+                   "); preferences are kept in memory only");
+        m_path.clear();
+    }
+}
+
+PreferenceStore::~PreferenceStore() { Close(); }
+
+PreferenceStore& PreferenceStore::AddTo(Runtime& runtime) {
+    return *runtime.AddSystem<PreferenceStore>(runtime.Options().dataDir);
+}
+
+PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error) {
+    m_entries.clear();
+    m_changed.clear();
+    m_clearAll = false;
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        error = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+        bool transient = IsTransient(code);
+        Close();
+        m_entries.clear();
+        return transient ? OpenResult::Unavailable : OpenResult::Damaged;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 2000);
+
+    // NORMAL in WAL mode keeps every commit atomic across a crash of the process; only a power loss
+    // can roll back the latest commits, and never half of one.
+    const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", SCHEMA};
+    for (const char* sql : setup) {
+        rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+    sqlite3_wal_autocheckpoint(m_db, 0);
+    sqlite3_wal_hook(m_db, &PreferenceStore::WalHook, this);
+
+    {
+        Statement check;
+        rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check.stmt, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_step(check.stmt);
+        if (rc != SQLITE_ROW) return fail(rc);
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+        if (!text || std::string_view(text) != "ok") {
+            error = "integrity check: " + std::string(text ? text : "no answer");
+            Close();
+            return OpenResult::Damaged;
+        }
+    }
+    if (!LoadAll(error)) {
+        Close();
+        m_entries.clear();
+        return OpenResult::Damaged;
+    }
+    rc = sqlite3_prepare_v3(m_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                            SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(m_db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &m_delete,
+                                nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    return OpenResult::Ok;
+}
+
+bool PreferenceStore::LoadAll(std::string& error) {
+    Statement select;
+    int rc = sqlite3_prepare_v2(m_db, "SELECT key, kind, value FROM prefs", -1, &select.stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+        auto* keyBytes = static_cast<const char*>(sqlite3_column_blob(select.stmt, 0));
+        std::string key(keyBytes ? keyBytes : "", static_cast<size_t>(sqlite3_column_bytes(select.stmt, 0)));
+        int kind = sqlite3_column_int(select.stmt, 1);
+        int type = sqlite3_column_type(select.stmt, 2);
+        if (kind == KIND_STRING && (type == SQLITE_BLOB || type == SQLITE_TEXT)) {
+            auto* bytes = static_cast<const char*>(sqlite3_column_blob(select.stmt, 2));
+            m_entries[key] = std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(select.stmt, 2)));
+        } else if (kind == KIND_INT && type == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(select.stmt, 2);
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+                Log::Error("PreferenceStore: entry '" + key + "' holds an integer out of range; skipped");
+                continue;
+            }
+            m_entries[key] = static_cast<int32_t>(v);
+        } else if (kind == KIND_FLOAT && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            m_entries[key] = static_cast<float>(sqlite3_column_double(select.stmt, 2));
+        } else {
+            // Left in the file: a later version may know what it is.
+            Log::Error("PreferenceStore: entry '" + key + "' has an unknown form; skipped");
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    return true;
+}
+
+bool PreferenceStore::MoveAside() {
+    std::string base = m_path.string() + ".unreadable-" + TimeStamp();
+    std::filesystem::path target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    std::filesystem::rename(m_path, target, ec);
+    if (ec) {
+        Log::Error("PreferenceStore: cannot move " + m_path.string() + " aside (" + ec.message() + ")");
+        return false;
+    }
+    // The WAL may hold the newest commits; it travels with its database.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path side = m_path.string() + suffix;
+        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, target.string() + suffix, ec);
+    }
+    m_movedAside = target;
+    return true;
+}
+
+void PreferenceStore::Close() {
+    // A store that closes in order writes what it was given.
+    if (m_db && m_upsert && HasPendingChanges()) Flush();
+    sqlite3_finalize(m_upsert);
+    sqlite3_finalize(m_delete);
+    m_upsert = m_delete = nullptr;
+    if (m_db) {
+        sqlite3_close_v2(m_db);  // the last connection's close checkpoints and removes the WAL
+        m_db = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- reads
+
+const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const {
+    auto it = m_entries.find(key);
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    if (const Value* v = Find(key))
+        if (auto* s = std::get_if<std::string>(v)) return *s;
+    return std::string(defaultValue);
+}
+
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    if (const Value* v = Find(key))
+        if (auto* i = std::get_if<int32_t>(v)) return *i;
+    return defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    if (const Value* v = Find(key)) {
+        if (auto* f = std::get_if<float>(v)) return *f;
+        if (auto* i = std::get_if<int32_t>(v)) return static_cast<float>(*i);
+    }
+    return defaultValue;
+}
+
+// ---------------------------------------------------------------- writes
+
+void PreferenceStore::Set(std::string_view key, Value value) {
+    auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        m_entries.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+    m_changed.emplace(key);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string value) { Set(key, Value(std::move(value))); }
+void PreferenceStore::SetInt(std::string_view key, int32_t value) { Set(key, Value(value)); }
+void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, Value(value)); }
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    auto it = m_entries.find(key);
+    if (it == m_entries.end()) return;
+    m_entries.erase(it);
+    m_changed.emplace(key);
+}
+
+void PreferenceStore::DeleteAll() {
+    m_entries.clear();
+    m_changed.clear();
+    m_clearAll = true;
+}
+
+// ---------------------------------------------------------------- flush
+
+bool PreferenceStore::WriteChanges(std::string& error) {
+    auto step = [&](sqlite3_stmt* stmt) {
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc != SQLITE_DONE) {
+            error = sqlite3_errmsg(m_db);
+            return false;
+        }
+        return true;
+    };
+    if (m_clearAll && sqlite3_exec(m_db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    for (const std::string& key : m_changed) {
+        auto it = m_entries.find(key);
+        if (it == m_entries.end()) {
+            sqlite3_bind_blob64(m_delete, 1, key.data(), key.size(), SQLITE_STATIC);
+            if (!step(m_delete)) return false;
+            continue;
+        }
+        sqlite3_bind_blob64(m_upsert, 1, key.data(), key.size(), SQLITE_STATIC);
+        int rc = SQLITE_OK;
+        if (auto* s = std::get_if<std::string>(&it->second)) {
+            sqlite3_bind_int(m_upsert, 2, KIND_STRING);
+            // A zero-length blob bound from a null pointer would store NULL.
+            rc = sqlite3_bind_blob64(m_upsert, 3, s->empty() ? "" : s->data(), s->size(), SQLITE_STATIC);
+        } else if (auto* i = std::get_if<int32_t>(&it->second)) {
+            sqlite3_bind_int(m_upsert, 2, KIND_INT);
+            rc = sqlite3_bind_int(m_upsert, 3, *i);
+        } else {
+            sqlite3_bind_int(m_upsert, 2, KIND_FLOAT);
+            rc = sqlite3_bind_double(m_upsert, 3, static_cast<double>(std::get<float>(it->second)));
+        }
+        if (rc != SQLITE_OK) {
+            error = "entry '" + key + "': " + sqlite3_errstr(rc);
+            sqlite3_reset(m_upsert);
+            sqlite3_clear_bindings(m_upsert);
+            return false;
+        }
+        if (!step(m_upsert)) return false;
+    }
+    return true;
+}
+
+bool PreferenceStore::Flush() {
+    if (!HasPendingChanges()) return true;
+    if (!m_db) {
+        m_changed.clear();
+        m_clearAll = false;
+        return true;
+    }
+    std::string error;
+    bool ok = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) error = sqlite3_errmsg(m_db);
+    if (ok) ok = WriteChanges(error);
+    if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(m_db);
+        ok = false;
+    }
+    if (!ok) {
+        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Log::Error("PreferenceStore: flush to " + m_path.string() + " failed (" + error +
+                   "); the changes stay pending");
+        return false;
+    }
+    m_changed.clear();
+    m_clearAll = false;
+    if (m_walPages > WAL_CHECKPOINT_PAGES) Checkpoint();
+    return true;
+}
+
+void PreferenceStore::Checkpoint() {
+    if (!m_db) return;
+    int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        m_walPages = 0;
+    else if ((rc & 0xff) != SQLITE_BUSY)
+        Log::Warning(std::string("PreferenceStore: checkpoint failed (") + sqlite3_errmsg(m_db) + ")");
+}
+
+int PreferenceStore::WalHook(void* self, sqlite3*, const char*, int pages) {
+    static_cast<PreferenceStore*>(self)->m_walPages = pages;
+    return SQLITE_OK;
+}
+
+void PreferenceStore::Pause(Runtime&, bool paused) {
+    if (paused) Checkpoint();
+}
+
+void PreferenceStore::Shutdown(Runtime&) {
+    Flush();
+    Checkpoint();
+}
+
+}  // namespace engine

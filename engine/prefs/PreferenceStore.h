@@ -1,0 +1,102 @@
+#pragma once
+// The platform key-value preference store: typed entries (string, 32-bit int, 32-bit float) by key.
+//
+// - Reads come from an in-memory image loaded when the store opens; writes change that image and mark
+//   the key changed. Nothing reaches the disk before Flush().
+// - Flush() writes every changed entry in one SQLite transaction (WAL journal), so a crash at any
+//   moment leaves each entry at its old or at its new flushed value.
+// - Automatic WAL checkpoints are off: a checkpoint costs milliseconds and must not land inside a
+//   save in the middle of play. It runs at pause, at close, and only in Flush() when the WAL has grown
+//   past a large bound.
+// - A database that cannot be opened or reads as damaged is moved aside under a time-stamped name
+//   (never deleted) and the store starts empty; an error goes to the log.
+// - An empty data directory gives a store in memory only (tests, tools).
+//
+// A RuntimeSystem so that code reaches it through runtime.GetSystem<engine::PreferenceStore>().
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/core/System.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PreferenceStore : public RuntimeSystem {
+public:
+    using Value = std::variant<std::string, int32_t, float>;
+
+    static constexpr const char* FILE_NAME = "prefs.db";
+    // Flush() checkpoints only past this many WAL pages (about 32 MB), so the WAL cannot grow
+    // without bound in a run that never pauses.
+    static constexpr int WAL_CHECKPOINT_PAGES = 8192;
+
+    // dataDir empty: memory only. The folder is created when missing.
+    explicit PreferenceStore(std::filesystem::path dataDir);
+    ~PreferenceStore() override;
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // Adds a store for the runtime's data directory (RuntimeOptions::dataDir) to the runtime.
+    static PreferenceStore& AddTo(class Runtime& runtime);
+
+    // --- reads (from memory). A typed read of an entry of another type gives the default, except
+    // that GetFloat also reads an int entry.
+    bool HasKey(std::string_view key) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+    const Value* Find(std::string_view key) const;
+    const std::map<std::string, Value, std::less<>>& Entries() const { return m_entries; }
+
+    // --- writes (to memory, until Flush)
+    void SetString(std::string_view key, std::string value);
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void Set(std::string_view key, Value value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every changed entry in one transaction. False (and an error in the log) when the write
+    // failed; the changes then stay pending for the next Flush.
+    bool Flush();
+    bool HasPendingChanges() const { return m_clearAll || !m_changed.empty(); }
+    // Moves the WAL into the database file. Call where a pause of a few milliseconds does not show.
+    void Checkpoint();
+
+    bool IsPersistent() const { return m_db != nullptr; }
+    const std::filesystem::path& FilePath() const { return m_path; }  // empty when in memory
+    // Where the last damaged database was moved to; empty when none was.
+    const std::filesystem::path& MovedAsidePath() const { return m_movedAside; }
+
+    // RuntimeSystem
+    void Pause(Runtime& runtime, bool paused) override;
+    void Shutdown(Runtime& runtime) override;
+
+private:
+    enum class OpenResult { Ok, Damaged, Unavailable };
+    OpenResult TryOpen(std::string& error);
+    bool LoadAll(std::string& error);
+    bool MoveAside();
+    void Close();
+    bool WriteChanges(std::string& error);
+    static int WalHook(void* self, sqlite3*, const char*, int pages);
+
+    std::filesystem::path m_path;
+    std::filesystem::path m_movedAside;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
+    int m_walPages = 0;
+    std::map<std::string, Value, std::less<>> m_entries;
+    std::set<std::string, std::less<>> m_changed;  // set or deleted since the last flush
+    bool m_clearAll = false;                        // DeleteAll since the last flush
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// PNG/JPEG decoding and PNG writing (stb). Images here are top row first, as in files.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4
+};
+
+bool DecodeImage(const std::string& bytes, Image& out);
+bool WritePng(const std::filesystem::path& path, const Image& image);
+void FlipRows(Image& image);
+
+}  // namespace engine

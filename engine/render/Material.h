@@ -1,0 +1,53 @@
+#pragma once
+// How a mesh's surface looks: a base colour, an optional texture, lit or unlit, and a table of named float
+// properties that shaders read ("_DissolveAmount": 0 solid .. 1 gone, through a noise threshold).
+#include <map>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Material {
+public:
+    static constexpr const char* DISSOLVE_AMOUNT = "_DissolveAmount";
+    static constexpr const char* DISSOLVE_EDGE_WIDTH = "_DissolveEdgeWidth";
+    static constexpr const char* DISSOLVE_NOISE_SCALE = "_DissolveNoiseScale";
+    static constexpr const char* SMOOTHNESS = "_Smoothness";  // 0 matte .. 1 glossy highlight
+    static constexpr const char* RIM = "_Rim";                // strength of the sky-coloured rim light
+
+    Material() = default;
+    explicit Material(glm::vec4 color, bool lit = true) : m_color(color), m_lit(lit) {}
+    static std::shared_ptr<Material> Create(glm::vec4 color, bool lit = true) {
+        return std::make_shared<Material>(color, lit);
+    }
+
+    std::string m_name;
+    glm::vec4 m_color{1.f};
+    std::shared_ptr<Texture> m_texture;  // multiplied with the colour (and vertex colours)
+    glm::vec2 m_textureScale{1.f};
+    glm::vec2 m_textureOffset{0.f};
+    bool m_lit = true;
+    bool m_transparent = false;  // alpha-blended, drawn after the opaque objects, far to near
+    bool m_doubleSided = false;
+    glm::vec4 m_emission{0.f};   // added after lighting (the hot blade's glow)
+    glm::vec4 m_dissolveEdgeColor{1.f, 0.55f, 0.1f, 1.f};
+    int m_renderQueue = 0;       // within opaque or transparent: lower first
+
+    void SetFloat(const std::string& name, float value) { m_floats[name] = value; }
+    float GetFloat(const std::string& name, float fallback = 0.f) const {
+        auto it = m_floats.find(name);
+        return it == m_floats.end() ? fallback : it->second;
+    }
+    bool HasFloat(const std::string& name) const { return m_floats.count(name) != 0; }
+    const std::map<std::string, float>& Floats() const { return m_floats; }
+
+private:
+    std::map<std::string, float> m_floats;
+};
+
+}  // namespace engine

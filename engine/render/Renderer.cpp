@@ -1,0 +1,674 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkyGradient.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRasterizer.h"
+#include "engine/render/UiPass.h"
+
+namespace engine {
+
+// ------------------------------------------------------------------ GL helpers
+
+struct Renderer::Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    ~Program() {
+        if (id) glDeleteProgram(id);
+    }
+    GLint Loc(const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint l = glGetUniformLocation(id, name);
+        locations[name] = l;
+        return l;
+    }
+};
+
+namespace {
+
+GLuint Compile(GLenum kind, const char* src, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool Link(GLuint& program, const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return false;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    program = glCreateProgram();
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+        return false;
+    }
+    return true;
+}
+
+void SetTextureParams(FilterMode filter, WrapMode wrap) {
+    GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+}
+
+}  // namespace
+
+struct Renderer::GpuMesh {
+    std::weak_ptr<Mesh> ref;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    uint64_t version = 0;
+    GLsizei indexCount = 0;
+    ~GpuMesh() {
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ebo);
+        glDeleteVertexArrays(1, &vao);
+    }
+};
+
+struct Renderer::GpuTexture {
+    std::weak_ptr<const Texture> ref;
+    bool temporary = false;  // not held by a shared_ptr: uploaded whole each frame it is used
+    GLuint id = 0;
+    uint64_t generation = 0;
+    FilterMode filter = FilterMode::Bilinear;
+    WrapMode wrap = WrapMode::Clamp;
+    ~GpuTexture() { glDeleteTextures(1, &id); }
+};
+
+struct Renderer::TextEntry {
+    GLuint id = 0;
+    glm::vec2 size{0.f};
+    uint64_t lastUsed = 0;
+    ~TextEntry() { glDeleteTextures(1, &id); }
+};
+
+// ------------------------------------------------------------------ setup
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    m_meshes.clear();
+    m_textures.clear();
+    m_texts.clear();
+    m_mesh.reset();
+    m_sky.reset();
+    m_flat.reset();
+    if (m_flatVbo) glDeleteBuffers(1, &m_flatVbo);
+    if (m_flatEbo) glDeleteBuffers(1, &m_flatEbo);
+    if (m_flatVao) glDeleteVertexArrays(1, &m_flatVao);
+    if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
+    if (m_white) glDeleteTextures(1, &m_white);
+}
+
+bool Renderer::Init(std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is not available (got " + GlVersionString() + ")";
+        return false;
+    }
+    m_mesh = std::make_unique<Program>();
+    m_sky = std::make_unique<Program>();
+    m_flat = std::make_unique<Program>();
+    if (!Link(m_mesh->id, shaders::MESH_VS, shaders::MESH_FS, error)) return false;
+    if (!Link(m_sky->id, shaders::SKY_VS, shaders::SKY_FS, error)) return false;
+    if (!Link(m_flat->id, shaders::FLAT_VS, shaders::FLAT_FS, error)) return false;
+
+    glGenVertexArrays(1, &m_emptyVao);
+    glGenVertexArrays(1, &m_flatVao);
+    glGenBuffers(1, &m_flatVbo);
+    glGenBuffers(1, &m_flatEbo);
+    glBindVertexArray(m_flatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_flatVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_flatEbo);
+    const GLsizei stride = sizeof(FlatVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    SetTextureParams(FilterMode::Point, WrapMode::Repeat);
+    return true;
+}
+
+std::string Renderer::GlRendererString() const {
+    const GLubyte* s = glGetString(GL_RENDERER);
+    return s ? reinterpret_cast<const char*>(s) : "unknown";
+}
+
+std::string Renderer::GlVersionString() const {
+    const GLubyte* s = glGetString(GL_VERSION);
+    return s ? reinterpret_cast<const char*>(s) : "unknown";
+}
+
+// ------------------------------------------------------------------ resources
+
+Renderer::GpuMesh* Renderer::UploadMesh(const std::shared_ptr<Mesh>& mesh) {
+    auto& slot = m_meshes[mesh.get()];
+    if (slot && slot->ref.lock() != mesh) slot.reset();  // the old mesh at this address is gone
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+        slot->ref = mesh;
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(1, &slot->vbo);
+        glGenBuffers(1, &slot->ebo);
+    }
+    GpuMesh& g = *slot;
+    if (g.version == mesh->Version()) return &g;
+    g.version = mesh->Version();
+
+    const Mesh* src = mesh.get();
+    Mesh withNormals;
+    if (src->m_normals.size() != src->m_positions.size()) {
+        withNormals = *src;
+        withNormals.RecalculateNormals();
+        src = &withNormals;
+    }
+    size_t n = src->m_positions.size();
+    std::vector<float> data;
+    data.reserve(n * 12);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec3& p = src->m_positions[i];
+        glm::vec3 nn = i < src->m_normals.size() ? src->m_normals[i] : glm::vec3(0, 1, 0);
+        glm::vec2 uv = i < src->m_uvs.size() ? src->m_uvs[i] : glm::vec2(0.f);
+        glm::vec4 c = i < src->m_colors.size() ? src->m_colors[i] : glm::vec4(1.f);
+        data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    // Indices past the vertex list would read outside the buffer: drop the broken triangles.
+    std::vector<uint32_t> idx;
+    idx.reserve(src->m_triangles.size());
+    for (size_t t = 0; t + 2 < src->m_triangles.size(); t += 3) {
+        uint32_t a = src->m_triangles[t], b = src->m_triangles[t + 1], c = src->m_triangles[t + 2];
+        if (a < n && b < n && c < n) idx.insert(idx.end(), {a, b, c});
+    }
+    g.indexCount = static_cast<GLsizei>(idx.size());
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_DYNAMIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+    return &g;
+}
+
+unsigned Renderer::TextureId(const Texture* texture) {
+    if (!texture) return m_white;
+    auto& slot = m_textures[texture];
+    std::weak_ptr<const Texture> weak = texture->weak_from_this();
+    bool temporary = weak.expired();
+    if (slot && !slot->temporary && slot->ref.lock().get() != texture) slot.reset();
+    if (!slot) {
+        slot = std::make_unique<GpuTexture>();
+        slot->ref = weak;
+        slot->temporary = temporary;
+        glGenTextures(1, &slot->id);
+    }
+    GpuTexture& g = *slot;
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    auto* t = const_cast<Texture*>(texture);
+    if (g.generation != t->Generation() || temporary) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Data().data());
+        g.generation = t->Generation();
+        g.filter = t->m_filter, g.wrap = t->m_wrap;
+        SetTextureParams(g.filter, g.wrap);
+        t->ClearDirty();
+    } else if (!t->DirtyRect().Empty()) {
+        // Only the changed block goes up; the rows are strided in the full image.
+        const PixelRect& r = t->DirtyRect();
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, t->Width());
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, t->Data().data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        t->ClearDirty();
+    }
+    if (g.filter != t->m_filter || g.wrap != t->m_wrap) {
+        g.filter = t->m_filter, g.wrap = t->m_wrap;
+        SetTextureParams(g.filter, g.wrap);
+    }
+    return g.id;
+}
+
+const Renderer::TextEntry* Renderer::Text(const std::string& line, int pixelSize, bool bold) {
+    std::string key = std::to_string(pixelSize) + (bold ? "b|" : "r|") + line;
+    auto& slot = m_texts[key];
+    if (!slot) {
+        slot = std::make_unique<TextEntry>();
+        Image img;
+        if (TextRasterizer::Shared().Rasterize(line, pixelSize, bold, img) && img.width > 0) {
+            FlipRows(img);  // GL rows run bottom up
+            glGenTextures(1, &slot->id);
+            glBindTexture(GL_TEXTURE_2D, slot->id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+            SetTextureParams(FilterMode::Bilinear, WrapMode::Clamp);
+            slot->size = {static_cast<float>(img.width), static_cast<float>(img.height)};
+        }
+    }
+    slot->lastUsed = m_frame;
+    return slot.get();
+}
+
+void Renderer::Sweep() {
+    std::erase_if(m_meshes, [](auto& kv) { return kv.second->ref.expired(); });
+    std::erase_if(m_textures, [](auto& kv) { return kv.second->temporary || kv.second->ref.expired(); });
+    // Texts unused for a few seconds go; a changing counter would otherwise pile up textures.
+    std::erase_if(m_texts, [this](auto& kv) { return kv.second->lastUsed + 180 < m_frame; });
+}
+
+// ------------------------------------------------------------------ frame
+
+void Renderer::RenderFrame(Runtime& rt, glm::ivec2 size, unsigned framebuffer) {
+    ++m_frame;
+    m_stats = {};
+    m_stats.frameMs = rt.GetTime().unscaledDeltaTime * 1000.f;
+    m_size = size;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    std::vector<Camera*> cams;
+    for (Camera* c : rt.FindObjectsOfType<Camera>())
+        if (c->Enabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->m_depth < b->m_depth; });
+    for (Camera* c : cams) DrawCamera(rt, *c, size);
+
+    // UI and overlay in pixels over everything.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    FlatBegin(glm::ortho(0.f, static_cast<float>(size.x), 0.f, static_cast<float>(size.y), -1.f, 1.f));
+    m_alphaScale = 1.f;
+    DrawUiPass(*this, rt, size);
+    m_alphaScale = 1.f;
+    ClearClip();
+    if (m_overlayVisible) DrawOverlay(rt, size);
+    FlatFlush();
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    Sweep();
+}
+
+void Renderer::DrawSky(const glm::mat4& viewProj, const glm::vec3& eye) {
+    SkyGradient* sky = SkyGradient::Main();
+    if (!sky) return;
+    glUseProgram(m_sky->id);
+    glUniformMatrix4fv(m_sky->Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform3fv(m_sky->Loc("uEye"), 1, glm::value_ptr(eye));
+    glUniform3fv(m_sky->Loc("uTop"), 1, glm::value_ptr(glm::vec3(sky->m_topColor)));
+    glUniform3fv(m_sky->Loc("uHorizon"), 1, glm::value_ptr(glm::vec3(sky->m_horizonColor)));
+    glUniform3fv(m_sky->Loc("uBottom"), 1, glm::value_ptr(glm::vec3(sky->m_bottomColor)));
+    glUniform1f(m_sky->Loc("uExponent"), sky->m_exponent);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
+    const Rect& vp = cam.m_viewport;
+    int x = static_cast<int>(vp.x * size.x), y = static_cast<int>(vp.y * size.y);
+    int w = static_cast<int>(vp.width * size.x), h = static_cast<int>(vp.height * size.y);
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(cam.m_clearColor.r, cam.m_clearColor.g, cam.m_clearColor.b, cam.m_clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    float aspect = static_cast<float>(w) / static_cast<float>(h);
+    glm::mat4 viewProj = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
+    glm::vec3 eye = cam.GetTransform().Position();
+    DrawSky(viewProj, eye);
+
+    SkyGradient* sky = SkyGradient::Main();
+    Light* light = Light::Main();
+    glm::vec3 skyTop = sky ? glm::vec3(sky->m_topColor) : glm::vec3(0.55f);
+    glm::vec3 skyHorizon = sky ? glm::vec3(sky->m_horizonColor) : glm::vec3(0.5f);
+    glm::vec3 skyBottom = sky ? glm::vec3(sky->m_bottomColor) : glm::vec3(0.35f);
+    glm::vec3 lightDir = light ? light->Direction() : glm::normalize(glm::vec3(0.3f, -1.f, 0.5f));
+    glm::vec3 lightColor = light ? light->m_color * light->m_intensity : glm::vec3(0.f);
+    float ambient = (light ? light->m_ambientIntensity : 1.f) * 0.42f;
+
+    struct Item {
+        MeshRenderer* renderer;
+        GpuMesh* gpu;
+        const Material* material;
+        glm::mat4 model;
+        float distance;
+    };
+    std::vector<Item> opaque, blended;
+    for (MeshRenderer* mr : rt.FindObjectsOfType<MeshRenderer>()) {
+        if (!mr->Enabled()) continue;
+        auto* filter = mr->GetComponent<MeshFilter>();
+        if (!filter || !filter->SharedMesh() || filter->SharedMesh()->TriangleCount() == 0) continue;
+        static const Material s_default;
+        const Material* mat = mr->SharedMaterial() ? mr->SharedMaterial().get() : &s_default;
+        if (mat->GetFloat(Material::DISSOLVE_AMOUNT) >= 1.f) continue;  // fully dissolved
+        glm::mat4 model = mr->GetTransform().LocalToWorldMatrix();
+        Item item{mr, UploadMesh(filter->SharedMesh()), mat, model, glm::distance(eye, glm::vec3(model[3]))};
+        (mat->m_transparent ? blended : opaque).push_back(item);
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        if (a.material->m_renderQueue != b.material->m_renderQueue) return a.material->m_renderQueue < b.material->m_renderQueue;
+        return a.material < b.material;
+    });
+    std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
+        if (a.material->m_renderQueue != b.material->m_renderQueue) return a.material->m_renderQueue < b.material->m_renderQueue;
+        return a.distance > b.distance;
+    });
+
+    Program& p = *m_mesh;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(p.Loc("uEye"), 1, glm::value_ptr(eye));
+    glUniform3fv(p.Loc("uLightDir"), 1, glm::value_ptr(lightDir));
+    glUniform3fv(p.Loc("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(p.Loc("uSkyTop"), 1, glm::value_ptr(skyTop));
+    glUniform3fv(p.Loc("uSkyHorizon"), 1, glm::value_ptr(skyHorizon));
+    glUniform3fv(p.Loc("uSkyBottom"), 1, glm::value_ptr(skyBottom));
+    glUniform1f(p.Loc("uAmbient"), ambient);
+    glm::vec2 fog = sky ? glm::vec2(cam.m_farClip * 0.35f, cam.m_farClip) : glm::vec2(0.f);
+    glUniform2fv(p.Loc("uFog"), 1, glm::value_ptr(fog));
+    glUniform1i(p.Loc("uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+
+    auto draw = [&](const Item& it) {
+        const Material& m = *it.material;
+        glUniformMatrix4fv(p.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+        glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(it.model));
+        glUniformMatrix3fv(p.Loc("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+        glUniform4fv(p.Loc("uColor"), 1, glm::value_ptr(m.m_color));
+        glUniform4f(p.Loc("uUvST"), m.m_textureScale.x, m.m_textureScale.y, m.m_textureOffset.x, m.m_textureOffset.y);
+        glUniform1i(p.Loc("uLit"), m.m_lit ? 1 : 0);
+        glUniform1f(p.Loc("uSmooth"), m.GetFloat(Material::SMOOTHNESS, 0.35f));
+        glUniform1f(p.Loc("uRim"), m.GetFloat(Material::RIM, 0.25f));
+        glUniform3fv(p.Loc("uEmission"), 1, glm::value_ptr(glm::vec3(m.m_emission) * m.m_emission.a));
+        glUniform1f(p.Loc("uDissolve"), m.GetFloat(Material::DISSOLVE_AMOUNT));
+        glUniform1f(p.Loc("uDissolveEdge"), m.GetFloat(Material::DISSOLVE_EDGE_WIDTH, 0.06f));
+        glUniform1f(p.Loc("uNoiseScale"), m.GetFloat(Material::DISSOLVE_NOISE_SCALE, 8.f));
+        glUniform3fv(p.Loc("uEdgeColor"), 1, glm::value_ptr(glm::vec3(m.m_dissolveEdgeColor)));
+        glBindTexture(GL_TEXTURE_2D, TextureId(m.m_texture.get()));
+        if (m.m_doubleSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            // A mirroring scale mirrors the winding once more.
+            glFrontFace(glm::determinant(glm::mat3(it.model)) < 0.f ? GL_CCW : GL_CW);
+        }
+        glBindVertexArray(it.gpu->vao);
+        glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++m_stats.drawCalls;
+        ++m_stats.meshes;
+        m_stats.triangles += it.gpu->indexCount / 3;
+    };
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const Item& it : opaque) draw(it);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item& it : blended) draw(it);
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+
+    // Lines and sprites: blended, depth-tested, not writing depth.
+    FlatBegin(viewProj);
+    std::vector<LineVertex> strip;
+    for (LineRenderer* lr : rt.FindObjectsOfType<LineRenderer>()) {
+        if (!lr->Enabled()) continue;
+        lr->BuildStrip(eye, strip);
+        if (strip.size() < 4) continue;
+        glm::vec4 tint = lr->m_material ? lr->m_material->m_color : glm::vec4(1.f);
+        const Texture* tex = lr->m_material ? lr->m_material->m_texture.get() : nullptr;
+        std::vector<FlatVertex> verts;
+        verts.reserve(strip.size());
+        for (const LineVertex& v : strip) {
+            glm::vec4 c = v.color * tint;
+            verts.push_back({v.position.x, v.position.y, v.position.z, v.u, v.v, c.r, c.g, c.b, c.a});
+        }
+        std::vector<uint32_t> idx;
+        for (uint32_t i = 0; i + 3 < verts.size(); i += 2) idx.insert(idx.end(), {i, i + 1, i + 3, i, i + 3, i + 2});
+        FlatPush(verts.data(), verts.size(), idx.data(), idx.size(), TextureId(tex));
+    }
+    std::vector<SpriteRenderer*> sprites;
+    for (SpriteRenderer* sr : rt.FindObjectsOfType<SpriteRenderer>())
+        if (sr->Enabled()) sprites.push_back(sr);
+    std::stable_sort(sprites.begin(), sprites.end(), [&](SpriteRenderer* a, SpriteRenderer* b) {
+        if (a->m_sortingOrder != b->m_sortingOrder) return a->m_sortingOrder < b->m_sortingOrder;
+        return glm::distance(eye, a->GetTransform().Position()) > glm::distance(eye, b->GetTransform().Position());
+    });
+    for (SpriteRenderer* sr : sprites) {
+        glm::vec3 corners[4];
+        sr->LocalCorners(corners);
+        glm::vec4 uv = sr->m_sprite ? sr->m_sprite->UV() : glm::vec4(0, 0, 1, 1);
+        if (sr->m_flipX) std::swap(uv.x, uv.z);
+        if (sr->m_flipY) std::swap(uv.y, uv.w);
+        const float us[4] = {uv.x, uv.z, uv.z, uv.x}, vs[4] = {uv.y, uv.y, uv.w, uv.w};
+        FlatVertex verts[4];
+        const glm::vec4& c = sr->m_color;
+        for (int i = 0; i < 4; ++i) {
+            glm::vec3 w = sr->GetTransform().TransformPoint(corners[i]);
+            verts[i] = {w.x, w.y, w.z, us[i], vs[i], c.r, c.g, c.b, c.a};
+        }
+        const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        FlatPush(verts, 4, idx, 6, TextureId(sr->m_sprite && sr->m_sprite->texture ? sr->m_sprite->texture.get() : nullptr));
+    }
+    FlatFlush();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// ------------------------------------------------------------------ flat batches
+
+void Renderer::FlatBegin(const glm::mat4& mvp) {
+    FlatFlush();
+    glUseProgram(m_flat->id);
+    glUniformMatrix4fv(m_flat->Loc("uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform1i(m_flat->Loc("uTex"), 0);
+}
+
+void Renderer::FlatPush(const FlatVertex* v, size_t nv, const uint32_t* idx, size_t ni, unsigned texture) {
+    if (texture != m_flatTexture || m_flatVerts.size() + nv > 65536) FlatFlush();
+    m_flatTexture = texture;
+    auto base = static_cast<uint32_t>(m_flatVerts.size());
+    m_flatVerts.insert(m_flatVerts.end(), v, v + nv);
+    for (size_t i = 0; i < ni; ++i) m_flatIdx.push_back(base + idx[i]);
+}
+
+void Renderer::FlatFlush() {
+    if (m_flatIdx.empty()) {
+        m_flatVerts.clear();
+        return;
+    }
+    glUseProgram(m_flat->id);
+    glBindVertexArray(m_flatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_flatVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_flatVerts.size() * sizeof(FlatVertex)), m_flatVerts.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_flatEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_flatIdx.size() * sizeof(uint32_t)), m_flatIdx.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_flatTexture ? m_flatTexture : m_white);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_flatIdx.size()), GL_UNSIGNED_INT, nullptr);
+    ++m_stats.drawCalls;
+    m_stats.triangles += static_cast<int>(m_flatIdx.size() / 3);
+    m_flatVerts.clear();
+    m_flatIdx.clear();
+}
+
+// ------------------------------------------------------------------ 2D
+
+void Renderer::DrawQuad(const glm::vec2 c[4], glm::vec4 uv, glm::vec4 color, const Texture* texture) {
+    color.a *= m_alphaScale;
+    if (color.a <= 0.f) return;
+    const float us[4] = {uv.x, uv.z, uv.z, uv.x}, vs[4] = {uv.y, uv.y, uv.w, uv.w};
+    FlatVertex verts[4];
+    for (int i = 0; i < 4; ++i) verts[i] = {c[i].x, c[i].y, 0.f, us[i], vs[i], color.r, color.g, color.b, color.a};
+    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    FlatPush(verts, 4, idx, 6, TextureId(texture));
+}
+
+void Renderer::DrawRect(glm::vec2 min, glm::vec2 max, glm::vec4 color, const Texture* texture, glm::vec4 uv) {
+    const glm::vec2 c[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    DrawQuad(c, uv, color, texture);
+}
+
+glm::vec2 Renderer::DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color) {
+    const TextEntry* t = Text(utf8, pixelSize, bold);
+    if (!t->id) return t->size;
+    color.a *= m_alphaScale;
+    if (color.a <= 0.f) return t->size;
+    glm::vec2 min(std::round(topLeft.x), std::round(topLeft.y - t->size.y)), max = min + t->size;
+    const glm::vec2 c[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    FlatVertex verts[4];
+    for (int i = 0; i < 4; ++i) verts[i] = {c[i].x, c[i].y, 0.f, us[i], vs[i], color.r, color.g, color.b, color.a};
+    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    FlatPush(verts, 4, idx, 6, t->id);
+    return t->size;
+}
+
+void Renderer::DrawTextBox(const std::string& utf8, glm::vec2 min, glm::vec2 max, int pixelSize, bool bold,
+                           glm::vec4 color, TextAlign align, bool verticalCenter) {
+    TextRasterizer& tr = TextRasterizer::Shared();
+    if (!tr.Available()) return;
+    std::vector<std::string> lines = tr.Wrap(utf8, pixelSize, bold, max.x - min.x);
+    float lineH = static_cast<float>(tr.LineHeight(pixelSize, bold));
+    float total = lineH * static_cast<float>(lines.size());
+    float top = verticalCenter ? (min.y + max.y + total) * 0.5f : max.y;
+    for (const std::string& line : lines) {
+        float w = static_cast<float>(tr.Measure(line, pixelSize, bold).x);
+        float x = align == TextAlign::Left ? min.x : align == TextAlign::Right ? max.x - w : (min.x + max.x - w) * 0.5f;
+        DrawTextLine(line, {x, top}, pixelSize, bold, color);
+        top -= lineH;
+    }
+}
+
+void Renderer::SetClip(glm::vec2 min, glm::vec2 max) {
+    FlatFlush();
+    if (max.x <= min.x || max.y <= min.y) {
+        ClearClip();
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(min.x), static_cast<GLint>(min.y), static_cast<GLsizei>(max.x - min.x),
+              static_cast<GLsizei>(max.y - min.y));
+    m_clip = true;
+}
+
+void Renderer::ClearClip() {
+    if (!m_clip) return;
+    FlatFlush();
+    glDisable(GL_SCISSOR_TEST);
+    m_clip = false;
+}
+
+void Renderer::DrawOverlay(Runtime& rt, glm::ivec2 size) {
+    char line[160];
+    std::vector<std::string> lines;
+    float ms = m_stats.frameMs;
+    std::snprintf(line, sizeof line, "%.2f ms  %.0f fps", ms, ms > 0.f ? 1000.f / ms : 0.f);
+    lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "draw calls %d  meshes %d  triangles %d", m_stats.drawCalls, m_stats.meshes, m_stats.triangles);
+    lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "objects %zu  frame %lld", rt.ObjectCount(), static_cast<long long>(rt.GetTime().frameCount));
+    lines.emplace_back(line);
+    if (m_statusText) lines.push_back(m_statusText());
+    int px = std::max(12, size.y / 60);
+    float lh = static_cast<float>(TextRasterizer::Shared().LineHeight(px, false));
+    float pad = px * 0.5f;
+    float top = static_cast<float>(size.y) - pad;
+    float width = 0.f;
+    for (auto& l : lines) width = std::max(width, static_cast<float>(TextRasterizer::Shared().Measure(l, px, false).x));
+    DrawRect({0.f, top - lh * lines.size() - pad}, {width + pad * 3, static_cast<float>(size.y)}, {0.f, 0.f, 0.f, 0.55f});
+    for (auto& l : lines) {
+        DrawTextLine(l, {pad, top}, px, false, {0.85f, 1.f, 0.6f, 1.f});
+        top -= lh;
+    }
+}
+
+// ------------------------------------------------------------------ readback
+
+void Renderer::ReadPixels(glm::ivec2 size, Image& out) {
+    out.width = size.x, out.height = size.y;
+    out.rgba.resize(static_cast<size_t>(size.x) * size.y * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    FlipRows(out);
+}
+
+}  // namespace engine

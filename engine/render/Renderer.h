@@ -1,0 +1,114 @@
+#pragma once
+// The OpenGL 3.3 core renderer. Needs a current context (a window's, or an offscreen one) and draws a
+// runtime's frame into the bound framebuffer: for every enabled camera by depth, the sky gradient (or
+// the clear colour), opaque meshes, blended meshes far to near, lines and sprites; then the UI canvases
+// and the debug overlay in pixels.
+//
+// Our world is left-handed (+z forward) and OpenGL's is right-handed: Camera::ViewMatrix flips z (the one
+// conversion), which leaves x and y on screen alone, so our clockwise front faces stay clockwise and the
+// renderer culls with glFrontFace(GL_CW) - or GL_CCW for an object whose scale mirrors it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Runtime;
+class Mesh;
+class Camera;
+struct Image;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int meshes = 0;
+    float frameMs = 0.f;  // the runtime's unscaled frame time
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the programs; false with a reason when the context cannot serve.
+    bool Init(std::string& error);
+    std::string GlRendererString() const;
+    std::string GlVersionString() const;
+
+    void RenderFrame(Runtime& runtime, glm::ivec2 size, unsigned framebuffer = 0);
+    const RenderStats& Stats() const { return m_stats; }
+
+    // Debug overlay: frame time, draw calls and whatever the app's status callback says.
+    bool m_overlayVisible = false;
+    std::function<std::string()> m_statusText;
+
+    // --- 2D drawing in pixels (origin bottom left), for the UI pass and the overlay. Valid during
+    // RenderFrame's UI pass, batched by texture.
+    // Corners counter-clockwise from bottom left; uv = (u0, v0, u1, v1) of that order.
+    void DrawQuad(const glm::vec2 corners[4], glm::vec4 uv, glm::vec4 color, const Texture* texture = nullptr);
+    void DrawRect(glm::vec2 min, glm::vec2 max, glm::vec4 color, const Texture* texture = nullptr,
+                  glm::vec4 uv = {0, 0, 1, 1});
+    // One line of text with its top left at `topLeft`; returns its size in pixels.
+    glm::vec2 DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color);
+    // Text wrapped to `max.x - min.x` and aligned in the box; lines run from the top down.
+    void DrawTextBox(const std::string& utf8, glm::vec2 min, glm::vec2 max, int pixelSize, bool bold,
+                     glm::vec4 color, TextAlign align = TextAlign::Left, bool verticalCenter = false);
+    // Multiplies every colour drawn in 2D (canvas-group alpha).
+    void SetAlphaScale(float alpha) { m_alphaScale = alpha; }
+    float AlphaScale() const { return m_alphaScale; }
+    // Pixels in and beyond which 2D drawing is cut (masks); an empty rect turns clipping off.
+    void SetClip(glm::vec2 min, glm::vec2 max);
+    void ClearClip();
+
+    // Reads the bound framebuffer into an image, top row first.
+    static void ReadPixels(glm::ivec2 size, Image& out);
+
+private:
+    struct GpuMesh;
+    struct GpuTexture;
+    struct TextEntry;
+    struct Program;
+    struct FlatVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+
+    void DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size);
+    void DrawSky(const glm::mat4& viewProj, const glm::vec3& eye);
+    GpuMesh* UploadMesh(const std::shared_ptr<Mesh>& mesh);
+    unsigned TextureId(const Texture* texture);
+    const TextEntry* Text(const std::string& line, int pixelSize, bool bold);
+    void FlatBegin(const glm::mat4& mvp);
+    void FlatPush(const FlatVertex* v, size_t nv, const uint32_t* idx, size_t ni, unsigned texture);
+    void FlatFlush();
+    void DrawOverlay(Runtime& rt, glm::ivec2 size);
+    void Sweep();
+
+    std::unique_ptr<Program> m_mesh, m_sky, m_flat;
+    unsigned m_emptyVao = 0, m_flatVao = 0, m_flatVbo = 0, m_flatEbo = 0, m_white = 0;
+    std::vector<FlatVertex> m_flatVerts;
+    std::vector<uint32_t> m_flatIdx;
+    unsigned m_flatTexture = 0;
+    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;
+    std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> m_textures;
+    std::unordered_map<std::string, std::unique_ptr<TextEntry>> m_texts;
+    RenderStats m_stats;
+    float m_alphaScale = 1.f;
+    bool m_clip = false;
+    glm::ivec2 m_size{0};
+    uint64_t m_frame = 0;
+};
+
+}  // namespace engine

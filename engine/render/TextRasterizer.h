@@ -1,0 +1,36 @@
+#pragma once
+// Text to pixels through SDL2_ttf with the DejaVu fonts. Glyphs come out white with coverage in alpha,
+// so a tint colours them. Fonts are opened once per size and kept.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/ImageIO.h"
+
+namespace engine {
+
+class TextRasterizer {
+public:
+    static TextRasterizer& Shared();
+    ~TextRasterizer();
+
+    bool Available();  // false (once logged) when the library or the font file is missing
+    glm::ivec2 Measure(const std::string& utf8, int pixelSize, bool bold);
+    int LineHeight(int pixelSize, bool bold);
+    // One line; an empty string gives an empty image. Top row first.
+    bool Rasterize(const std::string& utf8, int pixelSize, bool bold, Image& out);
+    // Splits at '\n' and between words so every line fits maxWidth (a word longer than that keeps its own line).
+    std::vector<std::string> Wrap(const std::string& utf8, int pixelSize, bool bold, float maxWidth);
+
+private:
+    TextRasterizer() = default;
+    void* Font(int pixelSize, bool bold);
+
+    bool m_tried = false, m_ok = false;
+    std::map<std::pair<int, bool>, void*> m_fonts;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Static event hub of the core framework. Each Send…Event raises its event only when it has
+// subscribers.
+#include "engine/core/Event.h"
+
+namespace OVCore::UI {
+class PopUpBase;
+}
+
+namespace OVCore {
+
+class CoreEvents {
+public:
+    using BasicDelegate = engine::Event<>;
+    using BoolDelegate = engine::Event<bool>;
+    using PopUpDelegate = engine::Event<UI::PopUpBase*>;
+
+    static inline BasicDelegate SystemBackPressed;
+    static inline PopUpDelegate PopupShown;
+    static inline PopUpDelegate PopupClosed;
+    static inline BoolDelegate highPriorityOnApplicationPause;
+    static inline BoolDelegate lowPriorityOnApplicationPause;
+    static inline BasicDelegate highPriorityOnApplicationQuit;
+    static inline BasicDelegate lowPriorityOnApplicationQuit;
+    static inline BasicDelegate newPlayRecorded;
+
+    static void SendSystemBackPressedEvent() { Raise(SystemBackPressed); }
+    static void SendPopupShownEvent(UI::PopUpBase* popup) { Raise(PopupShown, popup); }
+    static void SendPopupClosedEvent(UI::PopUpBase* popup) { Raise(PopupClosed, popup); }
+    static void SendHighPriorityOnApplicationPauseEvent(bool pause) { Raise(highPriorityOnApplicationPause, pause); }
+    static void SendLowPriorityOnApplicationPauseEvent(bool pause) { Raise(lowPriorityOnApplicationPause, pause); }
+    static void SendHighPriorityOnApplicationQuitEvent() { Raise(highPriorityOnApplicationQuit); }
+    static void SendLowPriorityOnApplicationQuitEvent() { Raise(lowPriorityOnApplicationQuit); }
+    static void SendNewPlayRecordedEvent() { Raise(newPlayRecorded); }
+
+private:
+    template <class E, class... A>
+    static void Raise(E& event, A... args) {
+        if (event.HasHandlers()) event.Invoke(args...);
+    }
+};
+
+}  // namespace OVCore

@@ -1,0 +1,65 @@
+#pragma once
+// The core input controller: per-finger pointer flags sampled once per frame, answered only while
+// input is allowed (no input-stopping popup open, no interstitial showing).
+//
+// Frame contract: OnUpdate samples the platform pointers (pressed this frame, held, released this
+// frame) for every finger below the configured count; OnLateUpdate clears the two this-frame flags.
+// Queries made between the two see this frame's flags; queries after OnLateUpdate see false for them.
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "framework/core/InputGate.h"
+
+namespace OVCore {
+
+namespace UI {
+class PopUpBase;
+}
+
+// The game's configuration of the controller (the core input delegate of the start-up).
+class InputInterface : public engine::Component {
+public:
+    int m_maxFingerCount = 2;
+    std::vector<std::type_index> m_popupTypesStoppingInput;
+
+    template <class Popup>
+    void StopInputFor() {
+        m_popupTypesStoppingInput.emplace_back(typeid(Popup));
+    }
+};
+
+class InputController : public engine::Component, public IInputGate {
+public:
+    void Initialise(const InputInterface& config);
+
+    bool GetMouseButtonDown(int fingerIndex) const override;
+    bool GetMouseButton(int fingerIndex) const override;
+    bool GetMouseButtonUp(int fingerIndex) const override;
+
+    // Popup tracking. The popup-shown / popup-closed notifications of the core events land here with
+    // the popup's dynamic type; only kinds listed as stopping input are tracked.
+    void PopupShown(const void* popup, std::type_index kind);
+    void PopupClosed(const void* popup);
+    void SetInterstitialShowing(bool showing) { m_interstitialShowing = showing; }
+    bool IsInputBlocked() const { return m_interstitialShowing || !m_blockingPopups.empty(); }
+    int MaxFingerCount() const { return static_cast<int>(m_fingers.size()); }
+
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+
+private:
+    struct Finger {
+        bool down = false;
+        bool held = false;
+        bool up = false;
+    };
+    const Finger* Allowed(int fingerIndex) const;
+
+    std::vector<Finger> m_fingers;
+    std::vector<std::type_index> m_stoppingKinds;
+    std::vector<const void*> m_blockingPopups;
+    bool m_interstitialShowing = false;
+};
+
+}  // namespace OVCore

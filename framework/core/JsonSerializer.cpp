@@ -1,0 +1,536 @@
+#include "framework/core/JsonSerializer.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "framework/core/Utf8.h"
+
+namespace OVCore::Utils {
+
+namespace {
+
+// ---- writer ----
+
+// 0: written as it is; 1: short escape; 2: \u escape of a control code; 3: start of a non-ASCII
+// character (and DEL, which falls under "above 126").
+constexpr std::array<std::uint8_t, 256> MakeWriteClass() {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 32; ++c) table[c] = 2;
+    for (char c : {'"', '\\', '\b', '\f', '\n', '\r', '\t'}) table[static_cast<unsigned char>(c)] = 1;
+    for (int c = 127; c < 256; ++c) table[c] = 3;
+    return table;
+}
+constexpr std::array<std::uint8_t, 256> WRITE_CLASS = MakeWriteClass();
+
+constexpr char HEX[] = "0123456789abcdef";
+
+void AppendUnitEscape(std::string& out, unsigned unit) {
+    const char text[6] = {'\\', 'u', HEX[(unit >> 12) & 0xF], HEX[(unit >> 8) & 0xF], HEX[(unit >> 4) & 0xF],
+                          HEX[unit & 0xF]};
+    out.append(text, 6);
+}
+
+void WriteString(std::string& out, std::string_view text) {
+    out.push_back('"');
+    auto p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto end = p + text.size();
+    while (p < end) {
+        const unsigned char* run = p;
+        while (p < end && WRITE_CLASS[*p] == 0) ++p;
+        if (p != run) out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+        if (p == end) break;
+        switch (WRITE_CLASS[*p]) {
+            case 1: {
+                char escaped = 0;
+                switch (*p) {
+                    case '"': escaped = '"'; break;
+                    case '\\': escaped = '\\'; break;
+                    case '\b': escaped = 'b'; break;
+                    case '\f': escaped = 'f'; break;
+                    case '\n': escaped = 'n'; break;
+                    case '\r': escaped = 'r'; break;
+                    default: escaped = 't'; break;
+                }
+                const char pair[2] = {'\\', escaped};
+                out.append(pair, 2);
+                ++p;
+                break;
+            }
+            case 2: AppendUnitEscape(out, *p++); break;
+            default: {
+                const char32_t cp = Utf8::Decode(p, end);
+                if (cp < 0x10000) {
+                    AppendUnitEscape(out, static_cast<unsigned>(cp));
+                } else {
+                    const char32_t v = cp - 0x10000;
+                    AppendUnitEscape(out, static_cast<unsigned>(0xD800 + (v >> 10)));
+                    AppendUnitEscape(out, static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+                }
+                break;
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+void WriteInteger(std::string& out, std::int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
+
+// Integers below this magnitude are exact in a double and have at most 15 digits, so writing them
+// directly gives the same text as the general format.
+constexpr std::int64_t DIRECT_INTEGER_LIMIT = 1'000'000'000'000'000;
+
+// General format with at most 15 significant digits: fixed notation for decimal exponents -5 < e < 15,
+// else d[.ddd]E±XX (at least two exponent digits).
+bool WriteDouble(std::string& out, double value) {
+    if (!std::isfinite(value)) return false;
+    if (value == 0.0) {
+        out.push_back('0');
+        return true;
+    }
+    if (std::trunc(value) == value && std::fabs(value) < static_cast<double>(DIRECT_INTEGER_LIMIT)) {
+        WriteInteger(out, static_cast<std::int64_t>(value));
+        return true;
+    }
+    // to_chars rounds correctly: "d.dddddddddddddde±XX".
+    char sci[40];
+    const auto result = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+    const char* p = sci;
+    const char* end = result.ptr;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[15];
+    int count = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.') digits[count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+    while (count > 1 && digits[count - 1] == '0') --count;
+
+    char text[48];
+    char* w = text;
+    if (negative) *w++ = '-';
+    if (exponent <= -5 || exponent >= 15) {
+        *w++ = digits[0];
+        if (count > 1) {
+            *w++ = '.';
+            for (int i = 1; i < count; ++i) *w++ = digits[i];
+        }
+        *w++ = 'E';
+        *w++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10) *w++ = '0';
+        w = std::to_chars(w, text + sizeof text, magnitude).ptr;
+    } else if (exponent < 0) {
+        *w++ = '0';
+        *w++ = '.';
+        for (int i = -1; i > exponent; --i) *w++ = '0';
+        for (int i = 0; i < count; ++i) *w++ = digits[i];
+    } else {
+        for (int i = 0; i <= exponent; ++i) *w++ = i < count ? digits[i] : '0';
+        if (count > exponent + 1) {
+            *w++ = '.';
+            for (int i = exponent + 1; i < count; ++i) *w++ = digits[i];
+        }
+    }
+    out.append(text, static_cast<std::size_t>(w - text));
+    return true;
+}
+
+class Writer {
+public:
+    Writer(std::string& out, bool pretty) : m_out(out), m_pretty(pretty) {}
+
+    bool Write(const JsonValue& value, int depth) {
+        const JsonValue::Storage& storage = value.GetStorage();
+        switch (value.GetKind()) {
+            case JsonKind::String: WriteString(m_out, *std::get_if<std::string>(&storage)); return true;
+            case JsonKind::Dictionary: return WriteDictionary(*std::get_if<JsonDictionary>(&storage), depth + 1);
+            case JsonKind::List: return WriteList(*std::get_if<JsonList>(&storage), depth + 1);
+            case JsonKind::Int32: WriteInteger(m_out, *std::get_if<std::int32_t>(&storage)); return true;
+            case JsonKind::Int64: {
+                const std::int64_t v = *std::get_if<std::int64_t>(&storage);
+                if (v > -DIRECT_INTEGER_LIMIT && v < DIRECT_INTEGER_LIMIT) {
+                    WriteInteger(m_out, v);
+                    return true;
+                }
+                return WriteDouble(m_out, static_cast<double>(v));
+            }
+            case JsonKind::Float: return WriteDouble(m_out, static_cast<double>(*std::get_if<float>(&storage)));
+            case JsonKind::Double: return WriteDouble(m_out, *std::get_if<double>(&storage));
+            case JsonKind::Null: m_out.append("null", 4); return true;
+            case JsonKind::Bool:
+                if (*std::get_if<bool>(&storage))
+                    m_out.append("true", 4);
+                else
+                    m_out.append("false", 5);
+                return true;
+        }
+        return false;
+    }
+
+private:
+    void NewLine(int depth) {
+        m_out.push_back('\n');
+        m_out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    }
+
+    bool WriteDictionary(const JsonDictionary& dictionary, int depth) {
+        if (depth > JsonSerializer::MAX_DEPTH) return false;
+        m_out.push_back('{');
+        bool first = true;
+        for (const JsonMember& member : dictionary) {
+            if (!first) m_out.append(m_pretty ? "," : ", ", m_pretty ? 1 : 2);
+            first = false;
+            if (m_pretty) NewLine(depth);
+            WriteString(m_out, member.key);
+            m_out.append(m_pretty ? ": " : ":", m_pretty ? 2 : 1);
+            if (!Write(member.value, depth)) return false;
+        }
+        if (m_pretty && !first) NewLine(depth - 1);
+        m_out.push_back('}');
+        return true;
+    }
+
+    bool WriteList(const JsonList& list, int depth) {
+        if (depth > JsonSerializer::MAX_DEPTH) return false;
+        m_out.push_back('[');
+        bool first = true;
+        for (const JsonValue& element : list) {
+            if (!first) m_out.append(m_pretty ? "," : ", ", m_pretty ? 1 : 2);
+            first = false;
+            if (m_pretty) NewLine(depth);
+            if (!Write(element, depth)) return false;
+        }
+        if (m_pretty && !first) NewLine(depth - 1);
+        m_out.push_back(']');
+        return true;
+    }
+
+    std::string& m_out;
+    bool m_pretty;
+};
+
+// ---- reader ----
+
+// Bytes a string copies as they are: not '"', not '\\', ASCII.
+constexpr std::array<bool, 256> MakePlainString() {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 128; ++c) table[c] = c != '"' && c != '\\';
+    return table;
+}
+constexpr std::array<bool, 256> PLAIN_STRING = MakePlainString();
+
+constexpr std::array<bool, 256> MakeNumberChar() {
+    std::array<bool, 256> table{};
+    for (char c : std::string_view("0123456789+-.eE")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+constexpr std::array<bool, 256> NUMBER_CHAR = MakeNumberChar();
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// [+-]?digits, magnitude limited to what int64 holds for the sign.
+bool ParseInt64(std::string_view token, std::int64_t& out) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+    if (i == token.size()) return false;
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+    std::uint64_t magnitude = 0;
+    for (; i < token.size(); ++i) {
+        const char c = token[i];
+        if (c < '0' || c > '9') return false;
+        const unsigned digit = static_cast<unsigned>(c - '0');
+        if (magnitude > (limit - digit) / 10) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    out = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    return true;
+}
+
+class Reader {
+public:
+    Reader(const char* begin, const char* end) : m_p(begin), m_end(end) {}
+
+    bool ReadDocument(JsonValue& out) {
+        SkipWhitespace();
+        if (!ReadValue(out, 0)) return false;
+        SkipWhitespace();
+        return m_p == m_end;
+    }
+
+private:
+    void SkipWhitespace() {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
+    }
+
+    bool ReadValue(JsonValue& out, int depth) {
+        if (m_p == m_end) return false;
+        switch (*m_p) {
+            case '"': {
+                std::string text;
+                if (!ReadString(text)) return false;
+                out = JsonValue(std::move(text));
+                return true;
+            }
+            case '{': return ReadDictionary(out, depth + 1);
+            case '[': return ReadList(out, depth + 1);
+            case 't': return ReadLiteral("true", 4, out, JsonValue(true));
+            case 'f': return ReadLiteral("false", 5, out, JsonValue(false));
+            case 'n': return ReadLiteral("null", 4, out, JsonValue());
+            default:
+                if (*m_p == '-' || (*m_p >= '0' && *m_p <= '9')) return ReadNumber(out);
+                return false;
+        }
+    }
+
+    bool ReadLiteral(const char* word, std::size_t length, JsonValue& out, JsonValue value) {
+        if (static_cast<std::size_t>(m_end - m_p) < length || std::memcmp(m_p, word, length) != 0) return false;
+        m_p += length;
+        out = std::move(value);
+        return true;
+    }
+
+    bool ReadDictionary(JsonValue& out, int depth) {
+        if (depth > JsonSerializer::MAX_DEPTH) return false;
+        ++m_p;
+        JsonDictionary dictionary;
+        SkipWhitespace();
+        if (m_p < m_end && *m_p == '}') {
+            ++m_p;
+            out = JsonValue(std::move(dictionary));
+            return true;
+        }
+        for (;;) {
+            if (m_p == m_end || *m_p != '"') return false;
+            std::string key;
+            if (!ReadString(key)) return false;
+            SkipWhitespace();
+            if (m_p == m_end || *m_p != ':') return false;
+            ++m_p;
+            SkipWhitespace();
+            JsonValue value;
+            if (!ReadValue(value, depth)) return false;
+            dictionary.Set(std::move(key), std::move(value));
+            SkipWhitespace();
+            if (m_p == m_end) return false;
+            if (*m_p == '}') {
+                ++m_p;
+                out = JsonValue(std::move(dictionary));
+                return true;
+            }
+            if (*m_p != ',') return false;
+            ++m_p;
+            SkipWhitespace();
+        }
+    }
+
+    bool ReadList(JsonValue& out, int depth) {
+        if (depth > JsonSerializer::MAX_DEPTH) return false;
+        ++m_p;
+        JsonList list;
+        SkipWhitespace();
+        if (m_p < m_end && *m_p == ']') {
+            ++m_p;
+            out = JsonValue(std::move(list));
+            return true;
+        }
+        for (;;) {
+            if (!ReadValue(list.emplace_back(), depth)) return false;
+            SkipWhitespace();
+            if (m_p == m_end) return false;
+            if (*m_p == ']') {
+                ++m_p;
+                out = JsonValue(std::move(list));
+                return true;
+            }
+            if (*m_p != ',') return false;
+            ++m_p;
+            SkipWhitespace();
+        }
+    }
+
+    // m_p is at the opening quote.
+    bool ReadString(std::string& out) {
+        ++m_p;
+        const char* run = m_p;
+        while (m_p < m_end && PLAIN_STRING[static_cast<unsigned char>(*m_p)]) ++m_p;
+        if (m_p < m_end && *m_p == '"') {
+            out.assign(run, m_p);
+            ++m_p;
+            return true;
+        }
+        out.assign(run, m_p);
+        return ReadStringRest(out);
+    }
+
+    bool ReadStringRest(std::string& out) {
+        for (;;) {
+            const char* run = m_p;
+            while (m_p < m_end && PLAIN_STRING[static_cast<unsigned char>(*m_p)]) ++m_p;
+            out.append(run, m_p);
+            if (m_p == m_end) return false;
+            const char c = *m_p;
+            if (c == '"') {
+                ++m_p;
+                return true;
+            }
+            if (c != '\\') {
+                // Non-ASCII: keep valid UTF-8, replace each stray byte.
+                auto p = reinterpret_cast<const unsigned char*>(m_p);
+                const unsigned char* start = p;
+                const char32_t cp = Utf8::Decode(p, reinterpret_cast<const unsigned char*>(m_end));
+                if (cp == Utf8::REPLACEMENT && p == start + 1)
+                    Utf8::Append(out, Utf8::REPLACEMENT);
+                else
+                    out.append(m_p, reinterpret_cast<const char*>(p));
+                m_p = reinterpret_cast<const char*>(p);
+                continue;
+            }
+            if (++m_p == m_end) return false;
+            switch (*m_p++) {
+                case '"': out.push_back('"'); break;
+                case '\\': out.push_back('\\'); break;
+                case '/': out.push_back('/'); break;
+                case 'b': out.push_back('\b'); break;
+                case 'f': out.push_back('\f'); break;
+                case 'n': out.push_back('\n'); break;
+                case 'r': out.push_back('\r'); break;
+                case 't': out.push_back('\t'); break;
+                case 'u': {
+                    int unit = 0;
+                    if (!ReadHex4(unit)) return false;
+                    char32_t cp = static_cast<char32_t>(unit);
+                    if (unit >= 0xD800 && unit <= 0xDBFF) {
+                        // Joined only with a directly following \u low surrogate.
+                        int low = 0;
+                        if (m_end - m_p >= 6 && m_p[0] == '\\' && m_p[1] == 'u') {
+                            const char* save = m_p;
+                            m_p += 2;
+                            if (!ReadHex4(low)) return false;
+                            if (low >= 0xDC00 && low <= 0xDFFF)
+                                cp = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                                     (static_cast<char32_t>(low) - 0xDC00);
+                            else
+                                cp = Utf8::REPLACEMENT, m_p = save;
+                        } else {
+                            cp = Utf8::REPLACEMENT;
+                        }
+                    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                        cp = Utf8::REPLACEMENT;
+                    }
+                    Utf8::Append(out, cp);
+                    break;
+                }
+                default: return false;
+            }
+        }
+    }
+
+    bool ReadHex4(int& out) {
+        if (m_end - m_p < 4) return false;
+        int value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = HexValue(m_p[i]);
+            if (digit < 0) return false;
+            value = value * 16 + digit;
+        }
+        m_p += 4;
+        out = value;
+        return true;
+    }
+
+    bool ReadNumber(JsonValue& out) {
+        const char* start = m_p;
+        bool fractional = false;
+        while (m_p < m_end && NUMBER_CHAR[static_cast<unsigned char>(*m_p)]) {
+            fractional |= *m_p == '.' || *m_p == 'e' || *m_p == 'E';
+            ++m_p;
+        }
+        const std::string_view token(start, static_cast<std::size_t>(m_p - start));
+        if (fractional) return ReadFloat(token, out);
+        std::int64_t value = 0;
+        if (!ParseInt64(token, value)) return false;
+        // Up to 9 characters always fit 32 bits; 10 or 11 fall back to 32 bits when they fit.
+        if (token.size() <= 11 && value >= -2147483647 && value <= 2147483647)
+            out = JsonValue(static_cast<std::int32_t>(value));
+        else
+            out = JsonValue(value);
+        return true;
+    }
+
+    static bool ReadFloat(std::string_view token, JsonValue& out) {
+        const char* first = token.data();
+        const char* last = first + token.size();
+        if (first < last && *first == '+') {
+            ++first;
+            if (first < last && (*first == '+' || *first == '-')) return false;
+        }
+        float f = 0;
+        const auto fr = std::from_chars(first, last, f);
+        if (fr.ptr == last && fr.ec == std::errc()) {
+            out = JsonValue(f);
+            return true;
+        }
+        if (fr.ptr != last || fr.ec != std::errc::result_out_of_range) return false;
+        // Finite but beyond float range (or below its smallest step): keep it as a double.
+        double d = 0;
+        const auto dr = std::from_chars(first, last, d);
+        if (dr.ptr == last && dr.ec == std::errc() && std::isfinite(d)) {
+            out = JsonValue(d);
+            return true;
+        }
+        if (dr.ptr != last || dr.ec != std::errc::result_out_of_range) return false;
+        // The largest doubles are written with 15 digits that round above the largest double
+        // ("1.79769313486232E+308"); read those back as it, but not genuinely larger numbers.
+        long double wide = 0;
+        const auto wr = std::from_chars(first, last, wide);
+        if (wr.ptr != last || wr.ec != std::errc()) return false;
+        constexpr long double LARGEST_WRITTEN = 1.79769313486232E+308L;
+        if (std::fabs(wide) > LARGEST_WRITTEN || std::fabs(wide) < 1.0L) return false;
+        out = JsonValue(std::copysign(std::numeric_limits<double>::max(), static_cast<double>(wide)));
+        return true;
+    }
+
+    const char* m_p;
+    const char* m_end;
+};
+
+}  // namespace
+
+std::optional<std::string> JsonSerializer::JsonEncode(const JsonValue& value, bool isPretty) {
+    try {
+        std::string out;
+        out.reserve(BUILDER_CAPACITY);
+        Writer writer(out, isPretty);
+        if (!writer.Write(value, 0)) return std::nullopt;
+        return out;
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<JsonValue> JsonSerializer::JsonDecode(std::string_view json) {
+    try {
+        JsonValue value;
+        Reader reader(json.data(), json.data() + json.size());
+        if (!reader.ReadDocument(value)) return std::nullopt;
+        return value;
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace OVCore::Utils

@@ -1,0 +1,63 @@
+#pragma once
+// The static services facade game code uses: typed save-store access by (key, default or value,
+// sub key), saving, and the publisher calls. Every operation goes through ServiceHub::Core(), which
+// throws std::logic_error before the service start-up created it.
+//
+// Advertising completes at once without any advertising service: a rewarded video always counts as
+// watched, an interstitial as finished.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/ServiceHub.h"
+
+class Orvane {
+public:
+    using Callback = std::function<void()>;
+
+    static int32_t GetInt(std::string_view bucketKey, int32_t defaultValue, std::string_view subKey = {});
+    static void SetInt(std::string_view bucketKey, int32_t value, std::string_view subKey = {});
+    // Reads the int (default 0), adds increment, writes the sum and returns it.
+    static int32_t IncrementAndSetInt(std::string_view bucketKey, std::string_view subKey = {}, int32_t increment = 1);
+    static float GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey = {});
+    static void SetFloat(std::string_view bucketKey, float value, std::string_view subKey = {});
+    static bool GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey = {});
+    static void SetBool(std::string_view bucketKey, bool value, std::string_view subKey = {});
+    static int64_t GetLong(std::string_view bucketKey, int64_t defaultValue, std::string_view subKey = {});
+    static void SetLong(std::string_view bucketKey, int64_t value, std::string_view subKey = {});
+    static std::string GetString(std::string_view bucketKey, std::string_view defaultValue, std::string_view subKey = {});
+    static void SetString(std::string_view bucketKey, std::string value, std::string_view subKey = {});
+
+    template <class T>
+    static std::vector<T> GetList(std::string_view bucketKey, std::string_view subKey = {}) {
+        return OVCore::ServiceHub::Core().GetList<T>(bucketKey, subKey);
+    }
+    template <class T>
+    static void SetList(std::string_view bucketKey, const std::vector<T>& value, std::string_view subKey = {}) {
+        OVCore::ServiceHub::Core().SetList<T>(bucketKey, value, subKey);
+    }
+    template <class K, class V>
+    static std::map<K, V> GetDictionary(std::string_view bucketKey, std::string_view subKey = {}) {
+        return OVCore::ServiceHub::Core().GetDictionary<K, V>(bucketKey, subKey);
+    }
+    template <class K, class V>
+    static void SetDictionary(std::string_view bucketKey, const std::map<K, V>& value, std::string_view subKey = {}) {
+        OVCore::ServiceHub::Core().SetDictionary<K, V>(bucketKey, value, subKey);
+    }
+
+    // Writes the buckets that changed since the last write, then flushes the preference store.
+    static void Save();
+    static void RecordNewPlay();
+
+    static bool CheckCanPlay(Callback closeCallback = nullptr);
+    static bool IsInAirplaneMode();
+
+    static void ShowRewardAd(std::string_view location, const Callback& success, const Callback& fail = nullptr);
+    static void ShowInterstitialAd(std::string_view location, const Callback& finished = nullptr);
+    static void EnableBannerAds(bool enabled);
+    static void IncreaseRewardAdOfferedCount();
+    static void ShowRateUs();
+};

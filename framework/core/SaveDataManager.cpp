@@ -1,0 +1,255 @@
+#include "framework/core/SaveDataManager.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "framework/core/Buckets.h"
+
+namespace OVCore::SaveData {
+
+using Utils::JsonTypeError;
+using Utils::JsonValue;
+
+namespace {
+
+engine::PreferenceStore* CurrentPreferenceStore() {
+    engine::Runtime* runtime = engine::Runtime::Current();
+    return runtime ? runtime->GetSystem<engine::PreferenceStore>() : nullptr;
+}
+
+std::string_view Trim(std::string_view s) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+SaveDataManager::SaveDataManager(engine::PreferenceStore* prefs) : m_prefs(prefs) {}
+SaveDataManager::SaveDataManager() : m_prefs(CurrentPreferenceStore()) {}
+SaveDataManager::~SaveDataManager() = default;
+
+std::string SaveDataManager::FullKey(std::string_view key, std::string_view subKey) {
+    std::string full;
+    full.reserve(key.size() + subKey.size());
+    full.append(key).append(subKey);
+    return full;
+}
+
+void SaveDataManager::LogIgnored(const char* operation, std::string_view key, const std::exception& e) {
+    engine::Log::Error(std::string(operation) + " of '" + std::string(key) + "' ignored: " + e.what());
+}
+
+// ---------------------------------------------------------------- start-up
+
+void SaveDataManager::Initialise(IDelegate* del) {
+    m_delegate = del;
+    m_buckets.clear();
+    m_keyBucketDict.clear();
+    m_storageKeyBucketDict.clear();
+    CreateBuckets();
+    CreateBucketDictionary();
+    LoadFromDisk();
+    TransferAnyDataBetweenBuckets();
+    RemoveAnyOldKeys();
+    MoveStuffFromDefaultBucket();
+}
+
+void SaveDataManager::CreateBuckets() {
+    AddBucket(std::make_unique<BucketDevice>(), false);
+    AddBucket(std::make_unique<BucketUseStats>(), false);
+    AddBucket(std::make_unique<BucketDebug>(), false);
+    AddBucket(std::make_unique<BucketAudio>(), false);
+    AddBucket(std::make_unique<BucketHaptic>(), false);
+    if (m_delegate) {
+        std::vector<std::unique_ptr<BucketBase>> project;
+        m_delegate->CreateProjectBuckets(project);
+        for (auto& bucket : project)
+            if (bucket) AddBucket(std::move(bucket), false);
+    }
+}
+
+void SaveDataManager::AddBucket(std::unique_ptr<BucketBase> bucket, bool allowReplaceBucket) {
+    std::string storageKey = bucket->GetBucketKey();
+    auto it = m_storageKeyBucketDict.find(storageKey);
+    if (it != m_storageKeyBucketDict.end()) {
+        if (!allowReplaceBucket) return;
+        std::erase_if(m_buckets, [&](const auto& b) { return b.get() == it->second; });
+        m_storageKeyBucketDict.erase(it);
+    }
+    m_storageKeyBucketDict.emplace(storageKey, bucket.get());
+    m_buckets.push_back(std::move(bucket));
+}
+
+void SaveDataManager::CreateBucketDictionary() {
+    for (auto& bucket : m_buckets) bucket->AddKeys(m_keyBucketDict);
+}
+
+void SaveDataManager::LoadFromDisk() {
+    for (auto& bucket : m_buckets) bucket->LoadFromDisk(m_prefs);
+}
+
+void SaveDataManager::TransferAnyDataBetweenBuckets() {
+    for (auto& bucket : m_buckets) bucket->TransferAnyKeysToAnotherBucket();
+}
+
+void SaveDataManager::RemoveAnyOldKeys() {
+    for (auto& bucket : m_buckets) bucket->RemoveAnyOldKeys();
+}
+
+BucketBase* SaveDataManager::GetBucketForKey(std::string_view paramKey) const {
+    auto it = m_keyBucketDict.find(paramKey);
+    return it == m_keyBucketDict.end() ? nullptr : it->second;
+}
+
+BucketBase* SaveDataManager::GetBucketByStorageKey(std::string_view bucketKey) const {
+    auto it = m_storageKeyBucketDict.find(bucketKey);
+    return it == m_storageKeyBucketDict.end() ? nullptr : it->second;
+}
+
+BucketBase& SaveDataManager::BucketForWrite(std::string_view key) const {
+    BucketBase* bucket = GetBucketForKey(key);
+    if (!bucket) throw std::invalid_argument("save key '" + std::string(key) + "' is not registered by any bucket");
+    return *bucket;
+}
+
+// ---------------------------------------------------------------- reads
+
+const JsonValue* SaveDataManager::Find(std::string_view key, std::string_view subKey, const BucketBase*& bucket) const {
+    bucket = GetBucketForKey(key);
+    if (!bucket) return nullptr;
+    if (subKey.empty()) return bucket->GetValue(key);
+    return bucket->GetValue(FullKey(key, subKey));
+}
+
+int32_t SaveDataManager::GetInt(std::string_view key, std::string_view subKey, int32_t defaultValue) const {
+    const BucketBase* bucket;
+    if (const JsonValue* v = Find(key, subKey, bucket)) return v->Get<int32_t>();
+    if (bucket && m_prefs && m_prefs->HasKey(key)) return m_prefs->GetInt(key, defaultValue);
+    return defaultValue;
+}
+
+bool SaveDataManager::GetBool(std::string_view key, std::string_view subKey, bool defaultValue) const {
+    return GetInt(key, subKey, defaultValue ? 1 : 0) == 1;
+}
+
+float SaveDataManager::GetFloat(std::string_view key, std::string_view subKey, float defaultValue) const {
+    const BucketBase* bucket;
+    if (const JsonValue* v = Find(key, subKey, bucket)) {
+        if (auto* f = v->TryGet<float>()) return *f;
+        if (auto number = v->NumberAsDouble()) return static_cast<float>(*number);
+        if (auto* text = v->TryGet<std::string>()) {
+            std::string_view t = Trim(*text);
+            float parsed = 0.f;
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
+            if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) return parsed;
+            throw JsonTypeError("save key '" + std::string(key) + "' holds text that is not a number");
+        }
+        throw JsonTypeError("save key '" + std::string(key) + "' holds " + Utils::JsonKindName(v->GetKind()) +
+                            ", not a number");
+    }
+    if (bucket && m_prefs && m_prefs->HasKey(key)) return m_prefs->GetFloat(key, defaultValue);
+    return defaultValue;
+}
+
+int64_t SaveDataManager::GetLong(std::string_view key, std::string_view subKey, int64_t defaultValue) const {
+    const BucketBase* bucket;
+    const JsonValue* v = Find(key, subKey, bucket);
+    if (!v) return defaultValue;
+    const std::string* text = v->TryGet<std::string>();
+    if (!text) return defaultValue;
+    std::string_view t = Trim(*text);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    int64_t parsed = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
+    if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return 0;
+    return parsed;
+}
+
+std::string SaveDataManager::GetString(std::string_view key, std::string_view subKey, std::string_view defaultValue) const {
+    const BucketBase* bucket;
+    if (const JsonValue* v = Find(key, subKey, bucket)) {
+        if (v->IsNull()) return {};
+        return v->Get<std::string>();
+    }
+    if (bucket && m_prefs && m_prefs->HasKey(key)) return m_prefs->GetString(key, defaultValue);
+    return std::string(defaultValue);
+}
+
+// ---------------------------------------------------------------- writes
+
+void SaveDataManager::SetValue(std::string_view key, std::string_view subKey, JsonValue value) {
+    BucketForWrite(key).SetValue(FullKey(key, subKey), std::move(value));
+}
+
+void SaveDataManager::SetInt(std::string_view key, std::string_view subKey, int32_t value) {
+    SetValue(key, subKey, JsonValue(value));
+}
+
+void SaveDataManager::SetBool(std::string_view key, std::string_view subKey, bool value) {
+    SetValue(key, subKey, JsonValue(int32_t{value ? 1 : 0}));
+}
+
+void SaveDataManager::SetFloat(std::string_view key, std::string_view subKey, float value) {
+    BucketBase& bucket = BucketForWrite(key);
+    if (!std::isfinite(value)) {
+        // Stored, it would make the whole bucket unwritable.
+        engine::Log::Error("SetFloat of '" + std::string(key) + "' ignored: " + std::to_string(value) +
+                           " has no JSON form");
+        return;
+    }
+    bucket.SetValue(FullKey(key, subKey), JsonValue(value));
+}
+
+void SaveDataManager::SetLong(std::string_view key, std::string_view subKey, int64_t value) {
+    SetValue(key, subKey, JsonValue(std::to_string(value)));
+}
+
+void SaveDataManager::SetString(std::string_view key, std::string_view subKey, std::string value) {
+    SetValue(key, subKey, JsonValue(std::move(value)));
+}
+
+void SaveDataManager::SetNull(std::string_view key, std::string_view subKey) { SetValue(key, subKey, JsonValue()); }
+
+void SaveDataManager::DeleteKey(std::string_view key, std::string_view subKey) {
+    BucketForWrite(key).DeleteKey(FullKey(key, subKey));
+}
+
+void SaveDataManager::DeleteAll() {
+    for (auto& bucket : m_buckets) bucket->DeleteAll(m_prefs);
+}
+
+// ---------------------------------------------------------------- saving
+
+void SaveDataManager::SaveToDisk() {
+    for (auto& bucket : m_buckets) bucket->SaveToDisk(m_prefs);
+}
+
+void SaveDataManager::Flush(bool checkpoint) {
+    if (!m_prefs) return;
+    m_prefs->Flush();
+    // Pause and quit are where a checkpoint's few milliseconds do not show.
+    if (checkpoint) m_prefs->Checkpoint();
+}
+
+void SaveDataManager::Save() {
+    SaveToDisk();
+    Flush(false);
+}
+
+void SaveDataManager::DoOnApplicationPause(bool pause) {
+    if (!pause) return;
+    SaveToDisk();
+    Flush(true);
+}
+
+void SaveDataManager::DoOnApplicationQuit() {
+    SaveToDisk();
+    Flush(true);
+}
+
+}  // namespace OVCore::SaveData

@@ -1,0 +1,228 @@
+#pragma once
+// The keyed save store. Values live in memory in buckets (BucketBase); every registered key belongs to
+// exactly one bucket. Writes change memory only; dirty buckets go to the preference store, which is
+// then flushed, at Save(), at a pause and at quit.
+//
+// - Key resolution: the bucket is found with the key alone; its entry is stored under the full key,
+//   key + subKey with no separator (the key itself when subKey is empty).
+// - Reads of a key no bucket registered give the default. Writes and deletes of such a key throw
+//   std::invalid_argument and store nothing.
+// - A found value read as another type throws Utils::JsonTypeError (GetInt on a float or a text,
+//   GetString on a number). GetFloat takes any number and numeric text; GetLong parses text and gives
+//   the default for anything else.
+// - Legacy: when the bucket has no entry, GetInt/GetFloat/GetString read a plain preference-store entry
+//   under the bare key (never under the full key); the value is not copied into the bucket.
+// - Lists and dictionaries are stored as the engine's object-to-JSON text ({"savedList":[...]},
+//   {"key":[...],"value":[...]}); their operations never throw.
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/core/BucketBase.h"
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace OVCore::SaveData {
+
+// The stored form of a list: the engine serializer writes it as {"savedList":[...]}.
+template <class T>
+struct ListSaveHolder {
+    std::vector<T> savedList;
+};
+
+template <class T>
+void to_json(nlohmann::json& j, const ListSaveHolder<T>& holder) {
+    j = nlohmann::json{{"savedList", holder.savedList}};
+}
+template <class T>
+void from_json(const nlohmann::json& j, ListSaveHolder<T>& holder) {
+    // A member that is missing leaves the field at its default, as the engine serializer does.
+    if (auto it = j.find("savedList"); it != j.end()) it->get_to(holder.savedList);
+}
+
+// The stored form of a dictionary: parallel key and value lists.
+template <class K, class V>
+struct TemplateDictionary {
+    std::vector<K> key;
+    std::vector<V> value;
+};
+
+template <class K, class V>
+void to_json(nlohmann::json& j, const TemplateDictionary<K, V>& d) {
+    j = nlohmann::json{{"key", d.key}, {"value", d.value}};
+}
+
+class SaveDataManager {
+public:
+    class IDelegate {
+    public:
+        virtual ~IDelegate() = default;
+        // Append the game's buckets.
+        virtual void CreateProjectBuckets(std::vector<std::unique_ptr<BucketBase>>& bucketsToAdd) = 0;
+    };
+
+    // prefs may be null: nothing is read from or written to disk then.
+    explicit SaveDataManager(engine::PreferenceStore* prefs);
+    // The preference store of the current runtime, if it has one.
+    SaveDataManager();
+    virtual ~SaveDataManager();
+    SaveDataManager(const SaveDataManager&) = delete;
+    SaveDataManager& operator=(const SaveDataManager&) = delete;
+
+    // Creates the buckets (the framework's, then the delegate's), registers their keys and loads them.
+    // Throws std::logic_error when two buckets register the same key.
+    void Initialise(IDelegate* del);
+
+    virtual bool WantsServerTransfer() { return false; }
+
+    // --- typed reads (key, sub key, default)
+    int32_t GetInt(std::string_view key, std::string_view subKey, int32_t defaultValue) const;
+    bool GetBool(std::string_view key, std::string_view subKey, bool defaultValue) const;
+    float GetFloat(std::string_view key, std::string_view subKey, float defaultValue) const;
+    int64_t GetLong(std::string_view key, std::string_view subKey, int64_t defaultValue) const;
+    std::string GetString(std::string_view key, std::string_view subKey, std::string_view defaultValue) const;
+
+    // --- typed writes (key, sub key, value)
+    void SetInt(std::string_view key, std::string_view subKey, int32_t value);
+    void SetBool(std::string_view key, std::string_view subKey, bool value);
+    // A NaN or an infinity has no JSON form: logged as an error and not stored.
+    void SetFloat(std::string_view key, std::string_view subKey, float value);
+    void SetLong(std::string_view key, std::string_view subKey, int64_t value);
+    void SetString(std::string_view key, std::string_view subKey, std::string value);
+    // Stores null (what a null string is in the stored text); reads back through GetString as "".
+    void SetNull(std::string_view key, std::string_view subKey);
+
+    // The twins the audio manager calls.
+    int32_t GetIntInternal(std::string_view key, std::string_view subKey, int32_t defaultValue) const { return GetInt(key, subKey, defaultValue); }
+    bool GetBoolInternal(std::string_view key, std::string_view subKey, bool defaultValue) const { return GetBool(key, subKey, defaultValue); }
+    float GetFloatInternal(std::string_view key, std::string_view subKey, float defaultValue) const { return GetFloat(key, subKey, defaultValue); }
+    int64_t GetLongInternal(std::string_view key, std::string_view subKey, int64_t defaultValue) const { return GetLong(key, subKey, defaultValue); }
+    std::string GetStringInternal(std::string_view key, std::string_view subKey, std::string_view defaultValue) const { return GetString(key, subKey, defaultValue); }
+    void SetIntInternal(std::string_view key, std::string_view subKey, int32_t value) { SetInt(key, subKey, value); }
+    void SetBoolInternal(std::string_view key, std::string_view subKey, bool value) { SetBool(key, subKey, value); }
+    void SetFloatInternal(std::string_view key, std::string_view subKey, float value) { SetFloat(key, subKey, value); }
+    void SetLongInternal(std::string_view key, std::string_view subKey, int64_t value) { SetLong(key, subKey, value); }
+    void SetStringInternal(std::string_view key, std::string_view subKey, std::string value) { SetString(key, subKey, std::move(value)); }
+
+    // --- lists and dictionaries; never throw
+    template <class T>
+    std::vector<T> GetList(std::string_view key, std::string_view subKey) const;
+    template <class T>
+    void SetList(std::string_view key, std::string_view subKey, const std::vector<T>& list);
+    template <class K, class V>
+    std::map<K, V> GetDictionary(std::string_view key, std::string_view subKey) const;
+    template <class K, class V>
+    void SetDictionary(std::string_view key, std::string_view subKey, const std::map<K, V>& dictionary);
+
+    // Removes the entry (the legacy preference-store entry under the key stays).
+    void DeleteKey(std::string_view key, std::string_view subKey);
+    // Empties every bucket and removes every bucket's preference-store entry.
+    void DeleteAll();
+
+    // --- the three save moments: write every dirty bucket, then flush the preference store
+    void Save();
+    void DoOnApplicationPause(bool pause);
+    void DoOnApplicationQuit();
+
+    // --- inspection (tools, tests)
+    const std::vector<std::unique_ptr<BucketBase>>& GetBuckets() const { return m_buckets; }
+    BucketBase* GetBucketForKey(std::string_view paramKey) const;
+    BucketBase* GetBucketByStorageKey(std::string_view bucketKey) const;
+    bool IsRegistered(std::string_view key) const { return GetBucketForKey(key) != nullptr; }
+    engine::PreferenceStore* GetPreferenceStore() const { return m_prefs; }
+
+    static std::string FullKey(std::string_view key, std::string_view subKey);
+
+private:
+    static void LogIgnored(const char* operation, std::string_view key, const std::exception& e);
+
+protected:
+    virtual void CreateBuckets();
+    virtual void TransferAnyDataBetweenBuckets();
+
+    // Adds a bucket; one with the same bucket key is replaced when allowReplaceBucket, else the new
+    // one is dropped.
+    void AddBucket(std::unique_ptr<BucketBase> bucket, bool allowReplaceBucket);
+
+private:
+    void SaveToDisk();
+    void Flush(bool checkpoint);
+    void LoadFromDisk();
+    void CreateBucketDictionary();
+    void RemoveAnyOldKeys();
+    void MoveStuffFromDefaultBucket() {}
+    BucketBase& BucketForWrite(std::string_view key) const;
+    void SetValue(std::string_view key, std::string_view subKey, Utils::JsonValue value);
+    // The found entry, or nullptr; the bucket through `bucket` (nullptr when unregistered).
+    const Utils::JsonValue* Find(std::string_view key, std::string_view subKey, const BucketBase*& bucket) const;
+
+    engine::PreferenceStore* m_prefs = nullptr;
+    IDelegate* m_delegate = nullptr;
+    KeyBucketDict m_keyBucketDict;
+    std::map<std::string, BucketBase*, std::less<>> m_storageKeyBucketDict;
+    std::vector<std::unique_ptr<BucketBase>> m_buckets;
+};
+
+// ---------------------------------------------------------------- templates
+
+template <class T>
+std::vector<T> SaveDataManager::GetList(std::string_view key, std::string_view subKey) const {
+    try {
+        std::string text = GetString(key, subKey, "");
+        if (text.empty()) return {};
+        return nlohmann::json::parse(text).template get<ListSaveHolder<T>>().savedList;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+template <class T>
+void SaveDataManager::SetList(std::string_view key, std::string_view subKey, const std::vector<T>& list) {
+    try {
+        nlohmann::json j = ListSaveHolder<T>{list};
+        SetString(key, subKey, j.dump());
+    } catch (const std::exception& e) {
+        LogIgnored("SetList", key, e);  // a list that cannot be written stores nothing
+    }
+}
+
+template <class K, class V>
+std::map<K, V> SaveDataManager::GetDictionary(std::string_view key, std::string_view subKey) const {
+    std::map<K, V> out;
+    try {
+        std::string text = GetString(key, subKey, "");
+        if (text.empty()) return out;
+        nlohmann::json j = nlohmann::json::parse(text);
+        const nlohmann::json& keys = j.at("key");
+        const nlohmann::json& values = j.at("value");
+        // What was added before a bad element stays.
+        for (size_t i = 0; i < keys.size(); ++i) out.emplace(keys.at(i).template get<K>(), values.at(i).template get<V>());
+    } catch (const std::exception&) {
+    }
+    return out;
+}
+
+template <class K, class V>
+void SaveDataManager::SetDictionary(std::string_view key, std::string_view subKey, const std::map<K, V>& dictionary) {
+    try {
+        TemplateDictionary<K, V> holder;
+        for (const auto& [k, v] : dictionary) {
+            holder.key.push_back(k);
+            holder.value.push_back(v);
+        }
+        nlohmann::json j = holder;
+        SetString(key, subKey, j.dump());
+    } catch (const std::exception& e) {
+        LogIgnored("SetDictionary", key, e);
+    }
+}
+
+}  // namespace OVCore::SaveData

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
+
+using namespace engine;
+
+namespace {
+
+struct ContactLog : Component {
+    std::vector<std::string> triggers;    // names of the other objects
+    std::vector<std::string> collisions;
+    std::vector<Collision> details;
+    void OnTriggerEnter(Collider& other) override { triggers.push_back(other.Owner().Name()); }
+    void OnCollisionEnter(const Collision& c) override {
+        collisions.push_back(c.GameObject().Name());
+        details.push_back(c);
+    }
+};
+
+struct PhysicsScene : ::testing::Test {
+    Runtime rt;
+
+    SceneObject* Box(const std::string& name, glm::vec3 pos, glm::vec3 size, bool trigger = false) {
+        SceneObject* o = rt.CreateObject(name);
+        o->GetTransform().SetPosition(pos);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->SetSize(size);
+        box->SetIsTrigger(trigger);
+        o->AddComponent<ContactLog>();
+        return o;
+    }
+    SceneObject* Ball(const std::string& name, glm::vec3 pos, float radius = 0.5f) {
+        SceneObject* o = rt.CreateObject(name);
+        o->GetTransform().SetPosition(pos);
+        o->AddComponent<SphereCollider>()->SetRadius(radius);
+        o->AddComponent<Rigidbody>();
+        o->AddComponent<ContactLog>();
+        return o;
+    }
+    static ContactLog& LogOf(SceneObject* o) { return *o->GetComponent<ContactLog>(); }
+};
+
+TEST_F(PhysicsScene, DynamicBodyFallsAndReportsTheLandingOnceToBothSides) {
+    SceneObject* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    SceneObject* ball = Ball("Ball", {0, 2, 0});
+    rt.RunFrames(180);  // 3 s: lands after ~0.6 s and rests
+
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f);
+    ASSERT_EQ(LogOf(ball).collisions, std::vector<std::string>{"Floor"});
+    EXPECT_EQ(LogOf(floor).collisions, std::vector<std::string>{"Ball"});
+    EXPECT_TRUE(LogOf(ball).triggers.empty());
+    const Collision& hit = LogOf(ball).details[0];
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_GT(hit.contacts[0].normal.y, 0.9f);  // from the floor towards the ball
+    EXPECT_EQ(hit.rigidbody, nullptr);          // the floor is static
+    EXPECT_EQ(LogOf(floor).details[0].rigidbody, ball->GetComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsScene, TriggerFlagDecidesBetweenPassingThroughAndLanding) {
+    struct Case {
+        bool trigger;
+        bool landsOnTop;
+    };
+    for (Case c : {Case{true, false}, Case{false, true}}) {
+        Runtime local;
+        SceneObject* pad = local.CreateObject("Pad");
+        pad->GetTransform().SetPosition({0, 0, 0});
+        auto* box = pad->AddComponent<BoxCollider>();
+        box->SetSize({4, 0.5f, 4});
+        box->SetIsTrigger(c.trigger);
+        auto* padLog = pad->AddComponent<ContactLog>();
+        SceneObject* ball = local.CreateObject("Ball");
+        ball->GetTransform().SetPosition({0, 1.5f, 0});
+        ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+        ball->AddComponent<Rigidbody>();
+        local.RunFrames(90);
+
+        float y = ball->GetTransform().Position().y;
+        SCOPED_TRACE(c.trigger ? "trigger" : "solid");
+        if (c.landsOnTop) {
+            EXPECT_NEAR(y, 0.5f, 0.05f);
+            EXPECT_EQ(padLog->collisions.size(), 1u);
+            EXPECT_TRUE(padLog->triggers.empty());
+        } else {
+            EXPECT_LT(y, -1.f);
+            EXPECT_EQ(padLog->triggers, std::vector<std::string>{"Ball"});
+            EXPECT_TRUE(padLog->collisions.empty());
+        }
+    }
+}
+
+TEST_F(PhysicsScene, SwitchingASolidToTriggerAtRunTimeLetsTheRestingBodyFall) {
+    SceneObject* pad = Box("Pad", {0, 0, 0}, {4, 0.5f, 4});
+    SceneObject* ball = Ball("Ball", {0, 1, 0}, 0.25f);
+    rt.RunFrames(60);
+    ASSERT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f);
+
+    pad->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    rt.RunFrames(60);
+    EXPECT_LT(ball->GetTransform().Position().y, -1.f);
+    // Still the same pair touching since the landing: no second enter of either kind.
+    EXPECT_EQ(LogOf(pad).collisions.size(), 1u);
+    EXPECT_TRUE(LogOf(pad).triggers.empty());
+}
+
+TEST_F(PhysicsScene, KinematicBodyFollowsItsTransformAndItsChildTriggerReportsToTheBody) {
+    SceneObject* knife = rt.CreateObject("Knife");
+    auto* body = knife->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    auto* knifeLog = knife->AddComponent<ContactLog>();
+    SceneObject* blade = rt.CreateObject("Blade", &knife->GetTransform());
+    blade->GetTransform().SetLocalPosition({0, 0.5f, 0});
+    auto* bladeBox = blade->AddComponent<BoxCollider>();
+    bladeBox->SetSize({0.1f, 1, 0.5f});
+    bladeBox->SetIsTrigger(true);
+    auto* bladeLog = blade->AddComponent<ContactLog>();
+
+    SceneObject* paper = Box("Paper", {0, 0.5f, 3}, {2, 2, 0.05f}, true);
+    SceneObject* end = Box("EndOfLevel", {0, 0.5f, 6}, {2, 2, 0.5f}, true);
+
+    for (int i = 0; i < 120; ++i) {  // 2 s at 4 units per second
+        knife->GetTransform().Translate({0, 0, 4.f / 60.f});
+        rt.Step();
+    }
+    EXPECT_NEAR(knife->GetTransform().Position().z, 8.f, 1e-3f);
+    EXPECT_NEAR(knife->GetTransform().Position().y, 0.f, 1e-6f);  // no gravity on kinematic bodies
+    std::vector<std::string> expected{"Paper", "EndOfLevel"};
+    EXPECT_EQ(bladeLog->triggers, expected);
+    EXPECT_EQ(knifeLog->triggers, expected);
+    EXPECT_EQ(LogOf(paper).triggers, std::vector<std::string>{"Blade"});
+    EXPECT_EQ(LogOf(end).triggers, std::vector<std::string>{"Blade"});
+}
+
+TEST_F(PhysicsScene, StaticCollidersWithoutBodiesNeverMeet) {
+    SceneObject* a = Box("A", {0, 0, 0}, {1, 1, 1}, true);
+    SceneObject* b = Box("B", {0.2f, 0, 0}, {1, 1, 1});
+    rt.RunFrames(10);
+    EXPECT_TRUE(LogOf(a).triggers.empty());
+    EXPECT_TRUE(LogOf(b).triggers.empty());
+}
+
+TEST_F(PhysicsScene, LeavingAndEnteringAgainIsANewPair) {
+    SceneObject* zone = Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+    SceneObject* mover = rt.CreateObject("Mover");
+    auto* rb = mover->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    mover->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    for (float x : {0.f, 3.f, 0.f, 0.f}) {
+        mover->GetTransform().SetPosition({x, 0, 0});
+        rt.RunFrames(5);
+    }
+    EXPECT_EQ(LogOf(zone).triggers.size(), 2u);
+
+    // A disabled collider leaves the world; enabled again it is a new pair.
+    zone->GetComponent<BoxCollider>()->SetEnabled(false);
+    rt.RunFrames(5);
+    zone->GetComponent<BoxCollider>()->SetEnabled(true);
+    rt.RunFrames(5);
+    EXPECT_EQ(LogOf(zone).triggers.size(), 3u);
+}
+
+TEST_F(PhysicsScene, DestroyedFloorStopsHoldingTheBody) {
+    SceneObject* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    SceneObject* ball = Ball("Ball", {0, 0.5f, 0});
+    rt.RunFrames(30);
+    ASSERT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f);
+    rt.Destroy(floor);
+    rt.RunFrames(30);
+    EXPECT_LT(ball->GetTransform().Position().y, 0.f);
+    EXPECT_EQ(PhysicsWorld::Get(rt).ColliderCount(), 1u);
+}
+
+TEST_F(PhysicsScene, ImpulsesVelocityAndConstraints) {
+    SceneObject* ball = Ball("Ball", {0, 0, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetMass(2.f);
+    rb->SetUseGravity(false);
+    rb->AddImpulse({4, 0, 0});
+    EXPECT_FLOAT_EQ(rb->Velocity().x, 2.f);
+    rt.RunFrames(60);  // one second
+    EXPECT_NEAR(ball->GetTransform().Position().x, 2.f, 0.05f);
+
+    rb->SetConstraints(RigidbodyConstraints::FREEZE_POSITION_X);
+    rb->SetVelocity({3, 0, 3});
+    rt.RunFrames(60);
+    EXPECT_NEAR(ball->GetTransform().Position().x, 2.f, 0.05f);
+    EXPECT_NEAR(ball->GetTransform().Position().z, 3.f, 0.05f);
+
+    rb->SetIsKinematic(true);
+    rb->AddImpulse({100, 0, 0});  // ignored
+    EXPECT_EQ(rb->Velocity(), glm::vec3(0.f));
+}
+
+TEST_F(PhysicsScene, BodyAddedAtRunTimeTakesOverAChildColliderAndGivesItBackWhenDestroyed) {
+    // The knife bottom: a piece under a kinematic knife that becomes a free body and is put back.
+    SceneObject* knife = rt.CreateObject("Knife");
+    knife->GetTransform().SetPosition({0, 2, 0});
+    knife->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    SceneObject* piece = rt.CreateObject("Bottom", &knife->GetTransform());
+    piece->AddComponent<BoxCollider>()->SetSize({0.5f, 0.2f, 0.5f});
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    rt.RunFrames(30);
+    EXPECT_NEAR(piece->GetTransform().Position().y, 2.f, 1e-5f);
+
+    piece->GetTransform().SetParent(nullptr);
+    auto* rb = piece->AddComponent<Rigidbody>();
+    rt.RunFrames(120);
+    EXPECT_NEAR(piece->GetTransform().Position().y, 0.1f, 0.05f);
+
+    rt.Destroy(rb);
+    rt.RunFrames(1);
+    piece->GetTransform().SetParent(&knife->GetTransform());
+    piece->GetTransform().SetLocalPosition({0, 0, 0});
+    rt.RunFrames(30);
+    EXPECT_NEAR(piece->GetTransform().Position().y, 2.f, 1e-5f);
+    EXPECT_EQ(PhysicsWorld::Get(rt).BodyCount(), 1u);
+}
+
+TEST_F(PhysicsScene, ComputePenetration) {
+    SceneObject* a = Box("A", {}, {1, 1, 1});
+    SceneObject* b = Box("B", {}, {1, 1, 1});
+    SceneObject* s = rt.CreateObject("S");
+    s->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    auto* boxA = a->GetComponent<BoxCollider>();
+    auto* boxB = b->GetComponent<BoxCollider>();
+    auto* sphere = s->GetComponent<SphereCollider>();
+    const glm::quat id(1, 0, 0, 0);
+    struct Case {
+        const char* name;
+        const Collider* first;
+        glm::vec3 firstPos;
+        const Collider* second;
+        glm::vec3 secondPos;
+        bool overlaps;
+        glm::vec3 direction;
+        float distance;
+    };
+    const Case cases[] = {
+        {"boxes overlapping along x", boxA, {0, 0, 0}, boxB, {0.75f, 0, 0}, true, {-1, 0, 0}, 0.25f},
+        {"boxes overlapping along y", boxA, {0, 0.9f, 0}, boxB, {0, 0, 0}, true, {0, 1, 0}, 0.1f},
+        {"boxes apart", boxA, {0, 0, 0}, boxB, {1.5f, 0, 0}, false, {0, 0, 0}, 0.f},
+        {"sphere into box", sphere, {0, 0, -0.8f}, boxB, {0, 0, 0}, true, {0, 0, -1}, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glm::vec3 dir;
+        float dist;
+        bool hit = Physics::ComputePenetration(*c.first, c.firstPos, id, *c.second, c.secondPos, id, dir, dist);
+        ASSERT_EQ(hit, c.overlaps);
+        EXPECT_NEAR(dist, c.distance, 0.01f);
+        if (c.overlaps) {
+            EXPECT_GT(glm::dot(dir, c.direction), 0.99f);
+        }
+    }
+
+    // A rotated box: 45° about y reaches 0.707 along x.
+    glm::vec3 dir;
+    float dist;
+    EXPECT_TRUE(Physics::ComputePenetration(*boxA, {0, 0, 0}, EulerToQuat({0, 45, 0}), *boxB, {1.1f, 0, 0}, id, dir, dist));
+    EXPECT_NEAR(dist, 0.707f + 0.5f - 1.1f, 0.02f);
+}
+
+TEST_F(PhysicsScene, MeshColliderAsHullAndAsTriangleMeshWithReplaceableMesh) {
+    struct Case {
+        bool convex;
+    };
+    for (Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.convex ? "hull" : "triangles");
+        Runtime local;
+        SceneObject* ground = local.CreateObject("Ground");
+        ground->AddComponent<MeshFilter>()->SetSharedMesh(shapes::Box({10, 1, 10}));
+        auto* mc = ground->AddComponent<MeshCollider>();
+        mc->SetConvex(c.convex);
+        ground->GetTransform().SetPosition({0, -0.5f, 0});
+        SceneObject* ball = local.CreateObject("Ball");
+        ball->GetTransform().SetPosition({0, 1, 0});
+        ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+        ball->AddComponent<Rigidbody>();
+        local.RunFrames(60);
+        EXPECT_NEAR(ball->GetTransform().Position().y, 0.25f, 0.05f);
+
+        // A lower mesh replaces the shape; the ball settles on it.
+        auto lower = shapes::Box({10, 1, 10});
+        for (auto& p : lower->m_positions) p.y -= 1.f;
+        mc->SetSharedMesh(lower);
+        local.RunFrames(90);
+        EXPECT_NEAR(ball->GetTransform().Position().y, -0.75f, 0.06f);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::PreferenceStore;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+std::vector<fs::path> MovedAside(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".unreadable-") != std::string::npos) out.push_back(e.path());
+    return out;
+}
+
+TEST(PreferenceStore, TypedEntriesSurviveAReopen) {
+    testsupport::TempDir dir;
+    std::string big(5'000'000, 'x');
+    for (size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>(i);
+    const std::string withNul("a\0b\0", 4);
+    const std::string hostile = "'); DROP TABLE prefs; --";
+    {
+        PreferenceStore store(dir.Path());
+        ASSERT_TRUE(store.IsPersistent());
+        store.SetString("empty", "");
+        store.SetString("nul", withNul);
+        store.SetString("big", big);
+        store.SetString(hostile, hostile);
+        store.SetInt("min", std::numeric_limits<int32_t>::min());
+        store.SetInt("max", std::numeric_limits<int32_t>::max());
+        store.SetFloat("third", 1.f / 3.f);
+        store.SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+        store.SetFloat("negzero", -0.f);
+        ASSERT_TRUE(store.Flush());
+    }
+    PreferenceStore store(dir.Path());
+    EXPECT_TRUE(store.HasKey("empty"));
+    EXPECT_EQ(store.GetString("empty", "default"), "");
+    EXPECT_EQ(store.GetString("nul"), withNul);
+    EXPECT_EQ(store.GetString("big"), big);
+    EXPECT_EQ(store.GetString(hostile), hostile);
+    EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(store.GetInt("max"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(store.GetFloat("third"), 1.f / 3.f);
+    EXPECT_EQ(store.GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_TRUE(std::signbit(store.GetFloat("negzero")));
+    EXPECT_EQ(store.Entries().size(), 9u);
+}
+
+TEST(PreferenceStore, ReadsOfAnotherTypeGiveTheDefault) {
+    PreferenceStore store({});
+    store.SetString("s", "12");
+    store.SetInt("i", 7);
+    store.SetFloat("f", 2.5f);
+    EXPECT_EQ(store.GetInt("s", -1), -1);
+    EXPECT_EQ(store.GetFloat("s", -1.f), -1.f);
+    EXPECT_EQ(store.GetString("i", "d"), "d");
+    EXPECT_EQ(store.GetInt("f", -1), -1);
+    EXPECT_EQ(store.GetFloat("i"), 7.f);  // an int reads as a float
+    EXPECT_EQ(store.GetInt("missing", 3), 3);
+    EXPECT_FALSE(store.HasKey("missing"));
+}
+
+TEST(PreferenceStore, DeletesReachTheDiskAtFlush) {
+    testsupport::TempDir dir;
+    {
+        PreferenceStore store(dir.Path());
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.SetInt("c", 3);
+        ASSERT_TRUE(store.Flush());
+        store.DeleteKey("a");
+        store.DeleteKey("never-there");
+        ASSERT_TRUE(store.Flush());
+    }
+    {
+        PreferenceStore store(dir.Path());
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetInt("b"), 2);
+        // Everything goes, except what is written after the delete-all.
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("b"));
+        store.SetInt("c", 30);
+        ASSERT_TRUE(store.Flush());
+    }
+    PreferenceStore store(dir.Path());
+    EXPECT_EQ(store.Entries().size(), 1u);
+    EXPECT_EQ(store.GetInt("c"), 30);
+}
+
+TEST(PreferenceStore, EmptyDataDirKeepsEverythingInMemory) {
+    testsupport::TempDir dir;
+    fs::path previous = fs::current_path();
+    fs::current_path(dir.Path());  // a relative file name would land here
+    {
+        PreferenceStore store({});
+        EXPECT_FALSE(store.IsPersistent());
+        store.SetInt("a", 1);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_FALSE(store.HasPendingChanges());
+        EXPECT_EQ(store.GetInt("a"), 1);
+    }
+    fs::current_path(previous);
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+TEST(PreferenceStore, CreatesAMissingDataFolder) {
+    testsupport::TempDir dir;
+    fs::path nested = dir.Path() / "a" / "b";
+    {
+        PreferenceStore store(nested);
+        store.SetInt("k", 5);
+    }  // closing in order flushes
+    EXPECT_TRUE(fs::exists(nested / PreferenceStore::FILE_NAME));
+    EXPECT_EQ(PreferenceStore(nested).GetInt("k"), 5);
+}
+
+// A file that is not a database, and a database whose table has another shape: both are moved aside
+// byte for byte, the store starts empty and works.
+TEST(PreferenceStore, UnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string garbage = "this is not a database at all";
+    garbage.resize(9000, '\x7f');
+    std::string truncatedHeader = "SQLite format 3";
+    truncatedHeader += '\0';
+    truncatedHeader.resize(4096, '\xff');
+    for (const Case& c : {Case{"garbage", garbage}, Case{"damaged header", truncatedHeader}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        fs::path file = dir.Path() / PreferenceStore::FILE_NAME;
+        WriteFile(file, c.bytes);
+        engine::LogCapture log;
+        {
+            PreferenceStore store(dir.Path());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_TRUE(store.Entries().empty());
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be read"));
+            store.SetString("after", "ok");
+            ASSERT_TRUE(store.Flush());
+            ASSERT_FALSE(store.MovedAsidePath().empty());
+            EXPECT_EQ(ReadFile(store.MovedAsidePath()), c.bytes);
+        }
+        auto aside = MovedAside(dir.Path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(PreferenceStore(dir.Path()).GetString("after"), "ok");
+    }
+}
+
+TEST(PreferenceStore, DamagedSchemaPageIsMovedAside) {
+    testsupport::TempDir dir;
+    { PreferenceStore store(dir.Path()); }
+    fs::path file = dir.Path() / PreferenceStore::FILE_NAME;
+    std::string valid = ReadFile(file);
+    ASSERT_FALSE(valid.empty());
+    // Corrupt the page that holds the table's root so the schema no longer reads.
+    std::string damaged = valid;
+    for (size_t i = 100; i < std::min<size_t>(damaged.size(), 4096); ++i) damaged[i] = '\xee';
+    WriteFile(file, damaged);
+    engine::LogCapture log;
+    PreferenceStore store(dir.Path());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be read"));
+    EXPECT_EQ(MovedAside(dir.Path()).size(), 1u);
+}
+
+TEST(PreferenceStore, NoAutomaticCheckpointBetweenFlushes) {
+    testsupport::TempDir dir;
+    fs::path file = dir.Path() / PreferenceStore::FILE_NAME;
+    fs::path wal = file.string() + "-wal";
+    PreferenceStore store(dir.Path());
+    store.SetInt("seed", 1);
+    ASSERT_TRUE(store.Flush());
+    store.Checkpoint();
+    auto baseSize = fs::file_size(file);
+    // Well past SQLite's default of 1000 WAL pages: an automatic checkpoint would grow the main file.
+    std::string value(3000, 'v');
+    for (int i = 0; i < 600; ++i) {
+        store.SetString("k" + std::to_string(i), value);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(fs::file_size(file), baseSize);
+    EXPECT_GT(fs::file_size(wal), 1000u * 4096u);
+    store.Checkpoint();
+    EXPECT_GT(fs::file_size(file), baseSize);
+    EXPECT_EQ(fs::file_size(wal), 0u);
+}
+
+TEST(PreferenceStore, PauseOfTheRuntimeCheckpoints) {
+    testsupport::TempDir dir;
+    engine::RuntimeOptions options;
+    options.dataDir = dir.Path();
+    engine::Runtime runtime(options);
+    auto& store = PreferenceStore::AddTo(runtime);
+    EXPECT_EQ(runtime.GetSystem<PreferenceStore>(), &store);
+    store.SetString("k", std::string(10000, 'x'));
+    ASSERT_TRUE(store.Flush());
+    fs::path wal = store.FilePath().string() + "-wal";
+    EXPECT_GT(fs::file_size(wal), 0u);
+    runtime.SetPaused(true);
+    EXPECT_EQ(fs::file_size(wal), 0u);
+}
+
+}  // namespace

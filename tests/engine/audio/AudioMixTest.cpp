@@ -1,0 +1,473 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixEngine.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int RATE = AudioClip::FREQUENCY;
+
+AudioClipPtr Constant(float value, uint64_t frames, int channels = 1) {
+    return AudioClip::FromFloat("const", channels, std::vector<float>(frames * static_cast<uint64_t>(channels), value));
+}
+
+// A rising ramp 0, 1, 2, … so the mixed value tells which clip frame was read.
+AudioClipPtr Ramp(uint64_t frames, float scale) {
+    std::vector<float> s(frames);
+    for (uint64_t i = 0; i < frames; ++i) s[i] = static_cast<float>(i) * scale;
+    return AudioClip::FromFloat("ramp", 1, std::move(s));
+}
+
+float Peak(const std::vector<float>& buffer) {
+    float p = 0;
+    for (float v : buffer) p = std::max(p, std::abs(v));
+    return p;
+}
+
+std::vector<float> MixFrames(AudioMixEngine& engine, int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2);
+    engine.Mix(out.data(), frames);
+    return out;
+}
+
+// Frames mixed in blocks of `block` until the voice ends.
+uint64_t FramesUntilEnd(AudioMixEngine& engine, VoiceId id, int block) {
+    uint64_t total = 0;
+    std::vector<float> out(static_cast<size_t>(block) * 2);
+    while (engine.Status(id).active && total < 10u * RATE) {
+        engine.Mix(out.data(), block);
+        total += static_cast<uint64_t>(block);
+    }
+    return total;
+}
+
+}  // namespace
+
+TEST(AudioClip, ConvertsInt16AndRejectsBadShapes) {
+    const int16_t pcm[] = {-32768, 0, 16384, 32767};
+    auto stereo = AudioClip::FromInt16("s", 2, pcm);
+    EXPECT_EQ(stereo->Frames(), 2u);
+    EXPECT_FLOAT_EQ(stereo->Data()[0], -1.f);
+    EXPECT_FLOAT_EQ(stereo->Data()[2], 0.5f);
+    EXPECT_LT(stereo->Data()[3], 1.f);
+    EXPECT_NEAR(AudioClip::FromFloat("m", 1, std::vector<float>(RATE * 2))->Length(), 2.f, 1e-6);
+
+    EXPECT_THROW(AudioClip::FromFloat("x", 3, std::vector<float>(6)), std::invalid_argument);
+    EXPECT_THROW(AudioClip::FromFloat("x", 2, std::vector<float>(5)), std::invalid_argument);
+}
+
+TEST(AudioMixEngine, MonoGoesToBothSidesAndStereoKeepsItsSides) {
+    AudioMixEngine engine;
+    engine.Start(Constant(0.5f, 1000), VoiceSettings{.volume = 0.5f});
+    auto out = MixFrames(engine, 10);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    EXPECT_FLOAT_EQ(out[1], 0.25f);
+
+    AudioMixEngine stereo;
+    stereo.Start(AudioClip::FromFloat("lr", 2, {0.1f, -0.2f, 0.1f, -0.2f, 0.1f, -0.2f}), {});
+    out = MixFrames(stereo, 2);
+    EXPECT_FLOAT_EQ(out[0], 0.1f);
+    EXPECT_FLOAT_EQ(out[1], -0.2f);
+}
+
+TEST(AudioMixEngine, VoicesAddUpAndTheSumIsClamped) {
+    AudioMixEngine engine;
+    for (int i = 0; i < 3; ++i) engine.Start(Constant(0.3f, 100), {});
+    EXPECT_NEAR(MixFrames(engine, 4)[0], 0.9f, 1e-6);
+    engine.Start(Constant(0.3f, 100), {});
+    EXPECT_FLOAT_EQ(MixFrames(engine, 4)[0], 1.f);
+}
+
+TEST(AudioMixEngine, PitchScalesPlaybackTime) {
+    struct Case {
+        float pitch;
+        uint64_t frames;  // frames of output until a 44,100-frame clip ends
+    };
+    for (Case c : {Case{1.f, 44100}, Case{2.f, 22050}, Case{0.5f, 88200}, Case{1.5f, 29400}}) {
+        SCOPED_TRACE(c.pitch);
+        AudioMixEngine engine;
+        VoiceId id = engine.Start(Constant(0.1f, RATE), VoiceSettings{.pitch = c.pitch});
+        // Block size 1 counts exactly.
+        EXPECT_EQ(FramesUntilEnd(engine, id, 1), c.frames);
+    }
+}
+
+TEST(AudioMixEngine, PitchResamplesBetweenFrames) {
+    AudioMixEngine engine;
+    engine.Start(Ramp(100, 1.f / 100), VoiceSettings{.pitch = 0.5f});
+    auto out = MixFrames(engine, 4);
+    // Reads 0, 0.5, 1, 1.5 clip frames: halfway values come from linear interpolation.
+    EXPECT_NEAR(out[2], 0.005f, 1e-6);
+    EXPECT_NEAR(out[6], 0.015f, 1e-6);
+
+    AudioMixEngine fast;
+    fast.Start(Ramp(100, 1.f / 100), VoiceSettings{.pitch = 2.f});
+    out = MixFrames(fast, 3);
+    EXPECT_NEAR(out[4], 0.04f, 1e-6);  // third output frame reads clip frame 4
+}
+
+TEST(AudioMixEngine, DelayedStartIsSilentThenPlaysTheClipFromItsStart) {
+    AudioMixEngine engine;
+    VoiceId id = engine.Start(Ramp(1000, 0.001f), {}, 441);
+    EXPECT_TRUE(engine.Status(id).active);
+    auto out = MixFrames(engine, 300);
+    EXPECT_EQ(Peak(out), 0.f);
+    EXPECT_EQ(engine.Status(id).delay, 141u);
+    out = MixFrames(engine, 300);
+    for (int i = 0; i < 141; ++i) ASSERT_EQ(out[static_cast<size_t>(i) * 2], 0.f) << i;
+    // Frame 141 of this buffer is clip frame 0, then the ramp climbs.
+    EXPECT_NEAR(out[142 * 2], 0.001f, 1e-6);
+    EXPECT_NEAR(out[299 * 2], 0.158f, 1e-6);
+    // The delay does not shorten the clip.
+    EXPECT_EQ(FramesUntilEnd(engine, id, 1), 1000u - 159u);
+}
+
+TEST(AudioMixEngine, LoopWrapsAndStopEndsIt) {
+    AudioMixEngine engine;
+    VoiceId id = engine.Start(Ramp(10, 0.1f), VoiceSettings{.loop = true});
+    auto out = MixFrames(engine, 25);
+    EXPECT_NEAR(out[10 * 2], 0.f, 1e-6);  // wrapped to frame 0
+    EXPECT_NEAR(out[23 * 2], 0.3f, 1e-6);
+    EXPECT_TRUE(engine.Status(id).active);
+    engine.Stop(id);
+    EXPECT_FALSE(engine.Status(id).active);
+    EXPECT_EQ(Peak(MixFrames(engine, 10)), 0.f);
+}
+
+TEST(AudioMixEngine, PausedVoiceHoldsItsPlace) {
+    AudioMixEngine engine;
+    VoiceSettings s;
+    VoiceId id = engine.Start(Ramp(100, 0.01f), s);
+    MixFrames(engine, 10);
+    s.paused = true;
+    engine.Change(id, s);
+    EXPECT_EQ(Peak(MixFrames(engine, 50)), 0.f);
+    EXPECT_DOUBLE_EQ(engine.Status(id).position, 10.0);
+    s.paused = false;
+    engine.Change(id, s);
+    EXPECT_NEAR(MixFrames(engine, 1)[0], 0.1f, 1e-6);
+}
+
+TEST(AudioMixEngine, StaleIdsDoNotReachANewVoiceInTheSameSlot) {
+    AudioMixEngine engine;
+    VoiceId first = engine.Start(Constant(0.2f, 5), {});
+    MixFrames(engine, 10);  // ends
+    VoiceId second = engine.Start(Constant(0.4f, 100), {});
+    EXPECT_EQ(first.slot, second.slot);
+    engine.Stop(first);
+    EXPECT_FALSE(engine.Change(first, VoiceSettings{.volume = 0.f}));
+    EXPECT_TRUE(engine.Status(second).active);
+    EXPECT_FLOAT_EQ(MixFrames(engine, 1)[0], 0.4f);
+}
+
+TEST(AudioMixEngine, FullPoolRefusesInsteadOfStealing) {
+    AudioMixEngine engine;
+    for (int i = 0; i < AudioMixEngine::MAX_VOICES; ++i) ASSERT_TRUE(engine.Start(Constant(0.f, 10), {}).Valid());
+    EXPECT_FALSE(engine.Start(Constant(0.f, 10), {}).Valid());
+    EXPECT_FALSE(engine.Start(nullptr, {}).Valid());
+}
+
+TEST(AudioMixEngine, BusGainChangesRampOverOneBufferThenHold) {
+    AudioMixEngine engine;
+    engine.Start(Constant(1.f, 10000), VoiceSettings{.bus = 3});
+    MixFrames(engine, 100);
+    engine.SetBusGain(3, 0.f);
+    auto out = MixFrames(engine, 100);
+    EXPECT_GT(out[0], 0.9f);
+    EXPECT_LT(out[99 * 2], 0.02f);
+    EXPECT_EQ(Peak(MixFrames(engine, 100)), 0.f);
+}
+
+// Frame-thread starts and stops race the mixing thread; run under the sanitizer build this
+// catches a clip freed while a buffer still reads it.
+TEST(AudioMixEngine, MixingThreadAndFrameThreadShareVoicesSafely) {
+    AudioMixEngine engine;
+    std::atomic<bool> stop{false};
+    std::thread mixer([&] {
+        std::vector<float> out(512 * 2);
+        while (!stop) engine.Mix(out.data(), 512);
+    });
+    for (int round = 0; round < 2000; ++round) {
+        VoiceId id = engine.Start(Constant(0.01f, 256 + static_cast<uint64_t>(round % 7) * 64), VoiceSettings{.loop = round % 3 == 0});
+        if (round % 2) engine.Stop(id);
+        engine.ReleaseFinished();
+    }
+    engine.StopAll();
+    stop = true;
+    mixer.join();
+    EXPECT_EQ(engine.ActiveVoices(), 0);
+}
+
+// ------------------------------------------------------------------ mixer groups and snapshots
+
+namespace {
+
+struct MixerFixture : ::testing::Test {
+    Runtime runtime;
+    AudioSystem& audio = AudioSystem::For(runtime);
+    AudioMixer* mixer = audio.CreateMixer("Game");
+    AudioMixerGroup* master = mixer->Master();
+    AudioMixerGroup* music = mixer->AddGroup("Music");
+    AudioMixerGroup* sfx = mixer->AddGroup("SFX");
+    AudioMixerSnapshot* all = mixer->AddSnapshot("All");
+    AudioMixerSnapshot* quietSfx = mixer->AddSnapshot("MusicOnly");
+
+    void SetUp() override { quietSfx->SetVolume(*sfx, AudioMixer::SILENCE_DB); }
+
+    // Left channel of one mixed frame per group, each from its own constant voice.
+    std::pair<float, float> MusicAndSfx() {
+        AudioMixEngine& e = audio.Engine();
+        VoiceId a = e.Start(Constant(0.25f, 4096), VoiceSettings{.bus = music->Bus()});
+        std::vector<float> out(2 * 256);
+        audio.Mix(out.data(), 256);
+        float m = out[255 * 2];
+        e.Stop(a);
+        VoiceId b = e.Start(Constant(0.25f, 4096), VoiceSettings{.bus = sfx->Bus()});
+        audio.Mix(out.data(), 256);
+        float s = out[255 * 2];
+        e.Stop(b);
+        return {m, s};
+    }
+};
+
+}  // namespace
+
+TEST_F(MixerFixture, GroupsComeInMixerOrderAndMatchByPath) {
+    auto groups = mixer->FindMatchingGroups("");
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0], master);
+    EXPECT_EQ(groups[1], music);
+    EXPECT_EQ(groups[2], sfx);
+    EXPECT_EQ(music->Path(), "Master/Music");
+    EXPECT_EQ(mixer->FindMatchingGroups("Master").size(), 3u);
+    EXPECT_EQ(mixer->FindMatchingGroups("Master/SFX"), std::vector<AudioMixerGroup*>{sfx});
+    EXPECT_TRUE(mixer->FindMatchingGroups("Voice").empty());
+}
+
+TEST_F(MixerFixture, SnapshotsChangeGroupVolumesAndTheMasterScalesItsChildren) {
+    AudioMixerSnapshot* half = mixer->AddSnapshot("Half");
+    half->SetVolume(*master, AudioMixer::LinearToDb(0.5f));
+    half->SetVolume(*music, AudioMixer::LinearToDb(0.5f));
+    half->TransitionTo(0);
+    EXPECT_NEAR(music->EffectiveGain(), 0.25f, 1e-4);
+    auto [m, s] = MusicAndSfx();
+    EXPECT_NEAR(m, 0.25f * 0.25f, 1e-4);
+    EXPECT_NEAR(s, 0.25f * 0.5f, 1e-4);
+
+    all->TransitionTo(0);
+    std::tie(m, s) = MusicAndSfx();
+    EXPECT_NEAR(m, 0.25f, 1e-4);
+    EXPECT_NEAR(s, 0.25f, 1e-4);
+}
+
+TEST_F(MixerFixture, TransitionMovesVolumesOverItsTimeWithTheFrameClock) {
+    quietSfx->SetVolume(*music, -20.f);
+    quietSfx->TransitionTo(1.f);
+    EXPECT_EQ(mixer->CurrentSnapshot(), quietSfx);
+    runtime.StepFor(0.5f);
+    EXPECT_NEAR(music->VolumeDb(), -10.f, 1e-3);
+    EXPECT_TRUE(mixer->InTransition());
+    runtime.StepFor(0.6f);
+    EXPECT_FLOAT_EQ(music->VolumeDb(), -20.f);
+    EXPECT_FLOAT_EQ(sfx->VolumeDb(), AudioMixer::SILENCE_DB);
+    EXPECT_FALSE(mixer->InTransition());
+}
+
+TEST_F(MixerFixture, SilencedGroupStaysSilentWhileOthersPlay) {
+    SceneObject* o = runtime.CreateObject("sources");
+    auto* effects = o->AddComponent<AudioSource>();
+    effects->SetClip(Constant(0.5f, RATE * 4));
+    effects->SetOutputGroup(sfx);
+    effects->Play();
+    runtime.Step();
+    quietSfx->TransitionTo(0);
+    runtime.Step();  // the gain ramps down over this frame's buffer
+
+    auto* song = o->AddComponent<AudioSource>();
+    song->SetClip(Constant(0.2f, RATE * 4));
+    song->SetOutputGroup(music);
+    song->Play();
+    auto* late = o->AddComponent<AudioSource>();
+    late->SetClip(Constant(0.5f, RATE * 4));
+    late->SetOutputGroup(sfx);
+    late->PlayOneShot(late->Clip());
+    for (int i = 0; i < 10; ++i) {
+        runtime.Step();
+        const auto& out = audio.Headless()->LastBuffer();
+        ASSERT_FALSE(out.empty());
+        for (size_t k = 0; k < out.size(); ++k) ASSERT_FLOAT_EQ(out[k], 0.2f) << "frame " << i << " sample " << k;
+    }
+    // Silenced, not stopped: playback went on.
+    EXPECT_TRUE(effects->IsPlaying());
+    EXPECT_GT(effects->Time(), 0.15f);
+}
+
+TEST_F(MixerFixture, ExposedParameterOverridesSnapshotsUntilCleared) {
+    mixer->ExposeVolume("MusicVolume", *music);
+    EXPECT_TRUE(mixer->SetFloat("MusicVolume", -6.f));
+    quietSfx->SetVolume(*music, -30.f);
+    quietSfx->TransitionTo(0);
+    float db = 0;
+    EXPECT_TRUE(mixer->GetFloat("MusicVolume", db));
+    EXPECT_FLOAT_EQ(db, -6.f);
+    EXPECT_TRUE(mixer->ClearFloat("MusicVolume"));
+    EXPECT_FLOAT_EQ(music->VolumeDb(), -30.f);
+    EXPECT_FALSE(mixer->SetFloat("Nope", 0.f));
+    EXPECT_FALSE(mixer->GetFloat("Nope", db));
+}
+
+TEST_F(MixerFixture, GroupsOfAnotherMixerAreRefused) {
+    AudioMixer* other = audio.CreateMixer("Other");
+    EXPECT_THROW(quietSfx->SetVolume(*other->Master(), 0.f), std::invalid_argument);
+    EXPECT_THROW(mixer->AddGroup("x", other->Master()), std::invalid_argument);
+    EXPECT_THROW(mixer->AddSnapshot("All"), std::invalid_argument);
+}
+
+TEST(AudioMixerDb, ConvertsBothWaysWithASilenceFloor) {
+    EXPECT_FLOAT_EQ(AudioMixer::DbToLinear(0.f), 1.f);
+    EXPECT_NEAR(AudioMixer::DbToLinear(-6.0206f), 0.5f, 1e-4);
+    EXPECT_EQ(AudioMixer::DbToLinear(-80.f), 0.f);
+    EXPECT_EQ(AudioMixer::LinearToDb(0.f), AudioMixer::SILENCE_DB);
+    EXPECT_NEAR(AudioMixer::LinearToDb(0.5f), -6.0206f, 1e-3);
+}
+
+// ------------------------------------------------------------------ sources on the headless device
+
+namespace {
+
+struct SourceFixture : ::testing::Test {
+    Runtime runtime;  // fixed 1/60 s steps, headless
+    AudioSource* source = runtime.CreateObject("speaker")->AddComponent<AudioSource>();
+
+    int FramesUntilSilent(int limit = 600) {
+        int n = 0;
+        while (source->IsPlaying() && n < limit) {
+            runtime.Step();
+            ++n;
+        }
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(SourceFixture, HeadlessPlaybackFollowsTheFrameClockAndPitch) {
+    source->SetClip(Constant(0.1f, RATE));  // one second
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(FramesUntilSilent(), 60, 1);
+
+    source->SetPitch(2.f);
+    source->Play();
+    EXPECT_NEAR(FramesUntilSilent(), 30, 1);
+}
+
+TEST_F(SourceFixture, DelayedPlayCountsAsPlayingAndEndsLaterByTheDelay) {
+    source->SetClip(Constant(0.1f, RATE / 2));
+    source->Play(RATE / 2);
+    runtime.Step();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->TimeSamples(), 0u);
+    EXPECT_NEAR(FramesUntilSilent() + 1, 60, 1);
+}
+
+TEST_F(SourceFixture, PauseHoldsResumeContinuesStopEnds) {
+    source->SetClip(Constant(0.1f, RATE));
+    source->Play();
+    runtime.RunFrames(30);
+    source->Pause();
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_TRUE(source->IsPaused());
+    const float held = source->Time();
+    runtime.RunFrames(100);
+    EXPECT_FLOAT_EQ(source->Time(), held);
+    source->UnPause();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(FramesUntilSilent(), 30, 1);
+
+    source->SetLoop(true);
+    source->Play();
+    runtime.RunFrames(200);
+    EXPECT_TRUE(source->IsPlaying());
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(SourceFixture, OneShotsOverlapAndSurviveAPlay) {
+    auto shot = Constant(0.25f, RATE);
+    source->SetVolume(0.5f);
+    source->PlayOneShot(shot, 0.5f);
+    source->PlayOneShot(shot, 0.5f);
+    runtime.Step();
+    EXPECT_FLOAT_EQ(runtime.GetSystem<AudioSystem>()->Headless()->LastBuffer()[100], 2 * 0.25f * 0.25f);
+    source->SetClip(Constant(0.f, 10));
+    source->Play();
+    runtime.RunFrames(2);
+    EXPECT_TRUE(source->IsPlaying());  // the one-shots
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(SourceFixture, DisablingOrDestroyingStopsTheSound) {
+    source->SetClip(Constant(0.1f, RATE));
+    source->SetLoop(true);
+    source->Play();
+    AudioMixEngine& engine = runtime.GetSystem<AudioSystem>()->Engine();
+    EXPECT_EQ(engine.ActiveVoices(), 1);
+    source->Owner().SetActive(false);
+    EXPECT_EQ(engine.ActiveVoices(), 0);
+    source->Owner().SetActive(true);
+    source->Play();
+    runtime.Destroy(&source->Owner());
+    runtime.Step();
+    EXPECT_EQ(engine.ActiveVoices(), 0);
+}
+
+TEST_F(SourceFixture, PlayClipAtPointMakesATemporaryObjectThatGoesWhenTheClipEnds) {
+    AudioSource* temp = AudioSource::PlayClipAtPoint(Constant(0.1f, RATE / 4), glm::vec3(1, 2, 3), 0.5f);
+    ASSERT_NE(temp, nullptr);
+    Ref<SceneObject> object(&temp->Owner());
+    EXPECT_EQ(object->Name(), "One shot audio");
+    EXPECT_EQ(object->GetTransform().Position(), glm::vec3(1, 2, 3));
+    EXPECT_FLOAT_EQ(temp->Volume(), 0.5f);
+    runtime.RunFrames(14);
+    EXPECT_TRUE(object);
+    runtime.RunFrames(3);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(AudioSource::PlayClipAtPoint(nullptr, {}), nullptr);
+}
+
+TEST(AudioSystemDevice, FallsBackToHeadlessWithAnInfoWhenNoDeviceOpens) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    {
+        AudioSystem audio(false);
+        EXPECT_TRUE(audio.IsHeadless());
+    }
+    if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "playing headless"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST(AudioSystemDevice, ForAddsOneSystemPerRuntime) {
+    Runtime runtime;
+    AudioSystem& a = AudioSystem::For(runtime);
+    EXPECT_EQ(&a, &AudioSystem::For(runtime));
+    EXPECT_EQ(runtime.GetSystem<AudioSystem>(), &a);
+    EXPECT_TRUE(a.IsHeadless());
+}

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/TempDir.h"
+#include "content/Content.h"
+#include "content/LevelScenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "framework/gameplay/SceneHandler.h"
+#include "framework/gameplay/SceneRoot.h"
+
+using content::LevelObjectData;
+using content::LevelSpec;
+using OVGameplay::SceneHandler;
+
+namespace {
+
+engine::RuntimeOptions ContentOptions() {
+    engine::RuntimeOptions o;
+    o.contentDir = content::ContentDir();
+    return o;
+}
+
+LevelSpec ReadShipped(const std::string& scene) {
+    std::ifstream in(content::ContentDir() / content::LEVELS_FOLDER / (scene + ".json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    auto level = content::ParseLevel(text.str(), scene);
+    if (!level) throw std::runtime_error("level " + scene + " does not parse");
+    return *level;
+}
+
+float EndTriggerZ(const LevelSpec& level) {
+    for (auto& o : level.objects)
+        if (o.kind == "end_trigger") return o.position.z;
+    return -1.f;
+}
+
+float MaxToughness(const LevelSpec& level) {
+    float m = 0.f;
+    for (auto& o : level.objects) m = std::max(m, o.toughness);
+    return m;
+}
+
+// The game's own configuration: the shipped settings, list and level files.
+class ShippedLevels : public ::testing::Test {
+protected:
+    engine::Runtime rt{ContentOptions()};
+    std::vector<std::string> registered;
+    SceneHandler* handler = nullptr;
+
+    void SetUp() override {
+        engine::LogCapture log;
+        registered = content::RegisterLevelScenes(rt);
+        rt.BeginBatch();
+        handler = rt.CreateObject("SceneHandler")->AddComponent<SceneHandler>();
+        ASSERT_TRUE(handler->LoadSettings(rt, content::SCENE_HANDLER_SETTINGS));
+        rt.EndBatch();
+        ASSERT_TRUE(log.Entries().empty()) << log.Entries()[0].message;
+    }
+};
+
+TEST_F(ShippedLevels, EveryListedSceneIsALevelFileAndTheStartAndFinalExist) {
+    ASSERT_EQ(handler->LoadingType(), SceneHandler::LoadType::SIMPLE_SCENE);
+    ASSERT_TRUE(handler->m_simple);
+    EXPECT_GE(handler->m_simple->levels.size(), 12u);
+    EXPECT_GE(handler->m_loopedLevelbuffer, 2);  // more than one level repeats once the list is done
+    EXPECT_LT(handler->m_loopedLevelbuffer, static_cast<int>(handler->m_simple->levels.size()));
+    for (auto& entry : handler->m_simple->levels) {
+        EXPECT_TRUE(rt.CanLoadScene(entry.scene.GetName())) << entry.scene.GetName();
+        EXPECT_FALSE(entry.clientId.empty());
+    }
+    EXPECT_TRUE(rt.CanLoadScene(handler->m_startScene.GetName()));
+    EXPECT_TRUE(rt.CanLoadScene(handler->m_finalScene.GetName()));
+    EXPECT_EQ(registered.size(), handler->m_simple->levels.size() + 2);
+}
+
+TEST_F(ShippedLevels, LevelsGrowInLengthObjectsAndToughness) {
+    std::vector<LevelSpec> levels;
+    for (auto& entry : handler->m_simple->levels) levels.push_back(ReadShipped(entry.scene.GetName()));
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const LevelSpec& l = levels[i];
+        SCOPED_TRACE(l.name);
+        EXPECT_EQ(l.CountKind("end_trigger"), 1u);
+        EXPECT_EQ(l.CountKind("stab_target"), 1u);
+        EXPECT_EQ(l.CountKind("start_marker"), 1u);
+        EXPECT_GE(l.CountKind("paper") + l.CountKind("block"), 3u);
+        EXPECT_LT(EndTriggerZ(l), l.end.z);  // the trigger lies on the level's own track
+        if (i == 0) continue;
+        const LevelSpec& prev = levels[i - 1];
+        EXPECT_GT(EndTriggerZ(l), EndTriggerZ(prev));  // more heat needed
+        EXPECT_GE(l.objects.size(), prev.objects.size());
+        EXPECT_GE(MaxToughness(l), MaxToughness(prev));
+    }
+    EXPECT_GT(levels.back().CountKind("block"), 0u);
+    EXPECT_EQ(levels.front().CountKind("block"), 0u);
+}
+
+TEST_F(ShippedLevels, StageLoadsStartLevelAndFinalEndToEnd) {
+    int loaded = 0;
+    handler->LoadStage(0, [&] { ++loaded; }, true);
+    rt.Step();
+    ASSERT_EQ(loaded, 1);
+    const auto& roots = handler->GetAllRootsForStage(0);
+    ASSERT_EQ(roots.size(), 3u);
+    for (size_t i = 1; i < roots.size(); ++i) {
+        // Each piece starts exactly where the previous one ended (offset is zero in the shipped settings).
+        const auto* prev = roots[i - 1].Get();
+        const auto* cur = roots[i].Get();
+        const glm::vec3 prevEnd = prev->GetTransform().Position() + prev->EndPoint();
+        const glm::vec3 curStart = cur->GetTransform().Position() + cur->StartPoint();
+        EXPECT_NEAR(glm::distance(prevEnd, curStart), 0.f, 1e-4f);
+    }
+    engine::SceneObject* trigger = rt.FindWithTag(content::END_OF_LEVEL_TAG);
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_NE(trigger->GetComponent<LevelObjectData>(), nullptr);
+    EXPECT_EQ(trigger->GetComponent<LevelObjectData>()->m_kind, "end_trigger");
+    // Children follow their root: the trigger lies beyond the start piece in world space.
+    EXPECT_GT(trigger->GetTransform().Position().z, roots[1]->GetTransform().Position().z);
+    EXPECT_EQ(trigger->GetScene()->Name(), handler->m_simple->levels[0].scene.GetName());
+}
+
+TEST_F(ShippedLevels, TheGameGoesOnForeverOnTheLastLevels) {
+    const int n = static_cast<int>(handler->m_simple->levels.size());
+    const int b = handler->m_loopedLevelbuffer;
+    for (int stage : {n, n + b - 1, n + b, 5000}) {
+        const std::string& scene = handler->m_simple->GetScene(stage, b).GetName();
+        EXPECT_EQ(scene, handler->m_simple->levels[static_cast<size_t>(n - b + (stage - n) % b)].scene.GetName());
+    }
+    handler->LoadStage(5000, nullptr, true);
+    rt.Step();
+    EXPECT_EQ(handler->GetAllRootsForStage(5000).size(), 3u);
+    handler->UnloadAll(nullptr);
+    rt.RunFrames(2);
+    EXPECT_EQ(rt.FindWithTag(content::END_OF_LEVEL_TAG), nullptr);
+    EXPECT_EQ(rt.LoadedScenes().size(), 1u);  // only the scene the test's objects live in
+}
+
+// ------------------------------------------------------------ the format
+
+TEST(LevelFormat, ObjectsAreBuiltUnderTheRootWithTheirKindData) {
+    engine::Runtime rt;
+    ASSERT_TRUE(content::RegisterLevelScene(rt, R"({
+        "name": "Tiny",
+        "root": {"start": [0, 0, -1], "end": [0, 0, 9], "endForward": [0, 0, 1]},
+        "objects": [
+          {"kind": "paper", "name": "Sheet", "position": [0.5, 1, 4], "rotation": [0, 90, 0], "size": [1, 2, 0.02],
+           "toughness": 1.5, "sheets": 3},
+          {"kind": "end_trigger", "position": [0, 1, 7]},
+          {"kind": "block"}
+        ]})", "tiny.json"));
+    rt.BeginBatch();
+    auto* handler = rt.CreateObject("SceneHandler")->AddComponent<SceneHandler>();
+    rt.EndBatch();
+    handler->LoadSceneByName(0, "Tiny", nullptr, true, false);
+    rt.Step();
+
+    engine::Scene* scene = rt.GetSceneByName("Tiny");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->Roots().size(), 1u);
+    engine::Transform* root = scene->Roots()[0];
+    EXPECT_EQ(root->Owner().Name(), content::LEVEL_ROOT_NAME);
+    ASSERT_NE(root->Owner().GetComponent<OVGameplay::SceneRoot>(), nullptr);
+    EXPECT_NEAR(root->Position().z, 1.f, 1e-5f);  // start offset (0, 0, -1) moved onto the origin
+    ASSERT_EQ(root->ChildCount(), 3);
+
+    engine::SceneObject& sheet = root->GetChild(0)->Owner();
+    EXPECT_EQ(sheet.Name(), "Sheet");
+    EXPECT_EQ(sheet.Tag(), "Untagged");
+    EXPECT_NEAR(sheet.GetTransform().Position().z, 5.f, 1e-5f);
+    EXPECT_NEAR(sheet.GetTransform().EulerAngles().y, 90.f, 1e-3f);
+    auto* data = sheet.GetComponent<LevelObjectData>();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_kind, "paper");
+    EXPECT_FLOAT_EQ(data->m_size.y, 2.f);
+    EXPECT_FLOAT_EQ(data->m_toughness, 1.5f);
+    EXPECT_EQ(data->m_extra.value("sheets", 0), 3);
+
+    EXPECT_EQ(root->GetChild(1)->Owner().Tag(), content::END_OF_LEVEL_TAG);
+    engine::SceneObject& block = root->GetChild(2)->Owner();
+    EXPECT_EQ(block.Name(), "block");  // defaults: name from the kind, unit size
+    EXPECT_FLOAT_EQ(block.GetComponent<LevelObjectData>()->m_size.x, 1.f);
+}
+
+TEST(LevelFormat, MalformedLevelsAreRefusedWithAReason) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {R"({"name": "A", "objects": [)", "malformed"},
+        {R"({"name": "A", "objects": [{"kind": "lava"}]})", "unknown object kind 'lava'"},
+        {R"({"name": "A", "objects": [{"position": [0, 0, 1]}]})", "no \"kind\""},
+        {R"({"name": "A", "objects": [{"kind": "paper", "position": [0, 1]}]})", "'position'"},
+        {R"({"name": "A", "root": {"end": "far"}})", "'end'"},
+        {R"({"name": "", "objects": []})", "no name"},
+    };
+    for (const Case& c : cases) {
+        engine::Runtime rt;
+        engine::LogCapture log;
+        EXPECT_FALSE(content::RegisterLevelScene(rt, c.text, "case.json")) << c.text;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.reason)) << c.text;
+        EXPECT_TRUE(log.Contains("case.json"));
+        EXPECT_FALSE(rt.CanLoadScene("A"));
+    }
+}
+
+TEST(LevelFormat, NewKindsJoinTheTable) {
+    content::RegisterLevelObjectKind("test_spinner", [](engine::Runtime& rt, engine::Transform& root,
+                                                        const content::LevelObjectSpec& spec) {
+        engine::SceneObject* o = rt.CreateObject(spec.name + " (spinner)", &root);
+        o->SetTag("Spinner");
+        return o;
+    });
+    engine::Runtime rt;
+    ASSERT_TRUE(content::RegisterLevelScene(rt, R"({"name": "Spin", "objects": [{"kind": "test_spinner", "name": "S"}]})", "spin"));
+    rt.LoadSceneAsync("Spin");
+    rt.Step();
+    ASSERT_NE(rt.FindWithTag("Spinner"), nullptr);
+    EXPECT_EQ(rt.FindWithTag("Spinner")->Name(), "S (spinner)");
+}
+
+TEST(LevelFormat, DuplicateSceneNamesInAFolderKeepTheFirst) {
+    engine::Runtime rt;
+    testsupport::TempDir temp;
+    const auto& dir = temp.Path();
+    std::ofstream(dir / "a.json") << R"({"name": "Same", "objects": [{"kind": "paper", "name": "FromA"}]})";
+    std::ofstream(dir / "b.json") << R"({"name": "Same", "objects": [{"kind": "paper", "name": "FromB"}]})";
+    std::ofstream(dir / "notes.txt") << "not a level";
+    engine::LogCapture log;
+    auto names = content::RegisterLevelScenes(rt, dir);
+    EXPECT_EQ(names, (std::vector<std::string>{"Same"}));
+    EXPECT_TRUE(log.Contains("already taken"));
+    rt.LoadSceneAsync("Same");
+    rt.Step();
+    EXPECT_NE(rt.Find("FromA"), nullptr);
+    EXPECT_EQ(rt.Find("FromB"), nullptr);
+}
+
+}  // namespace
