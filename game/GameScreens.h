@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "framework/ui/Screen.h"
+#include "framework/ui/ScreenManager.h"
 #include "framework/ui/UIAnimator.h"
 
 class StartScreen : public OVUserInterface::Screen {
@@ -19,7 +19,7 @@ public:
     static constexpr const char* ANIM_IDLE = "Idle";
     static constexpr int PLAY_TEXT_EVERY_X = 7;
 
-    engine::Ref<OVUserInterface::UIAnimator> m_animator;
+    engine::Ref<OVCore::UI::UIAnimator> m_animator;
     std::vector<std::string> m_flavourTextAnims{ANIM_WOW, ANIM_AMAZING};
 
     void Button_GoToSunset();

@@ -36,7 +36,7 @@ void LevelTransition::PlayOutro(std::function<void()> callback) {
 }
 
 void SceneController::GenerateScenario() {
-    int level = OVGameplay::GameProgressManager::Instance()->CurrentLevel();
+    int level = OVGameplay::GameProgressManager::CurrentLevel();
     OVGameplay::SceneHandler::Instance()->LoadStage(level, [this] { FinishedLoading_callback(); }, true);
 }
 

@@ -13,12 +13,12 @@ public:
     static constexpr const char* ANIM_INTRO = "Intro";  // covers the screen
     static constexpr const char* ANIM_OUTRO = "Outro";  // uncovers it
 
-    engine::Ref<OVUserInterface::UIAnimator> m_animator;
+    engine::Ref<OVCore::UI::UIAnimator> m_animator;
 
     void OnCreate() override;
     void PlayIntro(std::function<void()> callback = nullptr);
     void PlayOutro(std::function<void()> callback = nullptr);
-    OVUserInterface::UIAnimator* GetAnimator() const { return m_animator.Get(); }
+    OVCore::UI::UIAnimator* GetAnimator() const { return m_animator.Get(); }
 };
 
 class SceneController : public engine::SceneSingleton<SceneController> {
