@@ -7,6 +7,8 @@ const std::map<std::string, Command>& Commands() {
         {"play", CmdPlay},
         {"autoplay", CmdAutoplay},
         {"shot", CmdShot},
+        {"save", CmdSave},
+        {"prefs", CmdPrefs},
     };
     return commands;
 }

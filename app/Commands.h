@@ -22,5 +22,7 @@ const std::map<std::string, Command>& Commands();
 int CmdPlay(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdAutoplay(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdShot(const std::vector<std::string>& args, CommandContext& ctx);
+int CmdSave(const std::vector<std::string>& args, CommandContext& ctx);
+int CmdPrefs(const std::vector<std::string>& args, CommandContext& ctx);
 
 }  // namespace app

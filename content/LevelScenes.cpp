@@ -22,25 +22,25 @@ glm::vec3 ReadVec3(const nlohmann::json& j, const char* key, glm::vec3 fallback)
 }
 
 // The shared shape of every kind: a named, placed object carrying its description.
-engine::SceneObject* MakeLevelObject(engine::Runtime& rt, engine::Transform& root, const LevelObjectSpec& spec,
+engine::SceneObject* MakeLevelObject(engine::Runtime& rt, engine::Transform& root, const LevelObjectDesc& desc,
                                      const char* tag = nullptr) {
-    engine::SceneObject* o = rt.CreateObject(spec.name, &root);
+    engine::SceneObject* o = rt.CreateObject(desc.name, &root);
     if (tag) o->SetTag(tag);
     engine::Transform& t = o->GetTransform();
-    t.SetLocalPosition(spec.position);
-    t.SetLocalEulerAngles(spec.rotation);
-    t.SetLocalScale(spec.scale);
+    t.SetLocalPosition(desc.position);
+    t.SetLocalEulerAngles(desc.rotation);
+    t.SetLocalScale(desc.scale);
     auto* data = o->AddComponent<LevelObjectData>();
-    data->m_kind = spec.kind;
-    data->m_size = spec.size;
-    data->m_toughness = spec.toughness;
-    data->m_extra = spec.extra;
+    data->m_kind = desc.kind;
+    data->m_size = desc.size;
+    data->m_toughness = desc.toughness;
+    data->m_extra = desc.extra;
     return o;
 }
 
 LevelObjectBuilder Plain(const char* tag = nullptr) {
-    return [tag](engine::Runtime& rt, engine::Transform& root, const LevelObjectSpec& spec) {
-        return MakeLevelObject(rt, root, spec, tag);
+    return [tag](engine::Runtime& rt, engine::Transform& root, const LevelObjectDesc& desc) {
+        return MakeLevelObject(rt, root, desc, tag);
     };
 }
 
@@ -59,29 +59,29 @@ std::map<std::string, LevelObjectBuilder>& KindTable() {
 
 const char* const OBJECT_FIELDS[] = {"kind", "name", "position", "rotation", "scale", "size", "toughness"};
 
-LevelObjectSpec ParseObject(const nlohmann::json& j) {
+LevelObjectDesc ParseObject(const nlohmann::json& j) {
     if (!j.is_object()) throw std::invalid_argument("every object must be a JSON object");
-    LevelObjectSpec spec;
+    LevelObjectDesc desc;
     if (!j.contains("kind") || !j.at("kind").is_string()) throw std::invalid_argument("an object has no \"kind\"");
-    spec.kind = j.at("kind").get<std::string>();
-    if (!KindTable().count(spec.kind)) throw std::invalid_argument("unknown object kind '" + spec.kind + "'");
-    spec.name = j.value("name", spec.kind);
-    spec.position = ReadVec3(j, "position", spec.position);
-    spec.rotation = ReadVec3(j, "rotation", spec.rotation);
-    spec.scale = ReadVec3(j, "scale", spec.scale);
-    spec.size = ReadVec3(j, "size", spec.size);
-    spec.toughness = j.value("toughness", spec.toughness);
+    desc.kind = j.at("kind").get<std::string>();
+    if (!KindTable().count(desc.kind)) throw std::invalid_argument("unknown object kind '" + desc.kind + "'");
+    desc.name = j.value("name", desc.kind);
+    desc.position = ReadVec3(j, "position", desc.position);
+    desc.rotation = ReadVec3(j, "rotation", desc.rotation);
+    desc.scale = ReadVec3(j, "scale", desc.scale);
+    desc.size = ReadVec3(j, "size", desc.size);
+    desc.toughness = j.value("toughness", desc.toughness);
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::find(std::begin(OBJECT_FIELDS), std::end(OBJECT_FIELDS), it.key()) == std::end(OBJECT_FIELDS))
-            spec.extra[it.key()] = it.value();
-    return spec;
+            desc.extra[it.key()] = it.value();
+    return desc;
 }
 
 }  // namespace
 
-size_t LevelSpec::CountKind(const std::string& kind) const {
+size_t LevelDesc::CountKind(const std::string& kind) const {
     return static_cast<size_t>(std::count_if(objects.begin(), objects.end(),
-                                             [&](const LevelObjectSpec& o) { return o.kind == kind; }));
+                                             [&](const LevelObjectDesc& o) { return o.kind == kind; }));
 }
 
 const std::map<std::string, LevelObjectBuilder>& LevelObjectKinds() { return KindTable(); }
@@ -91,12 +91,13 @@ void RegisterLevelObjectKind(const std::string& kind, LevelObjectBuilder builder
     KindTable()[kind] = std::move(builder);
 }
 
-std::optional<LevelSpec> ParseLevel(const std::string& text, const std::string& source) {
+std::optional<LevelDesc> ParseLevel(const std::string& text, const std::string& source) {
     try {
         const nlohmann::json j = nlohmann::json::parse(text);
-        LevelSpec level;
+        LevelDesc level;
         level.name = j.value("name", std::filesystem::path(source).stem().string());
         if (level.name.empty()) throw std::invalid_argument("the level has no name");
+        level.title = j.value("title", std::string());
         const nlohmann::json root = j.value("root", nlohmann::json::object());
         level.start = ReadVec3(root, "start", level.start);
         level.end = ReadVec3(root, "end", level.end);
@@ -110,28 +111,28 @@ std::optional<LevelSpec> ParseLevel(const std::string& text, const std::string& 
     }
 }
 
-void BuildLevelScene(engine::Runtime& runtime, const LevelSpec& level) {
+void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level) {
     engine::SceneObject* rootObject = runtime.CreateObject(LEVEL_ROOT_NAME);
     auto* root = rootObject->AddComponent<OVGameplay::SceneRoot>();
     root->m_startPosition = level.start;
     root->m_endPosition = level.end;
     root->m_endPointForward = level.endForward;
     const auto& kinds = LevelObjectKinds();
-    for (const LevelObjectSpec& spec : level.objects) {
-        auto kind = kinds.find(spec.kind);
+    for (const LevelObjectDesc& desc : level.objects) {
+        auto kind = kinds.find(desc.kind);
         if (kind == kinds.end()) {
             // Only reachable when a kind was parsed, then its builder replaced by nothing.
-            engine::Log::Error("level '" + level.name + "': no builder for kind '" + spec.kind + "'");
+            engine::Log::Error("level '" + level.name + "': no builder for kind '" + desc.kind + "'");
             continue;
         }
-        kind->second(runtime, rootObject->GetTransform(), spec);
+        kind->second(runtime, rootObject->GetTransform(), desc);
     }
 }
 
 bool RegisterLevelScene(engine::Runtime& runtime, const std::string& text, const std::string& source) {
-    std::optional<LevelSpec> level = ParseLevel(text, source);
+    std::optional<LevelDesc> level = ParseLevel(text, source);
     if (!level) return false;
-    auto shared = std::make_shared<const LevelSpec>(std::move(*level));
+    auto shared = std::make_shared<const LevelDesc>(std::move(*level));
     runtime.RegisterScene(shared->name, [shared](engine::Runtime& rt, engine::Scene&) { BuildLevelScene(rt, *shared); });
     return true;
 }
@@ -149,13 +150,13 @@ std::vector<std::string> RegisterLevelScenes(engine::Runtime& runtime, const std
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        std::optional<LevelSpec> level = ParseLevel(text.str(), file.string());
+        std::optional<LevelDesc> level = ParseLevel(text.str(), file.string());
         if (!level) continue;
         if (std::find(names.begin(), names.end(), level->name) != names.end()) {
             engine::Log::Error("level '" + file.string() + "': scene name '" + level->name + "' is already taken");
             continue;
         }
-        auto shared = std::make_shared<const LevelSpec>(std::move(*level));
+        auto shared = std::make_shared<const LevelDesc>(std::move(*level));
         runtime.RegisterScene(shared->name, [shared](engine::Runtime& rt, engine::Scene&) { BuildLevelScene(rt, *shared); });
         names.push_back(shared->name);
     }

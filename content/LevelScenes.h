@@ -2,7 +2,7 @@
 // Level scenes as data. Every JSON file in content/levels/ is one scene, registered under its "name":
 //
 //   {
-//     "name": "Level01",
+//     "name": "Level01", "title": "Kitchen Warm-up",
 //     "root": {"start": [0, 0, 0], "end": [0, 0, 24], "endForward": [0, 0, 1]},
 //     "objects": [
 //       {"kind": "paper", "name": "Paper 1", "position": [0, 0.6, 6], "rotation": [0, 0, 0],
@@ -45,7 +45,7 @@ public:
     nlohmann::json m_extra;   // kind-specific fields of the level file
 };
 
-struct LevelObjectSpec {
+struct LevelObjectDesc {
     std::string kind;
     std::string name;
     glm::vec3 position{0.f};
@@ -56,19 +56,20 @@ struct LevelObjectSpec {
     nlohmann::json extra = nlohmann::json::object();
 };
 
-struct LevelSpec {
+struct LevelDesc {
     std::string name;
+    std::string title;  // shown to the player (level select); optional
     glm::vec3 start{0.f};
     glm::vec3 end{0.f};
     glm::vec3 endForward{0.f, 0.f, 1.f};
-    std::vector<LevelObjectSpec> objects;
+    std::vector<LevelObjectDesc> objects;
 
     size_t CountKind(const std::string& kind) const;
 };
 
 // Builds one object under the level root; the caller has already set nothing on it.
 using LevelObjectBuilder = std::function<engine::SceneObject*(engine::Runtime&, engine::Transform& root,
-                                                              const LevelObjectSpec&)>;
+                                                              const LevelObjectDesc&)>;
 
 // The kind → builder table: "paper", "block", "end_trigger" (tag "EndOfLevel"), "stab_target",
 // "track", "decor", "start_marker". Add a kind with RegisterLevelObjectKind before levels are parsed.
@@ -77,10 +78,10 @@ void RegisterLevelObjectKind(const std::string& kind, LevelObjectBuilder builder
 
 // Parses a level file's text. nullopt, with an error in the log naming `source`, when it is malformed;
 // an object of an unknown kind is an error too (the level would silently lose a piece otherwise).
-std::optional<LevelSpec> ParseLevel(const std::string& text, const std::string& source);
+std::optional<LevelDesc> ParseLevel(const std::string& text, const std::string& source);
 
 // Builds the scene of a parsed level: the root object with its SceneRoot, then its objects.
-void BuildLevelScene(engine::Runtime& runtime, const LevelSpec& level);
+void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level);
 
 // Registers one level under its name; false when it does not parse.
 bool RegisterLevelScene(engine::Runtime& runtime, const std::string& text, const std::string& source);

@@ -302,14 +302,17 @@ void Animator::ApplyPose() {
     for (auto& [path, pose] : targets) {
         Transform* tr = path.empty() ? &GetTransform() : GetTransform().Find(path);
         if (!tr) continue;
+        auto bind = m_bindPose.find(path);
+        if (bind == m_bindPose.end())
+            bind = m_bindPose.emplace(path, BindPose{tr->LocalPosition(), tr->LocalEulerAngles(), tr->LocalScale()}).first;
         auto merge = [](glm::vec3 v, const std::optional<float>* parts) {
             for (int i = 0; i < 3; ++i)
                 if (parts[i]) v[i] = *parts[i];
             return v;
         };
-        if (pose.position[0] || pose.position[1] || pose.position[2]) tr->SetLocalPosition(merge(tr->LocalPosition(), pose.position));
-        if (pose.rotation[0] || pose.rotation[1] || pose.rotation[2]) tr->SetLocalEulerAngles(merge(tr->LocalEulerAngles(), pose.rotation));
-        if (pose.scale[0] || pose.scale[1] || pose.scale[2]) tr->SetLocalScale(merge(tr->LocalScale(), pose.scale));
+        if (pose.position[0] || pose.position[1] || pose.position[2]) tr->SetLocalPosition(merge(bind->second.position, pose.position));
+        if (pose.rotation[0] || pose.rotation[1] || pose.rotation[2]) tr->SetLocalEulerAngles(merge(bind->second.euler, pose.rotation));
+        if (pose.scale[0] || pose.scale[1] || pose.scale[2]) tr->SetLocalScale(merge(bind->second.scale, pose.scale));
         SceneObject& o = tr->Owner();
         if (pose.color[0] || pose.color[1] || pose.color[2] || pose.color[3])
             if (auto* g = o.GetComponent<ui::Graphic>())

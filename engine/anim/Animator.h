@@ -14,6 +14,7 @@
 // - Disabling the component freezes it where it is; enabling it again continues from there.
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 #include "engine/core/System.h"
+
+#include <glm/vec3.hpp>
 
 namespace engine {
 
@@ -94,7 +97,13 @@ private:
     const AnimatorStateDef* Resolve(int layer, int stateHash) const;
 
     std::vector<Layer> m_layerState;
-    std::vector<AnimationEvent>* m_fired = nullptr;  // events crossed during Update, dispatched after the pose
+    std::vector<AnimationEvent>* m_fired = nullptr;
+    // Local pose of each animated object when first animated: axes a clip leaves alone are held
+    // there, so a vector is always written whole (what relative UI motion relies on).
+    struct BindPose {
+        glm::vec3 position, euler, scale;
+    };
+    std::map<std::string, BindPose> m_bindPose;  // events crossed during Update, dispatched after the pose
 };
 
 // Advances every enabled animator once per frame; added by the first animator that is enabled.

@@ -32,7 +32,11 @@ void AudioSource::Apply() {
     VoiceSettings s = Settings();
     if (m_voice.Valid() && !m_system->Engine().Change(m_voice, s)) m_voice = {};
     s.loop = false;
-    std::erase_if(m_oneShots, [&](VoiceId id) { return !m_system->Engine().Change(id, s); });
+    const float volume = s.volume;
+    std::erase_if(m_oneShots, [&](const OneShot& shot) {
+        s.volume = volume * shot.volumeScale;
+        return !m_system->Engine().Change(shot.voice, s);
+    });
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -72,24 +76,25 @@ void AudioSource::Play(uint64_t delaySamples) {
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
     if (!clip) return;
     AudioMixEngine& engine = System().Engine();
-    std::erase_if(m_oneShots, [&](VoiceId id) { return !engine.Status(id).active; });
+    std::erase_if(m_oneShots, [&](const OneShot& shot) { return !engine.Status(shot.voice).active; });
+    volumeScale = std::max(0.f, volumeScale);
     VoiceSettings s = Settings();
     s.loop = false;
     s.paused = false;
-    s.volume = m_volume * std::max(0.f, volumeScale);
+    s.volume = m_volume * volumeScale;
     VoiceId id = engine.Start(clip, s);
     if (!id.Valid()) {
         Log::Warning("AudioSource: every voice is busy; one-shot '" + clip->Name() + "' not played", &Owner());
         return;
     }
-    m_oneShots.push_back(id);
+    m_oneShots.push_back(OneShot{id, volumeScale});
 }
 
 void AudioSource::Stop() {
     m_paused = false;
     if (!m_system) return;
     if (m_voice.Valid()) m_system->Engine().Stop(m_voice);
-    for (VoiceId id : m_oneShots) m_system->Engine().Stop(id);
+    for (const OneShot& shot : m_oneShots) m_system->Engine().Stop(shot.voice);
     m_voice = {};
     m_oneShots.clear();
 }
@@ -109,8 +114,8 @@ void AudioSource::UnPause() {
 bool AudioSource::IsPlaying() const {
     if (!m_system || m_paused) return false;
     if (m_system->Engine().Status(m_voice).active) return true;
-    for (VoiceId id : m_oneShots)
-        if (m_system->Engine().Status(id).active) return true;
+    for (const OneShot& shot : m_oneShots)
+        if (m_system->Engine().Status(shot.voice).active) return true;
     return false;
 }
 

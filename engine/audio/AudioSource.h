@@ -66,7 +66,11 @@ private:
     bool m_paused = false;
     AudioSystem* m_system = nullptr;
     VoiceId m_voice;
-    std::vector<VoiceId> m_oneShots;
+    struct OneShot {
+        VoiceId voice;
+        float volumeScale;
+    };
+    std::vector<OneShot> m_oneShots;
 };
 
 }  // namespace engine

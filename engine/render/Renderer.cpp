@@ -25,6 +25,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/UiPass.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -121,6 +123,26 @@ struct Renderer::GpuTexture {
     ~GpuTexture() { glDeleteTextures(1, &id); }
 };
 
+struct Renderer::GpuUiTexture {
+    std::weak_ptr<const ui::Texture> ref;
+    GLuint id = 0;
+    uint64_t version = 0;
+    ~GpuUiTexture() { glDeleteTextures(1, &id); }
+};
+
+namespace {
+// UI layout measures with the same font that draws, so wrapping and best fit match the pixels.
+class FontMeasurer : public ui::TextMeasurer {
+public:
+    float Advance(std::string_view utf8, float pixelSize, bool bold, bool italic) const override {
+        return static_cast<float>(TextRasterizer::Shared().Measure(std::string(utf8), static_cast<int>(std::lround(pixelSize)), bold, italic).x);
+    }
+    float LineHeight(float pixelSize) const override {
+        return static_cast<float>(TextRasterizer::Shared().LineHeight(static_cast<int>(std::lround(pixelSize))));
+    }
+};
+}  // namespace
+
 struct Renderer::TextEntry {
     GLuint id = 0;
     glm::vec2 size{0.f};
@@ -135,6 +157,7 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() {
     m_meshes.clear();
     m_textures.clear();
+    m_uiTextures.clear();
     m_texts.clear();
     m_mesh.reset();
     m_sky.reset();
@@ -179,6 +202,7 @@ bool Renderer::Init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, m_white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     SetTextureParams(FilterMode::Point, WrapMode::Repeat);
+    if (TextRasterizer::Shared().Available()) ui::SetTextMeasurer(std::make_shared<FontMeasurer>());
     return true;
 }
 
@@ -292,13 +316,53 @@ unsigned Renderer::TextureId(const Texture* texture) {
     return g.id;
 }
 
-const Renderer::TextEntry* Renderer::Text(const std::string& line, int pixelSize, bool bold) {
-    std::string key = std::to_string(pixelSize) + (bold ? "b|" : "r|") + line;
+unsigned Renderer::UiTextureId(const std::shared_ptr<const ui::Texture>& texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->pixels.size() < static_cast<size_t>(texture->width) * texture->height * 4)
+        return m_white;
+    auto& slot = m_uiTextures[texture.get()];
+    if (slot && slot->ref.lock() != texture) slot.reset();
+    if (!slot) {
+        slot = std::make_unique<GpuUiTexture>();
+        slot->ref = texture;
+        glGenTextures(1, &slot->id);
+    }
+    glBindTexture(GL_TEXTURE_2D, slot->id);
+    if (slot->version != texture->version) {
+        // UI pixels are stored top row first; GL's row 0 is v = 0, the bottom.
+        Image img{texture->width, texture->height, texture->pixels};
+        FlipRows(img);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        SetTextureParams(FilterMode::Bilinear, WrapMode::Clamp);
+        slot->version = texture->version;
+    }
+    return slot->id;
+}
+
+void Renderer::DrawTriangles(const Vertex2D* v, size_t count, const std::shared_ptr<const ui::Texture>& texture) {
+    unsigned id = UiTextureId(texture);
+    std::vector<FlatVertex> verts;
+    std::vector<uint32_t> idx;
+    verts.reserve(count);
+    idx.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        glm::vec4 c = v[i].color;
+        c.a *= m_alphaScale;
+        verts.push_back({v[i].position.x, v[i].position.y, 0.f, v[i].uv.x, v[i].uv.y, c.r, c.g, c.b, c.a});
+        idx.push_back(static_cast<uint32_t>(i));
+    }
+    idx.resize(idx.size() / 3 * 3);
+    if (!idx.empty()) FlatPush(verts.data(), verts.size(), idx.data(), idx.size(), id);
+}
+
+const Renderer::TextEntry* Renderer::Text(const std::string& line, int pixelSize, bool bold, bool italic) {
+    std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + (italic ? "i|" : "|") + line;
     auto& slot = m_texts[key];
     if (!slot) {
         slot = std::make_unique<TextEntry>();
         Image img;
-        if (TextRasterizer::Shared().Rasterize(line, pixelSize, bold, img) && img.width > 0) {
+        if (TextRasterizer::Shared().Rasterize(line, pixelSize, bold, italic, img) && img.width > 0) {
             FlipRows(img);  // GL rows run bottom up
             glGenTextures(1, &slot->id);
             glBindTexture(GL_TEXTURE_2D, slot->id);
@@ -315,6 +379,7 @@ const Renderer::TextEntry* Renderer::Text(const std::string& line, int pixelSize
 void Renderer::Sweep() {
     std::erase_if(m_meshes, [](auto& kv) { return kv.second->ref.expired(); });
     std::erase_if(m_textures, [](auto& kv) { return kv.second->temporary || kv.second->ref.expired(); });
+    std::erase_if(m_uiTextures, [](auto& kv) { return kv.second->ref.expired(); });
     // Texts unused for a few seconds go; a changing counter would otherwise pile up textures.
     std::erase_if(m_texts, [this](auto& kv) { return kv.second->lastUsed + 180 < m_frame; });
 }
@@ -587,8 +652,9 @@ void Renderer::DrawRect(glm::vec2 min, glm::vec2 max, glm::vec4 color, const Tex
     DrawQuad(c, uv, color, texture);
 }
 
-glm::vec2 Renderer::DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color) {
-    const TextEntry* t = Text(utf8, pixelSize, bold);
+glm::vec2 Renderer::DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color,
+                                  bool italic) {
+    const TextEntry* t = Text(utf8, pixelSize, bold, italic);
     if (!t->id) return t->size;
     color.a *= m_alphaScale;
     if (color.a <= 0.f) return t->size;

@@ -24,6 +24,9 @@ namespace engine {
 
 class Runtime;
 class Mesh;
+namespace ui {
+struct Texture;
+}
 class Camera;
 struct Image;
 
@@ -62,7 +65,15 @@ public:
     void DrawRect(glm::vec2 min, glm::vec2 max, glm::vec4 color, const Texture* texture = nullptr,
                   glm::vec4 uv = {0, 0, 1, 1});
     // One line of text with its top left at `topLeft`; returns its size in pixels.
-    glm::vec2 DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color);
+    glm::vec2 DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color,
+                           bool italic = false);
+    struct Vertex2D {
+        glm::vec2 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    // Ready-made triangles (three vertices each) with a UI texture (rows top first; null: white).
+    void DrawTriangles(const Vertex2D* vertices, size_t count, const std::shared_ptr<const ui::Texture>& texture);
     // Text wrapped to `max.x - min.x` and aligned in the box; lines run from the top down.
     void DrawTextBox(const std::string& utf8, glm::vec2 min, glm::vec2 max, int pixelSize, bool bold,
                      glm::vec4 color, TextAlign align = TextAlign::Left, bool verticalCenter = false);
@@ -89,7 +100,9 @@ private:
     void DrawSky(const glm::mat4& viewProj, const glm::vec3& eye);
     GpuMesh* UploadMesh(const std::shared_ptr<Mesh>& mesh);
     unsigned TextureId(const Texture* texture);
-    const TextEntry* Text(const std::string& line, int pixelSize, bool bold);
+    const TextEntry* Text(const std::string& line, int pixelSize, bool bold, bool italic);
+    unsigned UiTextureId(const std::shared_ptr<const ui::Texture>& texture);
+    struct GpuUiTexture;
     void FlatBegin(const glm::mat4& mvp);
     void FlatPush(const FlatVertex* v, size_t nv, const uint32_t* idx, size_t ni, unsigned texture);
     void FlatFlush();
@@ -104,6 +117,7 @@ private:
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> m_textures;
     std::unordered_map<std::string, std::unique_ptr<TextEntry>> m_texts;
+    std::unordered_map<const ui::Texture*, std::unique_ptr<GpuUiTexture>> m_uiTextures;
     RenderStats m_stats;
     float m_alphaScale = 1.f;
     bool m_clip = false;

@@ -12,9 +12,10 @@
 namespace engine {
 
 namespace {
-std::filesystem::path FontPath(bool bold) {
+std::filesystem::path FontPath(bool bold, bool italic = false) {
     std::filesystem::path dir = EMBERBLADE_FONT_DIR;
-    return dir / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    const char* names[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"};
+    return dir / names[(bold ? 1 : 0) + (italic ? 2 : 0)];
 }
 }  // namespace
 
@@ -44,13 +45,13 @@ bool TextRasterizer::Available() {
     return true;
 }
 
-void* TextRasterizer::Font(int pixelSize, bool bold) {
+void* TextRasterizer::Font(int pixelSize, bool bold, bool italic) {
     if (!Available()) return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 512);
-    auto key = std::make_pair(pixelSize, bold);
+    auto key = std::make_pair(pixelSize, (bold ? 1 : 0) + (italic ? 2 : 0));
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) return it->second;
-    std::filesystem::path path = FontPath(bold);
+    std::filesystem::path path = FontPath(bold, italic);
     if (!std::filesystem::exists(path)) path = FontPath(false);
     TTF_Font* font = TTF_OpenFont(path.string().c_str(), pixelSize);
     if (!font) Log::Error("text: cannot open " + path.string() + ": " + TTF_GetError());
@@ -59,8 +60,8 @@ void* TextRasterizer::Font(int pixelSize, bool bold) {
     return font;
 }
 
-glm::ivec2 TextRasterizer::Measure(const std::string& utf8, int pixelSize, bool bold) {
-    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold));
+glm::ivec2 TextRasterizer::Measure(const std::string& utf8, int pixelSize, bool bold, bool italic) {
+    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold, italic));
     if (!font) return {0, 0};
     int w = 0, h = 0;
     if (utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return {0, TTF_FontHeight(font)};
@@ -72,9 +73,9 @@ int TextRasterizer::LineHeight(int pixelSize, bool bold) {
     return font ? TTF_FontLineSkip(font) : pixelSize;
 }
 
-bool TextRasterizer::Rasterize(const std::string& utf8, int pixelSize, bool bold, Image& out) {
+bool TextRasterizer::Rasterize(const std::string& utf8, int pixelSize, bool bold, bool italic, Image& out) {
     out = {};
-    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold));
+    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold, italic));
     if (!font) return false;
     if (utf8.empty()) return true;
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});

@@ -18,19 +18,19 @@ public:
     ~TextRasterizer();
 
     bool Available();  // false (once logged) when the library or the font file is missing
-    glm::ivec2 Measure(const std::string& utf8, int pixelSize, bool bold);
-    int LineHeight(int pixelSize, bool bold);
+    glm::ivec2 Measure(const std::string& utf8, int pixelSize, bool bold, bool italic = false);
+    int LineHeight(int pixelSize, bool bold = false);
     // One line; an empty string gives an empty image. Top row first.
-    bool Rasterize(const std::string& utf8, int pixelSize, bool bold, Image& out);
+    bool Rasterize(const std::string& utf8, int pixelSize, bool bold, bool italic, Image& out);
     // Splits at '\n' and between words so every line fits maxWidth (a word longer than that keeps its own line).
     std::vector<std::string> Wrap(const std::string& utf8, int pixelSize, bool bold, float maxWidth);
 
 private:
     TextRasterizer() = default;
-    void* Font(int pixelSize, bool bold);
+    void* Font(int pixelSize, bool bold, bool italic = false);
 
     bool m_tried = false, m_ok = false;
-    std::map<std::pair<int, bool>, void*> m_fonts;
+    std::map<std::pair<int, int>, void*> m_fonts;
 };
 
 }  // namespace engine

@@ -3,6 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "framework/core/CoreEvents.h"
+// The popup's kind is its dynamic type, which needs the popup base's definition; until the UI shell
+// provides it, popups reach the controller through PopupShown / PopupClosed directly.
+#if __has_include("framework/ui/PopUpBase.h")
+#include "framework/ui/PopUpBase.h"
+#define OV_INPUT_HAS_POPUPS 1
+#endif
 
 namespace OVCore {
 
@@ -38,6 +45,24 @@ void InputController::PopupShown(const void* popup, std::type_index kind) {
 }
 
 void InputController::PopupClosed(const void* popup) { std::erase(m_blockingPopups, popup); }
+
+void InputController::OnCreate() {
+    CoreEvents::PopupShown.Add(this, &InputController::CoreEvents_PopupShownEvent);
+    CoreEvents::PopupClosed.Add(this, &InputController::CoreEvents_PopupClosedEvent);
+}
+
+void InputController::OnDestroy() {
+    CoreEvents::PopupShown.Remove(this, &InputController::CoreEvents_PopupShownEvent);
+    CoreEvents::PopupClosed.Remove(this, &InputController::CoreEvents_PopupClosedEvent);
+}
+
+void InputController::CoreEvents_PopupShownEvent([[maybe_unused]] UI::PopUpBase* popup) {
+#ifdef OV_INPUT_HAS_POPUPS
+    if (popup) PopupShown(popup, std::type_index(typeid(*popup)));
+#endif
+}
+
+void InputController::CoreEvents_PopupClosedEvent(UI::PopUpBase* popup) { PopupClosed(popup); }
 
 void InputController::OnUpdate() {
     const engine::InputState& input = GetRuntime().GetInput();

@@ -45,8 +45,14 @@ public:
     bool IsInputBlocked() const { return m_interstitialShowing || !m_blockingPopups.empty(); }
     int MaxFingerCount() const { return static_cast<int>(m_fingers.size()); }
 
+    // Listens to the core popup notifications from creation to destruction.
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnUpdate() override;
     void OnLateUpdate() override;
+
+    void CoreEvents_PopupShownEvent(UI::PopUpBase* popup);
+    void CoreEvents_PopupClosedEvent(UI::PopUpBase* popup);
 
 private:
     struct Finger {

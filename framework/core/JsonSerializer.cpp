@@ -8,7 +8,17 @@
 
 #include "framework/core/Utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace OVCore::Utils {
+
+// The reader fills a dictionary's members directly and settles repeated keys once per object.
+struct JsonDecodeAccess {
+    static std::vector<JsonMember>& Members(JsonDictionary& dictionary) { return dictionary.m_members; }
+    static void Finish(JsonDictionary& dictionary) { dictionary.MergeRepeatedKeys(); }
+};
 
 namespace {
 
@@ -279,56 +289,48 @@ private:
     bool ReadValue(JsonValue& out, int depth) {
         if (m_p == m_end) return false;
         switch (*m_p) {
-            case '"': {
-                std::string text;
-                if (!ReadString(text)) return false;
-                out = JsonValue(std::move(text));
-                return true;
-            }
-            case '{': return ReadDictionary(out, depth + 1);
-            case '[': return ReadList(out, depth + 1);
-            case 't': return ReadLiteral("true", 4, out, JsonValue(true));
-            case 'f': return ReadLiteral("false", 5, out, JsonValue(false));
-            case 'n': return ReadLiteral("null", 4, out, JsonValue());
+            case '"': return ReadString(out.Emplace<std::string>());
+            case '{': return ReadDictionary(out.Emplace<JsonDictionary>(), depth + 1);
+            case '[': return ReadList(out.Emplace<JsonList>(), depth + 1);
+            case 't': return ReadLiteral("true", 4) && (out.Emplace<bool>(true), true);
+            case 'f': return ReadLiteral("false", 5) && (out.Emplace<bool>(false), true);
+            case 'n': return ReadLiteral("null", 4) && (out.Emplace<std::monostate>(), true);
             default:
                 if (*m_p == '-' || (*m_p >= '0' && *m_p <= '9')) return ReadNumber(out);
                 return false;
         }
     }
 
-    bool ReadLiteral(const char* word, std::size_t length, JsonValue& out, JsonValue value) {
+    bool ReadLiteral(const char* word, std::size_t length) {
         if (static_cast<std::size_t>(m_end - m_p) < length || std::memcmp(m_p, word, length) != 0) return false;
         m_p += length;
-        out = std::move(value);
         return true;
     }
 
-    bool ReadDictionary(JsonValue& out, int depth) {
+    bool ReadDictionary(JsonDictionary& dictionary, int depth) {
         if (depth > JsonSerializer::MAX_DEPTH) return false;
         ++m_p;
-        JsonDictionary dictionary;
         SkipWhitespace();
         if (m_p < m_end && *m_p == '}') {
             ++m_p;
-            out = JsonValue(std::move(dictionary));
             return true;
         }
+        std::vector<JsonMember>& members = JsonDecodeAccess::Members(dictionary);
         for (;;) {
             if (m_p == m_end || *m_p != '"') return false;
-            std::string key;
-            if (!ReadString(key)) return false;
+            // Nothing else touches this dictionary while its member is read, so the reference holds.
+            JsonMember& member = members.emplace_back();
+            if (!ReadString(member.key)) return false;
             SkipWhitespace();
             if (m_p == m_end || *m_p != ':') return false;
             ++m_p;
             SkipWhitespace();
-            JsonValue value;
-            if (!ReadValue(value, depth)) return false;
-            dictionary.Set(std::move(key), std::move(value));
+            if (!ReadValue(member.value, depth)) return false;
             SkipWhitespace();
             if (m_p == m_end) return false;
             if (*m_p == '}') {
                 ++m_p;
-                out = JsonValue(std::move(dictionary));
+                JsonDecodeAccess::Finish(dictionary);
                 return true;
             }
             if (*m_p != ',') return false;
@@ -337,23 +339,21 @@ private:
         }
     }
 
-    bool ReadList(JsonValue& out, int depth) {
+    bool ReadList(JsonList& list, int depth) {
         if (depth > JsonSerializer::MAX_DEPTH) return false;
         ++m_p;
-        JsonList list;
         SkipWhitespace();
         if (m_p < m_end && *m_p == ']') {
             ++m_p;
-            out = JsonValue(std::move(list));
             return true;
         }
+        list.reserve(4);
         for (;;) {
             if (!ReadValue(list.emplace_back(), depth)) return false;
             SkipWhitespace();
             if (m_p == m_end) return false;
             if (*m_p == ']') {
                 ++m_p;
-                out = JsonValue(std::move(list));
                 return true;
             }
             if (*m_p != ',') return false;
@@ -362,24 +362,41 @@ private:
         }
     }
 
+    // First byte from p on that a string cannot copy as it is ('"', '\\' or non-ASCII), or end.
+    const char* ScanPlain(const char* p) const {
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        while (m_end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
+            const unsigned mask =
+                static_cast<unsigned>(_mm_movemask_epi8(special)) | static_cast<unsigned>(_mm_movemask_epi8(bytes));
+            if (mask != 0) return p + __builtin_ctz(mask);
+            p += 16;
+        }
+#endif
+        while (p < m_end && PLAIN_STRING[static_cast<unsigned char>(*p)]) ++p;
+        return p;
+    }
+
     // m_p is at the opening quote.
     bool ReadString(std::string& out) {
         ++m_p;
         const char* run = m_p;
-        while (m_p < m_end && PLAIN_STRING[static_cast<unsigned char>(*m_p)]) ++m_p;
+        m_p = ScanPlain(m_p);
+        out.assign(run, m_p);
         if (m_p < m_end && *m_p == '"') {
-            out.assign(run, m_p);
             ++m_p;
             return true;
         }
-        out.assign(run, m_p);
         return ReadStringRest(out);
     }
 
     bool ReadStringRest(std::string& out) {
         for (;;) {
             const char* run = m_p;
-            while (m_p < m_end && PLAIN_STRING[static_cast<unsigned char>(*m_p)]) ++m_p;
+            m_p = ScanPlain(m_p);
             out.append(run, m_p);
             if (m_p == m_end) return false;
             const char c = *m_p;
@@ -465,9 +482,9 @@ private:
         if (!ParseInt64(token, value)) return false;
         // Up to 9 characters always fit 32 bits; 10 or 11 fall back to 32 bits when they fit.
         if (token.size() <= 11 && value >= -2147483647 && value <= 2147483647)
-            out = JsonValue(static_cast<std::int32_t>(value));
+            out.Emplace<std::int32_t>(static_cast<std::int32_t>(value));
         else
-            out = JsonValue(value);
+            out.Emplace<std::int64_t>(value);
         return true;
     }
 
@@ -481,7 +498,7 @@ private:
         float f = 0;
         const auto fr = std::from_chars(first, last, f);
         if (fr.ptr == last && fr.ec == std::errc()) {
-            out = JsonValue(f);
+            out.Emplace<float>(f);
             return true;
         }
         if (fr.ptr != last || fr.ec != std::errc::result_out_of_range) return false;
@@ -489,7 +506,7 @@ private:
         double d = 0;
         const auto dr = std::from_chars(first, last, d);
         if (dr.ptr == last && dr.ec == std::errc() && std::isfinite(d)) {
-            out = JsonValue(d);
+            out.Emplace<double>(d);
             return true;
         }
         if (dr.ptr != last || dr.ec != std::errc::result_out_of_range) return false;
@@ -500,7 +517,7 @@ private:
         if (wr.ptr != last || wr.ec != std::errc()) return false;
         constexpr long double LARGEST_WRITTEN = 1.79769313486232E+308L;
         if (std::fabs(wide) > LARGEST_WRITTEN || std::fabs(wide) < 1.0L) return false;
-        out = JsonValue(std::copysign(std::numeric_limits<double>::max(), static_cast<double>(wide)));
+        out.Emplace<double>(std::copysign(std::numeric_limits<double>::max(), static_cast<double>(wide)));
         return true;
     }
 

@@ -1,6 +1,6 @@
 #include "framework/core/JsonValue.h"
 
-#include <functional>
+#include <cstring>
 #include <string>
 
 namespace OVCore::Utils {
@@ -10,7 +10,28 @@ namespace {
 // Below this many members a linear scan beats hashing.
 constexpr std::size_t LINEAR_LIMIT = 8;
 
-std::size_t HashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
+// A quick multiply-mix hash over 8-byte words; keys are short snake_case texts.
+std::uint64_t HashKey(std::string_view key) {
+    constexpr std::uint64_t K = 0x9E3779B97F4A7C15ull;
+    const char* p = key.data();
+    std::size_t n = key.size();
+    std::uint64_t h = n * K;
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * K;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, n);
+        h = (h ^ word) * K;
+    }
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return h;
+}
 
 }  // namespace
 
@@ -81,14 +102,26 @@ void JsonDictionary::RebuildIndex() const {
     std::size_t slots = 16;
     while (slots < m_members.size() * 2) slots *= 2;
     m_index.assign(slots, 0);
-    for (std::size_t i = 0; i < m_members.size(); ++i) IndexInsert(i);
+    std::size_t existing = 0;
+    for (std::size_t i = 0; i < m_members.size(); ++i) IndexInsert(i, &existing);
 }
 
-void JsonDictionary::IndexInsert(std::size_t memberIndex) const {
+bool JsonDictionary::IndexInsert(std::size_t memberIndex, std::size_t* existing) const {
+    const std::string& key = m_members[memberIndex].key;
+    const std::uint64_t hash = HashKey(key);
     const std::size_t mask = m_index.size() - 1;
-    std::size_t slot = HashKey(m_members[memberIndex].key) & mask;
-    while (m_index[slot] != 0) slot = (slot + 1) & mask;
-    m_index[slot] = static_cast<std::uint32_t>(memberIndex + 1);
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = m_index[slot];
+        if (entry == 0) {
+            m_index[slot] = (hash & ~std::uint64_t{0xFFFFFFFF}) | (memberIndex + 1);
+            return true;
+        }
+        const std::size_t other = (entry & 0xFFFFFFFFu) - 1;
+        if (((entry ^ hash) >> 32) == 0 && m_members[other].key == key) {
+            *existing = other;
+            return false;
+        }
+    }
 }
 
 std::size_t JsonDictionary::FindIndex(std::string_view key) const {
@@ -99,12 +132,50 @@ std::size_t JsonDictionary::FindIndex(std::string_view key) const {
         return count;
     }
     if (m_index.size() < count * 2) RebuildIndex();
+    const std::uint64_t hash = HashKey(key);
     const std::size_t mask = m_index.size() - 1;
-    for (std::size_t slot = HashKey(key) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = m_index[slot];
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = m_index[slot];
         if (entry == 0) return count;
-        if (m_members[entry - 1].key == key) return entry - 1;
+        const std::size_t index = (entry & 0xFFFFFFFFu) - 1;
+        if (((entry ^ hash) >> 32) == 0 && m_members[index].key == key) return index;
     }
+}
+
+void JsonDictionary::MergeRepeatedKeys() {
+    const std::size_t count = m_members.size();
+    std::vector<bool> repeated;
+    auto merge = [&](std::size_t first, std::size_t later) {
+        // The first place keeps the last value.
+        m_members[first].value = std::move(m_members[later].value);
+        if (repeated.empty()) repeated.assign(count, false);
+        repeated[later] = true;
+    };
+    if (count <= LINEAR_LIMIT) {
+        // The first match is the key's first place, never itself a repeat.
+        for (std::size_t i = 1; i < count; ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (m_members[j].key == m_members[i].key) {
+                    merge(j, i);
+                    break;
+                }
+    } else {
+        std::size_t slots = 16;
+        while (slots < count * 2) slots *= 2;
+        m_index.assign(slots, 0);
+        std::size_t existing = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            if (!IndexInsert(i, &existing)) merge(existing, i);
+    }
+    if (repeated.empty()) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!repeated[i]) {
+            if (kept != i) m_members[kept] = std::move(m_members[i]);
+            ++kept;
+        }
+    m_members.erase(m_members.begin() + static_cast<std::ptrdiff_t>(kept), m_members.end());
+    m_index.clear();
 }
 
 const JsonValue* JsonDictionary::Find(std::string_view key) const {
@@ -126,7 +197,10 @@ JsonValue& JsonDictionary::Set(std::string key, JsonValue value) {
     m_members.push_back(JsonMember{std::move(key), std::move(value)});
     // A live index takes the new member while it stays at most half full; otherwise the next
     // lookup rebuilds it.
-    if (!m_index.empty() && m_index.size() >= m_members.size() * 2) IndexInsert(m_members.size() - 1);
+    if (!m_index.empty() && m_index.size() >= m_members.size() * 2) {
+        std::size_t existing = 0;
+        IndexInsert(m_members.size() - 1, &existing);
+    }
     return m_members.back().value;
 }
 

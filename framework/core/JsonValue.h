@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -52,8 +53,8 @@ public:
     JsonDictionary& operator=(JsonDictionary&& other) noexcept;
     ~JsonDictionary();
 
-    std::size_t Size() const { return m_members.size(); }
-    bool Empty() const { return m_members.empty(); }
+    std::size_t Size() const;
+    bool Empty() const;
     void Reserve(std::size_t count);
     void Clear();
 
@@ -78,13 +79,19 @@ public:
     bool operator==(const JsonDictionary& other) const;
 
 private:
+    // The JSON reader appends members without lookups and settles repeated keys once per object.
+    friend struct JsonDecodeAccess;
+    void MergeRepeatedKeys();
+
     std::size_t FindIndex(std::string_view key) const;  // Size() when absent
-    void IndexInsert(std::size_t memberIndex) const;
+    // Into a live index; false when the key is already there (index of that member in *existing).
+    bool IndexInsert(std::size_t memberIndex, std::size_t* existing) const;
     void RebuildIndex() const;
 
     std::vector<JsonMember> m_members;
-    // Slots hold member index + 1 (0 = empty); empty until the dictionary grows past the linear limit.
-    mutable std::vector<std::uint32_t> m_index;
+    // Slots hold the high half of the key's hash and member index + 1 in the low half (0 = empty);
+    // empty until the dictionary grows past the linear limit.
+    mutable std::vector<std::uint64_t> m_index;
 };
 
 // [SECTION] JsonValue
@@ -134,6 +141,11 @@ public:
         ThrowTypeError(KindOf<T>());
     }
 
+    // Replaces the value with a T built from args and returns it.
+    template <class T, class... Args> T& Emplace(Args&&... args) {
+        return m_storage.template emplace<T>(std::forward<Args>(args)...);
+    }
+
     // Any of the four numeric kinds as a double; nullopt for every other kind.
     std::optional<double> NumberAsDouble() const;
 
@@ -161,5 +173,9 @@ struct JsonMember {
 
     bool operator==(const JsonMember& other) const = default;
 };
+
+// Defined here, where JsonMember is complete.
+inline std::size_t JsonDictionary::Size() const { return m_members.size(); }
+inline bool JsonDictionary::Empty() const { return m_members.empty(); }
 
 }  // namespace OVCore::Utils

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/audio/AudioClipReference.h"
 #include "framework/core/ServiceHub.h"
+#include "framework/haptics/HapticType.h"
 
 class Orvane {
 public:
@@ -52,6 +54,9 @@ public:
     static void Save();
     static void RecordNewPlay();
 
+    // The core information popup (framework/ui/CoreUI.cpp).
+    static void ShowPopUpInfo(Callback closedCallback = nullptr, std::string_view overrideBodyText = {});
+
     static bool CheckCanPlay(Callback closeCallback = nullptr);
     static bool IsInAirplaneMode();
 
@@ -60,4 +65,20 @@ public:
     static void EnableBannerAds(bool enabled);
     static void IncreaseRewardAdOfferedCount();
     static void ShowRateUs();
+
+    // --- sound (ServiceHub::Audio(); channel 1 is music, 2 sound effects)
+    static void PlaySFX(const OVAudio::AudioClipReference& clipRef, uint64_t delay = 0, bool force = true, bool looping = false,
+                        Callback callback = nullptr, int channel = 2, float pitch = 1.f);
+    static void PlayMusic(const OVAudio::AudioClipReference& clipRef, uint64_t delay = 0, bool force = true, bool looping = false,
+                          Callback callback = nullptr, int channel = 1, float pitch = 1.f);
+    static void PlayOneShotSFX(const OVAudio::AudioClipReference& clip, float volume = 1.f, int channel = 2, float pitch = 1.f);
+    static void StopSFX(int channel = 2);
+    static void SetChannelVolume(int channel, float volume);
+    static void SetChannelVolumeInTime(int channel, float volume, float time);
+
+    // --- haptics (ServiceHub::Haptics())
+    static void TriggerHaptics(OVHaptics::Haptics::HapticType type);
+    static void TriggerHapticsBurst(int hapticBurstAmount = 15, float timeBetweenHapticsBurst = 0.1f,
+                                    OVHaptics::Haptics::HapticType hapticType = OVHaptics::Haptics::HapticType::MEDIUM,
+                                    bool useRealTime = false);
 };

@@ -67,9 +67,13 @@ void UseStatsManager::Initialise(SaveData::SaveDataManager* saveDataManager) {
     if (store.GetLong(KEY_INSTALL_TIME, {}, 0) == 0) store.SetLong(KEY_INSTALL_TIME, {}, NowMilliseconds());
     store.SetInt(KEY_BOOT_COUNT, {}, store.GetInt(KEY_BOOT_COUNT, {}, 0) + 1);
     store.SetInt(KEY_BOOT_COUNT_THIS_VERSION, {}, store.GetInt(KEY_BOOT_COUNT_THIS_VERSION, {}, 0) + 1);
-    if (store.GetString(KEY_CURRENT_INSTALL_VERSION, {}, "") != m_applicationVersion) {
-        store.SetInt(KEY_SESSION_COUNT_THIS_VERSION, {}, 0);
-        store.SetInt(KEY_BOOT_COUNT_THIS_VERSION, {}, 0);
+    std::string seenVersion = store.GetString(KEY_CURRENT_INSTALL_VERSION, {}, "");
+    if (seenVersion != m_applicationVersion) {
+        // A first install is no version change: its boot is the version's first.
+        if (!seenVersion.empty()) {
+            store.SetInt(KEY_SESSION_COUNT_THIS_VERSION, {}, 0);
+            store.SetInt(KEY_BOOT_COUNT_THIS_VERSION, {}, 0);
+        }
         store.SetString(KEY_CURRENT_INSTALL_VERSION, {}, m_applicationVersion);
     }
     if (store.GetString(KEY_ORIGINAL_INSTALL_VERSION, {}, "").empty())

@@ -147,14 +147,12 @@ void SceneHandler::LoadStage(int stageIndex, Action stageLoaded, bool resetPosit
             GenerateMulti(stageIndex);
             break;
         case LoadType::MULTI_SCENE_DIFFICULTY_SCALE:
-            if (stageIndex < static_cast<int>(Required(m_multiOverrideList, "m_multiOverrideList").levels.size()))
-                GenerateMulti(stageIndex);
-            else
-                GenerateDifficultyScale(stageIndex);
-            break;
         case LoadType::MULTI_SCENE_DIFFICULTY_AUTOSCALE:
+            // The override lists come first; the scaled picks take over once they run out.
             if (stageIndex < static_cast<int>(Required(m_multiOverrideList, "m_multiOverrideList").levels.size()))
                 GenerateMulti(stageIndex);
+            else if (m_loader == LoadType::MULTI_SCENE_DIFFICULTY_SCALE)
+                GenerateDifficultyScale(stageIndex);
             else
                 GenerateDifficultyAutoScale(stageIndex);
             break;

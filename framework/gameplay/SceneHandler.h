@@ -23,10 +23,9 @@
 #include "engine/core/SceneSingleton.h"
 #include "framework/gameplay/SceneListData.h"
 #include "framework/gameplay/SceneReference.h"
+#include "framework/gameplay/SceneRoot.h"
 
 namespace OVGameplay {
-
-class SceneRoot;
 
 class SceneHandler : public engine::SceneSingleton<SceneHandler> {
 public:

@@ -4,6 +4,10 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "framework/core/HapticsAccess.h"
 #include "framework/haptics/HapticsDesktop.h"
 #include "framework/haptics/HapticsSwitchStore.h"
 
@@ -42,6 +46,13 @@ engine::Routine HapticsManager::PlayBurstSequence(int hapticBurstAmount, float t
     }
 }
 
-void HapticsManager::OnLateUpdate() {}
+void HapticsManager::OnLateUpdate() {
+    if (!GetRuntime().GetInput().GetPointerDown() || !Enabled()) return;
+    auto* events = engine::ui::EventSystem::Get(GetRuntime());
+    engine::SceneObject* selected = events ? events->CurrentSelected() : nullptr;
+    if (!selected || !selected->GetComponent<engine::ui::Selectable>()) return;
+    if (selected->CompareTag(DONT_TRIGGER_HAPTIC_TAG)) return;
+    OVCore::ServiceHub::Haptics().Trigger(HapticType::SELECTION);
+}
 
 }  // namespace OVHaptics::Haptics

@@ -1,13 +1,16 @@
 #include "framework/haptics/HapticsSwitchStore.h"
 
+#include "framework/core/ServiceHub.h"
+
 namespace OVHaptics::Haptics::HapticsSwitchStore {
 
-namespace {
-bool s_enabled = true;
+bool Read(const char* key) {
+    if (!OVCore::ServiceHub::HasCore()) return true;
+    return OVCore::ServiceHub::Core().GetBool(key, true);
 }
 
-// Wired to the core services once they exist.
-bool Read(const char*) { return s_enabled; }
-void Write(const char*, bool value) { s_enabled = value; }
+void Write(const char* key, bool value) {
+    if (OVCore::ServiceHub::HasCore()) OVCore::ServiceHub::Core().SetBool(key, value);
+}
 
 }  // namespace OVHaptics::Haptics::HapticsSwitchStore

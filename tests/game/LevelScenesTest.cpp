@@ -12,7 +12,7 @@
 #include "framework/gameplay/SceneRoot.h"
 
 using content::LevelObjectData;
-using content::LevelSpec;
+using content::LevelDesc;
 using OVGameplay::SceneHandler;
 
 namespace {
@@ -23,7 +23,7 @@ engine::RuntimeOptions ContentOptions() {
     return o;
 }
 
-LevelSpec ReadShipped(const std::string& scene) {
+LevelDesc ReadShipped(const std::string& scene) {
     std::ifstream in(content::ContentDir() / content::LEVELS_FOLDER / (scene + ".json"));
     std::stringstream text;
     text << in.rdbuf();
@@ -32,13 +32,13 @@ LevelSpec ReadShipped(const std::string& scene) {
     return *level;
 }
 
-float EndTriggerZ(const LevelSpec& level) {
+float EndTriggerZ(const LevelDesc& level) {
     for (auto& o : level.objects)
         if (o.kind == "end_trigger") return o.position.z;
     return -1.f;
 }
 
-float MaxToughness(const LevelSpec& level) {
+float MaxToughness(const LevelDesc& level) {
     float m = 0.f;
     for (auto& o : level.objects) m = std::max(m, o.toughness);
     return m;
@@ -78,18 +78,19 @@ TEST_F(ShippedLevels, EveryListedSceneIsALevelFileAndTheStartAndFinalExist) {
 }
 
 TEST_F(ShippedLevels, LevelsGrowInLengthObjectsAndToughness) {
-    std::vector<LevelSpec> levels;
+    std::vector<LevelDesc> levels;
     for (auto& entry : handler->m_simple->levels) levels.push_back(ReadShipped(entry.scene.GetName()));
     for (size_t i = 0; i < levels.size(); ++i) {
-        const LevelSpec& l = levels[i];
+        const LevelDesc& l = levels[i];
         SCOPED_TRACE(l.name);
+        EXPECT_FALSE(l.title.empty());
         EXPECT_EQ(l.CountKind("end_trigger"), 1u);
         EXPECT_EQ(l.CountKind("stab_target"), 1u);
         EXPECT_EQ(l.CountKind("start_marker"), 1u);
         EXPECT_GE(l.CountKind("paper") + l.CountKind("block"), 3u);
         EXPECT_LT(EndTriggerZ(l), l.end.z);  // the trigger lies on the level's own track
         if (i == 0) continue;
-        const LevelSpec& prev = levels[i - 1];
+        const LevelDesc& prev = levels[i - 1];
         EXPECT_GT(EndTriggerZ(l), EndTriggerZ(prev));  // more heat needed
         EXPECT_GE(l.objects.size(), prev.objects.size());
         EXPECT_GE(MaxToughness(l), MaxToughness(prev));
@@ -208,8 +209,8 @@ TEST(LevelFormat, MalformedLevelsAreRefusedWithAReason) {
 
 TEST(LevelFormat, NewKindsJoinTheTable) {
     content::RegisterLevelObjectKind("test_spinner", [](engine::Runtime& rt, engine::Transform& root,
-                                                        const content::LevelObjectSpec& spec) {
-        engine::SceneObject* o = rt.CreateObject(spec.name + " (spinner)", &root);
+                                                        const content::LevelObjectDesc& desc) {
+        engine::SceneObject* o = rt.CreateObject(desc.name + " (spinner)", &root);
         o->SetTag("Spinner");
         return o;
     });

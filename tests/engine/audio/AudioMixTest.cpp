@@ -412,6 +412,11 @@ TEST_F(SourceFixture, OneShotsOverlapAndSurviveAPlay) {
     source->PlayOneShot(shot, 0.5f);
     runtime.Step();
     EXPECT_FLOAT_EQ(runtime.GetSystem<AudioSystem>()->Headless()->LastBuffer()[100], 2 * 0.25f * 0.25f);
+    // Each one-shot keeps its own scale when the source's settings change.
+    source->SetVolume(1.f);
+    source->SetPitch(1.5f);
+    runtime.RunFrames(2);  // the first buffer ramps to the new gain
+    EXPECT_FLOAT_EQ(runtime.GetSystem<AudioSystem>()->Headless()->LastBuffer()[100], 2 * 0.25f * 0.5f);
     source->SetClip(Constant(0.f, 10));
     source->Play();
     runtime.RunFrames(2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -85,6 +86,36 @@ TEST(JsonEncode, NumbersUseFifteenDigitGeneralFormat) {
         {std::numeric_limits<std::int64_t>::min(), "-9.22337203685478E+18"},
     };
     for (const auto& c : cases) EXPECT_EQ(Encode(c.value), c.text) << c.text;
+}
+
+// C's "%.15G" follows the same general-format rules (15 significant digits, trailing zeros dropped,
+// exponent form below 1E-04 and from 1E+15, at least two exponent digits), so it serves as the
+// reference for numbers across the whole range.
+TEST(JsonEncode, NumbersMatchTheGeneralFormatReference) {
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int> exponent(-1074, 1023);
+    std::uniform_real_distribution<double> mantissa(-2.0, 2.0);
+    auto reference = [](double v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.15G", v);
+        return std::string(text);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double d = std::ldexp(mantissa(rng), exponent(rng));
+        if (d == 0.0) continue;
+        ASSERT_EQ(Encode(d), reference(d));
+        const float f = static_cast<float>(std::ldexp(mantissa(rng), exponent(rng) / 8));
+        if (f == 0.0f) continue;
+        ASSERT_EQ(Encode(f), reference(static_cast<double>(f)));
+        const double nearInteger = std::round(mantissa(rng) * 1e6) / 64.0;
+        if (nearInteger != 0.0) {
+            ASSERT_EQ(Encode(nearInteger), reference(nearInteger));
+        }
+        const auto wide = static_cast<std::int64_t>(rng() >> (rng() % 64));
+        if (wide != 0) {
+            ASSERT_EQ(Encode(wide), reference(static_cast<double>(wide)));
+        }
+    }
 }
 
 TEST(JsonEncode, StringEscapes) {
@@ -218,10 +249,29 @@ TEST(JsonDecode, StructureAndWhitespace) {
     EXPECT_EQ(*value, JsonValue(JsonDictionary{{"b", JsonList{1, 2.5f, "x", true, false, nullptr}},
                                                {"a", JsonDictionary{}},
                                                {"e", JsonList{}}}));
-    // A repeated key keeps its first place and takes the last value.
-    EXPECT_EQ(JsonSerializer::JsonDecode(R"({"a":1, "b":2, "a":3})"),
-              JsonValue(JsonDictionary{{"a", 3}, {"b", 2}}));
     EXPECT_EQ(JsonSerializer::JsonDecode("null"), JsonValue());
+}
+
+// A repeated key keeps its first place and takes the last value, in small objects (scanned) and
+// large ones (hashed) alike; lookups afterwards see the merged members.
+TEST(JsonDecode, RepeatedKeys) {
+    EXPECT_EQ(JsonSerializer::JsonDecode(R"({"a":1, "b":2, "a":3, "a":4})"),
+              JsonValue(JsonDictionary{{"a", 4}, {"b", 2}}));
+
+    std::string text = "{";
+    JsonDictionary expected;
+    for (int i = 0; i < 40; ++i) {
+        text += "\"k" + std::to_string(i % 30) + "\":" + std::to_string(i) + (i < 39 ? ", " : "}");
+        expected.Set("k" + std::to_string(i % 30), i);
+    }
+    const std::optional<JsonValue> value = JsonSerializer::JsonDecode(text);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, JsonValue(expected));
+    const JsonDictionary& read = value->Get<JsonDictionary>();
+    ASSERT_EQ(read.Size(), 30u);
+    EXPECT_EQ(*read.Find("k5"), JsonValue(35));
+    EXPECT_EQ(*read.Find("k29"), JsonValue(29));
+    EXPECT_EQ(read.Find("k30"), nullptr);
 }
 
 TEST(JsonDecode, SyntaxErrorsFail) {

@@ -17,7 +17,7 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
         << ", " << expected.z << ")";
 }
 
-struct RootSpec {
+struct RootDesc {
     glm::vec3 start{0.f};
     glm::vec3 end{0.f};
     glm::vec3 forward{0.f, 0.f, 1.f};
@@ -48,15 +48,15 @@ protected:
         handler->m_sceneStartOffset = offset;
     }
 
-    SceneRoot* Place(const RootSpec& spec) {
+    SceneRoot* Place(const RootDesc& desc) {
         rt.RegisterScene("Piece", [=](engine::Runtime& r, engine::Scene&) {
             engine::SceneObject* o = r.CreateObject("Piece");
-            o->GetTransform().SetEulerAngles({0.f, spec.yaw, 0.f});
+            o->GetTransform().SetEulerAngles({0.f, desc.yaw, 0.f});
             auto* root = o->AddComponent<SceneRoot>();
-            if (spec.defaults) return;
-            root->m_startPosition = spec.start;
-            root->m_endPosition = spec.end;
-            root->m_endPointForward = spec.forward;
+            if (desc.defaults) return;
+            root->m_startPosition = desc.start;
+            root->m_endPosition = desc.end;
+            root->m_endPointForward = desc.forward;
         });
         handler->LoadSceneByName(1, "Piece", nullptr, false, false);
         rt.Step();

@@ -1,0 +1,108 @@
+// Loading and placing a level's scenes: the LoadStage request plus the frame in which the start,
+// level and final scenes are built, their roots placed end to end and registered.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/Content.h"
+#include "content/LevelScenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "framework/gameplay/SceneHandler.h"
+
+namespace {
+
+using OVGameplay::SceneHandler;
+
+// A level of `count` objects in the shipped format (track, markers, papers, blocks, decor).
+std::string SyntheticLevel(const std::string& name, int count) {
+    nlohmann::json objects = nlohmann::json::array();
+    objects.push_back({{"kind", "track"}, {"position", {0, -0.1, 40}}, {"size", {1.6, 0.2, 80}}});
+    objects.push_back({{"kind", "start_marker"}, {"position", {0, 0, 1}}});
+    objects.push_back({{"kind", "end_trigger"}, {"position", {0, 1, 70}}});
+    objects.push_back({{"kind", "stab_target"}, {"position", {0, 0.6, 74}}});
+    for (int i = 4; i < count; ++i) {
+        const char* kind = i % 5 == 0 ? "block" : (i % 7 == 0 ? "decor" : "paper");
+        objects.push_back({{"kind", kind},
+                           {"name", std::string(kind) + " " + std::to_string(i)},
+                           {"position", {0, 0.6, 2.0 + i * 1.6}},
+                           {"rotation", {0, i * 3.0, 0}},
+                           {"size", {1.2, 1.4, 0.02}},
+                           {"toughness", 1.0 + i * 0.05}});
+    }
+    return nlohmann::json{{"name", name},
+                          {"root", {{"start", {0, 0, 0}}, {"end", {0, 0, 80}}, {"endForward", {0, 0, 1}}}},
+                          {"objects", objects}}
+        .dump();
+}
+
+struct Fixture {
+    engine::Runtime rt;
+    SceneHandler* handler = nullptr;
+
+    explicit Fixture(bool synthetic, int objects = 40) : rt(Options()) {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        content::RegisterLevelScenes(rt);
+        rt.BeginBatch();
+        handler = rt.CreateObject("SceneHandler")->AddComponent<SceneHandler>();
+        handler->LoadSettings(rt, content::SCENE_HANDLER_SETTINGS);
+        if (synthetic) {
+            content::RegisterLevelScene(rt, SyntheticLevel("Synthetic", objects), "synthetic");
+            auto list = std::make_shared<OVGameplay::SimpleSceneListData>();
+            list->levels.push_back({"synthetic", SceneReference("Synthetic")});
+            handler->m_simple = list;
+        }
+        rt.EndBatch();
+    }
+    static engine::RuntimeOptions Options() {
+        engine::RuntimeOptions o;
+        o.contentDir = content::ContentDir();
+        return o;
+    }
+    void Unload() {
+        handler->UnloadAll(nullptr);
+        rt.RunFrames(2);
+    }
+};
+
+void BM_LoadShippedLevel(benchmark::State& state) {
+    Fixture f(false);
+    const int stage = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        f.handler->LoadStage(stage, nullptr, true);
+        f.rt.Step();
+        state.PauseTiming();
+        f.Unload();
+        state.ResumeTiming();
+    }
+    state.SetLabel(f.handler->m_simple->GetScene(stage, f.handler->m_loopedLevelbuffer).GetName());
+}
+BENCHMARK(BM_LoadShippedLevel)->Arg(0)->Arg(6)->Arg(13)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLevelOfNObjects(benchmark::State& state) {
+    Fixture f(true, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        f.handler->LoadStage(0, nullptr, true);
+        f.rt.Step();
+        state.PauseTiming();
+        f.Unload();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LoadLevelOfNObjects)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Reading and parsing every level file, as the game does once at start-up.
+void BM_RegisterAllLevels(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Runtime rt(Fixture::Options());
+        benchmark::DoNotOptimize(content::RegisterLevelScenes(rt));
+    }
+}
+BENCHMARK(BM_RegisterAllLevels)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,86 @@
+#pragma once
+// A texture painted onto the mesh of the MeshFilter on the same object, through the mesh's UVs.
+// The renderer draws it over the object's material by its alpha (see PaintTexture.h for uploads).
+//
+// Dabs find their texels through a surface map built once per mesh and size: every texel covered by
+// a triangle in UV space knows its point on the mesh (local space), and a uniform grid over those
+// points gives the texels near a point, so a dab costs in proportion to its footprint.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/paint/PaintTexture.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class ChannelCounter;
+
+class PaintableTexture : public Component {
+public:
+    PaintableTexture();
+    PaintableTexture(const PaintableTexture& other);
+    ~PaintableTexture() override;
+
+    // Scene data, read when the texture is first used (not at creation, so code that adds the
+    // component may still set them) and on every Clear().
+    int m_width = 512;
+    int m_height = 512;
+    std::shared_ptr<const PaintTexture> m_initialTexture;  // its size wins over m_width × m_height
+    glm::vec4 m_initialColor{0.f};  // alone: the fill; with a texture: laid over it by its alpha
+    int m_undoLimit = 4;            // undo states kept; 0 keeps none
+
+    const PaintTexture& Texture() const;
+    PaintTexture& MutableTexture();  // changes made here must be followed by NotifyFullChange()
+    void NotifyFullChange();
+
+    // Back to the initial texture and colour. Undo states stay until ClearStates().
+    void Clear();
+    void SaveState();
+    bool CanUndo() const { return !m_undo.empty(); }
+    bool CanRedo() const { return !m_redo.empty(); }
+    bool Undo();
+    bool Redo();
+    void ClearStates();
+    // Painters call this before each dab; a new stroke id saves an undo state first.
+    void BeginStroke(uint64_t strokeId);
+
+    // Lays `color` (0..1, alpha-over) on every texel whose surface point lies within `radius`
+    // (world units) of `center`. Returns the number of texels that changed.
+    size_t PaintSphere(const glm::vec3& center, float radius, const glm::vec4& color);
+
+    // Nearest hit of the segment a→b (world) with the mesh: t in [0, 1] along it. False on a miss.
+    bool Raycast(const glm::vec3& a, const glm::vec3& b, float& t) const;
+    // World-space box around the mesh.
+    Bounds WorldBounds() const;
+    // Texels that have a surface point (built on first use).
+    size_t CoveredTexels();
+    // Builds the surface map now rather than on the first dab.
+    void Prepare();
+
+    // Full changes so far; counters recount when it moves.
+    uint64_t FullChangeCount() const { return m_fullChange; }
+
+
+private:
+    struct SurfaceMap;
+    void EnsureTexture() const;
+    const Mesh* CurrentMesh() const;
+    SurfaceMap* Map();
+    void SyncCounters(std::vector<ChannelCounter*>& counters);
+
+    mutable PaintTexture m_texture;
+    mutable bool m_made = false;
+    uint64_t m_fullChange = 1;
+    uint64_t m_lastStroke = 0;
+    std::deque<std::vector<uint8_t>> m_undo;
+    std::deque<std::vector<uint8_t>> m_redo;
+    std::unique_ptr<SurfaceMap> m_map;
+};
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+// The save and prefs subcommands, through the real binary.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SaveCli : public ::testing::Test {
+protected:
+    Result Run(const std::vector<std::string>& args) {
+        std::string cmd = Quote(EMBERBLADE_BINARY) + " --data-dir " + Quote(data.string());
+        for (auto& a : args) cmd += " " + Quote(a);
+        auto out = dir.Path() / "out.txt", err = dir.Path() / "err.txt";
+        cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    }
+    std::string Get(const std::string& key, const std::string& type, const std::string& sub = "") {
+        std::vector<std::string> args = {"save", "get", key, "--type", type};
+        if (!sub.empty()) args.insert(args.end(), {"--sub", sub});
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r.out;
+    }
+    void Set(const std::string& key, const std::string& value, const std::string& type, const std::string& sub = "") {
+        std::vector<std::string> args = {"save", "set", key, value, "--type", type};
+        if (!sub.empty()) args.insert(args.end(), {"--sub", sub});
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+    }
+    std::filesystem::path WriteImport(const std::string& text) {
+        auto p = dir.Path() / "import.json";
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+    testsupport::TempDir dir;
+    std::filesystem::path data = dir.Path() / "data";
+};
+
+TEST_F(SaveCli, SetThenGetEachType) {
+    struct Case {
+        const char *key, *type, *value, *sub, *printed;
+    };
+    const Case cases[] = {
+        {"progress_manager_level", "int", "-42", "", "-42\n"},
+        {"simple_bank_money", "long", "9007199254740993", "", "9007199254740993\n"},
+        {"upgrade_decay", "float", "0.35", "speed", "0.35\n"},
+        {"haptic_enabled", "bool", "false", "", "false\n"},
+        {"current_cosmetic", "string", "blade \xC3\xA9 \"q\"", "", "blade \xC3\xA9 \"q\"\n"},
+        {"unlocked_items", "list", R"(["a","b c"])", "", "[\"a\",\"b c\"]\n"},
+    };
+    for (const Case& c : cases) Set(c.key, c.value, c.type, c.sub);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Get(c.key, c.type, c.sub), c.printed);
+    }
+    EXPECT_EQ(Get("upgrade_decay", "float"), "0\n");  // without the sub key: the default
+}
+
+TEST_F(SaveCli, UnregisteredKeys) {
+    EXPECT_EQ(Get("no_such_key", "int"), "0\n");
+    EXPECT_EQ(Get("no_such_key", "list"), "[]\n");
+    for (auto args : {std::vector<std::string>{"save", "set", "no_such_key", "1", "--type", "int"},
+                      std::vector<std::string>{"save", "delete", "no_such_key"}}) {
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find("no_such_key"), std::string::npos);
+    }
+    EXPECT_EQ(Run({"prefs", "export"}).out, "{}\n");  // nothing was stored
+}
+
+TEST_F(SaveCli, BadArgumentsAreUsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"save", "set", "current_level", "abc", "--type", "int"},
+        {"save", "set", "current_level", "3000000000", "--type", "int"},
+        {"save", "set", "current_xp", "nan", "--type", "float"},
+        {"save", "set", "unlocked_items", "[1,2]", "--type", "list"},
+        {"save", "set", "haptic_enabled", "yes", "--type", "bool"},
+        {"save", "get", "current_level"},
+        {"save", "get", "current_level", "--type", "double"},
+        {"save", "frobnicate"},
+    };
+    for (auto& args : cases) {
+        SCOPED_TRACE(args.back());
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_FALSE(r.err.empty());
+    }
+    EXPECT_EQ(Run({"prefs", "export"}).out, "{}\n");  // nothing was written
+}
+
+TEST_F(SaveCli, DeleteAndDump) {
+    Set("simple_bank_money", "1520", "long");
+    Set("best_score", "9", "int", "p1");
+    Set("SFX_ENABLED", "true", "bool");
+    Result del = Run({"save", "delete", "best_score", "--sub", "p1"});
+    EXPECT_EQ(del.code, 0) << del.err;
+    Result dump = Run({"save", "dump"});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    auto all = nlohmann::json::parse(dump.out);
+    EXPECT_EQ(all.size(), 7u);
+    EXPECT_EQ(all["BUCKET_GAMEPLAYSUBMODULE"], nlohmann::json::parse(R"({"simple_bank_money":"1520"})"));
+    EXPECT_EQ(all["Audio"], nlohmann::json::parse(R"({"SFX_ENABLED":1})"));
+    EXPECT_TRUE(all["BUCKET_DEVICE"].empty());
+}
+
+TEST_F(SaveCli, PrefsExportImportAndLegacyReads) {
+    Set("current_xp", "3", "int");
+    auto file = WriteImport(R"({"best_score": 7, "ratio": 2.0, "name": "x\u00e9", "neg": -2147483648})");
+    Result imp = Run({"prefs", "import", file.string()});
+    ASSERT_EQ(imp.code, 0) << imp.err;
+    EXPECT_EQ(Get("best_score", "int"), "7\n");  // a plain entry is the legacy value of its key
+
+    Result exp = Run({"prefs", "export"});
+    ASSERT_EQ(exp.code, 0) << exp.err;
+    auto all = nlohmann::json::parse(exp.out);
+    EXPECT_TRUE(all["best_score"].is_number_integer());
+    EXPECT_TRUE(all["ratio"].is_number_float());
+    EXPECT_NE(exp.out.find("\"ratio\": 2.0"), std::string::npos) << exp.out;
+    EXPECT_EQ(all["name"], "x\xC3\xA9");
+    EXPECT_EQ(all["neg"], -2147483648LL);
+    EXPECT_TRUE(all["BUCKET_GAMEPLAYSUBMODULE"].is_string());  // merged, not replaced
+
+    // Its own export imports back unchanged.
+    auto again = WriteImport(exp.out);
+    ASSERT_EQ(Run({"prefs", "import", again.string()}).code, 0);
+    EXPECT_EQ(Run({"prefs", "export"}).out, exp.out);
+}
+
+TEST_F(SaveCli, MalformedImportChangesNothing) {
+    Set("current_xp", "3", "int");
+    const std::string before = Run({"prefs", "export"}).out;
+    const char* files[] = {
+        "{\"a\": 1",                           // truncated
+        "[1, 2]",                              // not an object
+        R"({"a": 1, "b": [1]})",               // a list value
+        R"({"a": 1, "b": true})",              // a bool value
+        R"({"a": 1, "b": null})",              // null
+        R"({"a": 1, "b": 2147483648})",        // past 32 bits
+        R"({"a": 1, "b": 1e300})",             // past float
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        Result r = Run({"prefs", "import", WriteImport(text).string()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(Run({"prefs", "export"}).out, before);
+    }
+    Result missing = Run({"prefs", "import", (dir.Path() / "absent.json").string()});
+    EXPECT_EQ(missing.code, 2);
+}
+
+}  // namespace
