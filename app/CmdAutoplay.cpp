@@ -32,8 +32,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     options.dataDir = ctx.dataDir;
     options.contentDir = content::ContentDir();
     engine::Runtime runtime(options);
-    content::RegisterAll(runtime);
-    runtime.LoadSceneAsync(content::GAME_SCENE, engine::LoadSceneMode::Single);
+    content::StartGame(runtime);
     runtime.RunFrames(frames);
     GameStateManager* states = GameStateManager::InstanceIfExists();
     ctx.out << "frames " << runtime.GetTime().frameCount << " state "

@@ -65,6 +65,7 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     options.dataDir = ctx.dataDir;
     options.contentDir = content::ContentDir();
     engine::Runtime runtime(options);
+    content::InstallPreferenceStore(runtime);
     content::RegisterAll(runtime);
     if (!runtime.CanLoadScene(sceneName)) throw UsageError("unknown scene '" + sceneName + "'");
 
