@@ -28,8 +28,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
-    content::RegisterAll(runtime);
-    runtime.LoadSceneAsync(content::GAME_SCENE, engine::LoadSceneMode::Single);
+    content::StartGame(runtime);
     runtime.RunFrames(frames);
     GameStateManager* states = GameStateManager::InstanceIfExists();
     ctx.out << "frames " << runtime.GetTime().frameCount << " state "

@@ -61,6 +61,7 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
+    content::InstallPreferenceStore(runtime);
     content::RegisterAll(runtime);
     if (!runtime.CanLoadScene(sceneName)) throw UsageError("unknown scene '" + sceneName + "'");
 

@@ -4,7 +4,10 @@
 
 #include "content/GameScene.h"
 #include "content/LevelScenes.h"
+#include "content/ui/GameScreenTemplates.h"
 #include "content/ui/UiTemplates.h"
+
+#include "engine/prefs/PreferenceStore.h"
 
 namespace content {
 
@@ -18,6 +21,17 @@ void RegisterAll(engine::Runtime& runtime) {
     runtime.RegisterScene(GAME_SCENE, BuildGameScene);
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
+    RegisterGameScreenTemplates(runtime);
+}
+
+void InstallPreferenceStore(engine::Runtime& runtime) {
+    if (!runtime.GetSystem<engine::PreferenceStore>()) runtime.AddSystem<engine::PreferenceStore>(runtime.Options().dataDir);
+}
+
+void StartGame(engine::Runtime& runtime) {
+    InstallPreferenceStore(runtime);
+    RegisterAll(runtime);
+    runtime.LoadSceneAsync(GAME_SCENE, engine::LoadSceneMode::Single);
 }
 
 }  // namespace content

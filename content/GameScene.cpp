@@ -1,10 +1,23 @@
 #include "content/GameScene.h"
 
+#include "content/AudioContent.h"
+#include "content/LevelScenes.h"
+#include "content/PlaceholderKnife.h"
 #include "content/PlaceholderWorld.h"
+#include "content/ui/UiKit.h"
+#include "content/ui/UiTemplates.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "framework/core/Bootstrap.h"
+#include "framework/gameplay/GameProgressManager.h"
+#include "framework/gameplay/SceneHandler.h"
+#include "framework/ui/PopUpSettings.h"
+#include "framework/ui/ScreenManager.h"
 #include "game/CameraManager.h"
+#include "game/GameManager.h"
 #include "game/GameStateManager.h"
+#include "game/ProjectSaveDataInterface.h"
+#include "game/SceneController.h"
 
 namespace content {
 namespace {
@@ -19,9 +32,47 @@ engine::VirtualCamera* MakeVirtualCamera(engine::Runtime& rt, engine::Transform*
     return cam;
 }
 
+// A manager object, inactive until the start-up activates it in its turn.
+template <class T>
+T* Manager(engine::Runtime& rt, engine::Transform* parent, const char* name, std::vector<engine::Ref<engine::SceneObject>>& order) {
+    engine::SceneObject* o = rt.CreateObject(name, parent);
+    o->SetActive(false);
+    order.emplace_back(o);
+    return o->AddComponent<T>();
+}
+
+// The covering transition between levels: a full-screen ember-coloured sheet with a mark.
+LevelTransition* BuildTransition(engine::Runtime& rt) {
+    using namespace engine::ui;
+    Canvas* canvas = kit::MakeCanvas(rt, "TransitionCanvas", 50);
+    engine::SceneObject* sheet = rt.CreateObject("LevelTransition", &canvas->GetTransform());
+    sheet->AddComponent<RectTransform>()->Stretch();
+    auto* group = sheet->AddComponent<CanvasGroup>();
+    group->m_alpha = 0.f;
+    group->m_blocksRaycasts = false;
+    Image* fill = kit::MakeImage(rt, sheet, "Fill", {1080.f, 1920.f}, {0.f, 0.f}, {0.93f, 0.42f, 0.2f, 1.f});
+    fill->GetComponent<RectTransform>()->Stretch();
+    fill->m_raycastTarget = false;
+    Image* mark = kit::MakeImage(rt, sheet, "Mark", {360.f, 360.f}, {0.f, 0.f}, {1.f, 0.86f, 0.55f, 1.f}, kit::CircleSprite());
+    mark->m_raycastTarget = false;
+    auto* transition = sheet->AddComponent<LevelTransition>();
+    transition->m_animator = kit::AddUiAnimator(sheet, kit::LoadContentController(rt, "anim/transition.json"));
+    return transition;
+}
+
 }  // namespace
 
 void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
+    // The start-up first: its creation hook runs before any other in this scene.
+    engine::SceneObject* boot = rt.CreateObject("Bootstrap");
+    auto* bootstrap = boot->AddComponent<OVCore::Bootstrap>();
+    bootstrap->m_saveDataInterface = boot->AddComponent<ProjectSaveDataInterface>();
+    bootstrap->m_audioInterface = AddAudioInterface(*boot);
+    auto* input = boot->AddComponent<OVCore::InputInterface>();
+    input->StopInputFor<OVUserInterface::PopUpSettings>();
+    bootstrap->m_inputInterface = input;
+    bootstrap->m_coreUIInterface = BuildCoreCanvas(rt);
+
     engine::SceneObject* main = rt.CreateObject("Main Camera");
     main->SetTag("MainCamera");
     main->AddComponent<engine::Camera>();
@@ -34,15 +85,32 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
     auto* complete = MakeVirtualCamera(rt, r, "CM LevelComplete", {1.5f, 1.5f, -2.f}, {25.f, -30.f, 0.f}, true);
     auto* over = MakeVirtualCamera(rt, r, "CM GameOver", {2.5f, 2.f, -3.f}, {20.f, -35.f, 0.f}, false);
 
+    engine::ui::Canvas* screens = kit::MakeCanvas(rt, "GameCanvas", 0);
+    LevelTransition* transition = BuildTransition(rt);
+
+    // Managers, activated by the start-up in this order: the screen stack before the game manager
+    // pushes its first screen, the store (ready by then) before progress is read.
+    std::vector<engine::Ref<engine::SceneObject>> order;
     engine::SceneObject* managers = rt.CreateObject("Managers");
-    auto* cameras = managers->AddComponent<CameraManager>();
+    engine::Transform* m = &managers->GetTransform();
+    Manager<OVUserInterface::ScreenManager>(rt, m, "ScreenManager", order);
+    Manager<OVGameplay::GameProgressManager>(rt, m, "GameProgressManager", order);
+    auto* handler = Manager<OVGameplay::SceneHandler>(rt, m, "SceneHandler", order);
+    handler->LoadSettings(rt, SCENE_HANDLER_SETTINGS);
+    auto* cameras = Manager<CameraManager>(rt, m, "CameraManager", order);
     cameras->m_knifeHeatingCamera = heating;
     cameras->m_sunsetCamera = sunset;
     cameras->m_levelCompleteCamera = complete;
     cameras->m_gameoverCamera = over;
-    managers->AddComponent<GameStateManager>();
+    Manager<GameStateManager>(rt, m, "GameStateManager", order);
+    Manager<GameManager>(rt, m, "GameManager", order)->m_canvas = screens;
+    auto* controller = Manager<SceneController>(rt, m, "SceneController", order);
+    controller->m_transition = transition;
+    controller->m_useTransition = true;
+    bootstrap->m_sceneExecutionOrder = order;
 
     BuildPlaceholderWorld(rt);
+    rt.CreateObject("PlaceholderKnife")->AddComponent<PlaceholderKnife>();
 }
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/LevelScenes.h"
 
+#include "game/GameManager.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -126,6 +128,16 @@ void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level) {
             continue;
         }
         kind->second(runtime, rootObject->GetTransform(), desc);
+    }
+    // A playable level (one with a start marker) tells the game manager where its markers are.
+    engine::Transform& rt = rootObject->GetTransform();
+    if (engine::Transform* start = rt.Find("Start")) {
+        engine::SceneObject* end = runtime.CreateObject("End", &rt);
+        end->GetTransform().SetLocalPosition(level.end);
+        auto* game = rootObject->AddComponent<GameRoot>();
+        game->m_start = &start->Owner();
+        game->m_end = end;
+        if (engine::Transform* stab = rt.Find("StabTarget")) game->m_stabObject = &stab->Owner();
     }
 }
 

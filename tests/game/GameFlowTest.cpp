@@ -26,15 +26,19 @@ struct StateListener : engine::Component {
 class GameFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        content::RegisterAll(rt);
-        rt.LoadSceneAsync(content::GAME_SCENE, engine::LoadSceneMode::Single);
+        content::StartGame(rt);
         rt.Step();
         states = GameStateManager::Instance();
         cameras = CameraManager::Instance();
         ASSERT_TRUE(states && cameras);
         listener = rt.CreateObject("listener")->AddComponent<StateListener>();
     }
-    engine::Runtime rt;
+    static engine::RuntimeOptions Options() {
+        engine::RuntimeOptions o;
+        o.contentDir = content::ContentDir();
+        return o;
+    }
+    engine::Runtime rt{Options()};
     GameStateManager* states = nullptr;
     CameraManager* cameras = nullptr;
     StateListener* listener = nullptr;
@@ -120,9 +124,10 @@ TEST_F(GameFlow, AFrameLongerThanTheShakeEndsItAfterOneNoisyFrame) {
 }
 
 TEST_F(GameFlow, DestroyedSubscribersHearNothingAndEventsWithoutListenersAreNoOps) {
+    size_t before = GameplayEvents::GameStateChangedEvent.Count();
     rt.Destroy(&listener->Owner());
     rt.Step();
-    EXPECT_FALSE(GameplayEvents::GameStateChangedEvent.HasHandlers());
+    EXPECT_EQ(GameplayEvents::GameStateChangedEvent.Count(), before - 1);
     states->SetState(GameStates::SUNSET);
     GameplayEvents::SendKnifeStoppedEvent();
     CPICompletedEvent::SendLevelCompleteEvent();

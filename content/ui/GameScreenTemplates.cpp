@@ -1,0 +1,148 @@
+#include "content/ui/GameScreenTemplates.h"
+
+#include "content/ui/UiKit.h"
+#include "framework/gameplay/GameProgressManager.h"
+#include "framework/ui/ScreenManager.h"
+#include "game/GameScreenManager.h"
+#include "game/GameScreens.h"
+
+namespace content {
+namespace {
+
+using engine::Runtime;
+using engine::SceneObject;
+using namespace engine::ui;
+
+// Shows "LEVEL n" for the level being played; refreshed whenever its screen appears.
+class LevelNumberLabel : public engine::Component {
+public:
+    engine::Ref<Text> m_text;
+    std::string m_format = "LEVEL {}";
+    void OnEnable() override { Refresh(); }
+    void OnUpdate() override { Refresh(); }
+
+private:
+    void Refresh() {
+        Text* t = m_text.Get();
+        if (!t) return;
+        std::string s = m_format;
+        auto at = s.find("{}");
+        if (at != std::string::npos) s.replace(at, 2, std::to_string(OVGameplay::GameProgressManager::CurrentLevel() + 1));
+        if (s != t->m_text) t->SetText(s);
+    }
+};
+
+// A stretched full-screen root with the screen component on it.
+template <class S>
+S* ScreenRoot(Runtime& rt, const char* name, SceneObject*& root) {
+    root = rt.CreateObject(name);
+    auto* rect = root->AddComponent<RectTransform>();
+    rect->Stretch();
+    root->AddComponent<CanvasGroup>();
+    return root->AddComponent<S>();
+}
+
+void LevelBadge(Runtime& rt, SceneObject* root, const char* format, float y) {
+    Image* badge = kit::MakeImage(rt, root, "LevelBadge", {560.f, 150.f}, {0.f, y}, {0.08f, 0.06f, 0.12f, 0.55f},
+                                  kit::PillSprite());
+    badge->m_raycastTarget = false;
+    Text* text = kit::MakeText(rt, &badge->Owner(), "LevelText", "LEVEL 1", 84.f, {1, 1, 1, 1}, {520.f, 120.f});
+    text->m_bold = true;
+    auto* label = badge->Owner().AddComponent<LevelNumberLabel>();
+    label->m_text = text;
+    label->m_format = format;
+}
+
+SceneObject* BuildStartScreen(Runtime& rt) {
+    SceneObject* root;
+    auto* screen = ScreenRoot<StartScreen>(rt, "StartScreen", root);
+    LevelBadge(rt, root, "LEVEL {}", 700.f);
+    Image* card = kit::MakeImage(rt, root, "HowTo", {900.f, 420.f}, {0.f, -330.f}, {1.f, 0.965f, 0.914f, 0.94f},
+                                 kit::RoundedSprite());
+    card->m_raycastTarget = false;
+    Text* title = kit::MakeText(rt, &card->Owner(), "HowToTitle", "HOW TO PLAY", 60.f, kit::ACCENT, {820.f, 90.f}, {0.f, 140.f});
+    title->m_bold = true;
+    kit::MakeText(rt, &card->Owner(), "HowToText",
+                  "Hold your finger on the screen to heat the blade.\nDrag to spread the flame - too long in one spot burns it!\nThen let the knife slice its way to the target.",
+                  42.f, kit::INK, {820.f, 250.f}, {0.f, -40.f});
+    kit::MakeButton(rt, root, "PLAY", kit::ACCENT, {0.f, -700.f}, {640.f, 180.f})
+        ->OnClick()
+        .AddListener(screen, &StartScreen::StartGame);
+    Button* settings = kit::MakeButton(rt, root, "SET", kit::MUTED, {420.f, 830.f}, {150.f, 150.f});
+    auto* settingsButton = settings->Owner().AddComponent<OVUserInterface::SettingsButton>();
+    settings->OnClick().AddListener(settingsButton, &OVUserInterface::SettingsButton::OnPress);
+    return root;
+}
+
+SceneObject* BuildGameScreen(Runtime& rt) {
+    SceneObject* root;
+    auto* screen = ScreenRoot<GameScreen>(rt, "GameScreen", root);
+    LevelBadge(rt, root, "LEVEL {}", 820.f);
+    Image* hint = kit::MakeImage(rt, root, "Hint", {860.f, 120.f}, {0.f, 560.f}, {1.f, 1.f, 1.f, 0.85f}, kit::PillSprite());
+    hint->m_raycastTarget = false;
+    kit::MakeText(rt, &hint->Owner(), "HintText", "HOLD TO HEAT - KEEP IT MOVING", 46.f, kit::INK, {800.f, 100.f})->m_bold = true;
+
+    // Flavour texts, shown by the screen's animator every eighth cut.
+    RectTransform* flavour = kit::MakeRect(rt, root, "Flavour", {0.5f, 0.5f}, {1000.f, 300.f}, {0.f, 250.f});
+    for (const char* word : {"WOW", "Amazing"}) {
+        SceneObject* o = &kit::MakeRect(rt, &flavour->Owner(), word, {0.5f, 0.5f}, {1000.f, 300.f})->Owner();
+        o->AddComponent<CanvasGroup>()->m_alpha = 0.f;
+        Text* t = kit::MakeText(rt, o, "Text", std::string(word) == "WOW" ? "WOW!" : "AMAZING!", 170.f, kit::ACCENT,
+                                {1000.f, 280.f});
+        t->m_bold = true;
+        t->m_raycastTarget = false;
+    }
+    screen->m_animator = kit::AddUiAnimator(&flavour->Owner(), kit::LoadContentController(rt, "anim/flavour.json"));
+
+    kit::MakeButton(rt, root, "GO!", kit::POSITIVE, {0.f, -760.f}, {520.f, 170.f})
+        ->OnClick()
+        .AddListener(screen, &GameScreen::Button_GoToSunset);
+    return root;
+}
+
+template <class S>
+SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, const char* sub, const char* button,
+                            glm::vec4 color) {
+    SceneObject* root;
+    auto* screen = ScreenRoot<S>(rt, name, root);
+    Image* dim = kit::MakeImage(rt, root, "Dim", {1080.f, 1920.f}, {0.f, 0.f}, {0.f, 0.f, 0.f, 0.25f});
+    dim->GetComponent<RectTransform>()->Stretch();
+    dim->m_raycastTarget = false;
+    Image* panel = kit::MakeImage(rt, root, "Panel", {900.f, 620.f}, {0.f, 120.f}, kit::PANEL, kit::RoundedSprite());
+    panel->m_raycastTarget = false;
+    Text* title = kit::MakeText(rt, &panel->Owner(), "Title", heading, 110.f, color, {840.f, 200.f}, {0.f, 150.f});
+    title->m_bold = true;
+    auto* label = kit::MakeText(rt, &panel->Owner(), "Level", "LEVEL 1", 60.f, kit::INK, {840.f, 100.f}, {0.f, -10.f});
+    auto* number = panel->Owner().AddComponent<LevelNumberLabel>();
+    number->m_text = label;
+    number->m_format = "LEVEL {}";
+    kit::MakeText(rt, &panel->Owner(), "Sub", sub, 44.f, kit::INK, {840.f, 120.f}, {0.f, -150.f});
+    kit::MakeButton(rt, root, button, color, {0.f, -450.f}, {640.f, 180.f})->OnClick().AddListener(screen, &S::ResetGame);
+    return root;
+}
+
+SceneObject* BuildLevelSelectScreen(Runtime& rt) {
+    SceneObject* root;
+    ScreenRoot<LevelSelectScreen>(rt, "LevelSelectScreen", root);
+    kit::MakeText(rt, root, "Title", "LEVELS", 110.f, kit::INK, {900.f, 200.f}, {0.f, 600.f})->m_bold = true;
+    return root;
+}
+
+}  // namespace
+
+void RegisterGameScreenTemplates(Runtime& rt) {
+    using ID = GameScreenManager::ScreenID;
+    rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::START_SCREEN), BuildStartScreen);
+    rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::GAME_SCREEN), BuildGameScreen);
+    rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::LEVEL_COMPLETE), [](Runtime& r) {
+        return BuildEndScreen<LevelCompleteScreen>(r, "LevelCompleteScreen", "LEVEL COMPLETE!", "A clean strike. On to the next one!",
+                                                   "NEXT", kit::POSITIVE);
+    });
+    rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::GAME_OVER), [](Runtime& r) {
+        return BuildEndScreen<GameOverScreen>(r, "GameOverScreen", "OUT OF STEAM", "Heat more of the blade - but don't burn it.",
+                                              "TRY AGAIN", kit::ACCENT);
+    });
+    rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::LEVEL_SELECT), BuildLevelSelectScreen);
+}
+
+}  // namespace content

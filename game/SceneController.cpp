@@ -1,0 +1,97 @@
+#include "game/SceneController.h"
+
+#include "engine/core/Log.h"
+#include "framework/gameplay/GameProgressManager.h"
+#include "framework/gameplay/SceneHandler.h"
+#include "game/CameraManager.h"
+#include "game/GameManager.h"
+#include "game/GameScreenManager.h"
+#include "game/GameStateManager.h"
+#include "game/GameplayEvents.h"
+
+void LevelTransition::OnCreate() {
+    if (auto* a = m_animator.Get()) a->PlayAnimation(ANIM_IDLE, nullptr);
+}
+
+void LevelTransition::PlayIntro(std::function<void()> callback) {
+    auto* a = m_animator.Get();
+    if (!a) {
+        if (callback) callback();
+        return;
+    }
+    a->PlayAnimation(ANIM_INTRO, [callback] {
+        if (callback) callback();
+    });
+}
+
+void LevelTransition::PlayOutro(std::function<void()> callback) {
+    auto* a = m_animator.Get();
+    if (!a) {
+        if (callback) callback();
+        return;
+    }
+    a->PlayAnimation(ANIM_OUTRO, [callback] {
+        if (callback) callback();
+    });
+}
+
+void SceneController::GenerateScenario() {
+    int level = OVGameplay::GameProgressManager::CurrentLevel();
+    OVGameplay::SceneHandler::Instance()->LoadStage(level, [this] { FinishedLoading_callback(); }, true);
+}
+
+void SceneController::FinishedLoading_callback() {
+    OVGameplay::GameProgressManager::Instance()->StartStage();
+    GameStateManager::Instance()->SetState(GameStates::INTRO);
+    CameraManager::Instance()->UseKnifeHeatingCamera();
+    GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
+    if (m_firstLoad) {
+        // The very first level is shown without a transition.
+        m_firstLoad = false;
+        return;
+    }
+    if (m_useTransition)
+        if (auto* t = m_transition.Get()) t->PlayOutro();
+}
+
+void SceneController::LoadNextLevel() {
+    LevelTransition* t = m_transition.Get();
+    if (!m_useTransition || !t) {
+        SetLevelComplete();
+        return;
+    }
+    t->PlayIntro([this] { SetLevelComplete(); });
+}
+
+void SceneController::ReloadLevel() {
+    LevelTransition* t = m_transition.Get();
+    if (!m_useTransition || !t) {
+        SetLevelFailed();
+        return;
+    }
+    t->PlayIntro([this] { SetLevelFailed(); });
+}
+
+void SceneController::SetLevelComplete() {
+    GameplayEvents::SendLevelCompleteEvent();
+    CleanScenario();
+    OVGameplay::GameProgressManager::Instance()->CompleteStage(1, -1);
+}
+
+void SceneController::SetLevelFailed() {
+    GameplayEvents::SendGameOverEvent();
+    CleanScenario();
+    OVGameplay::GameProgressManager::Instance()->FailStage(-1);
+}
+
+void SceneController::FailedScenario() {
+    OVGameplay::GameProgressManager::Instance()->FailStage(-1);
+    CleanScenario();
+}
+
+void SceneController::CleanScenario() {
+    GameManager::Instance()->ResetGame();
+    OVGameplay::SceneHandler::Instance()->UnloadAll([this] { FinishedCleaning_callback(); });
+}
+
+void SceneController::FinishedCleaning_callback() { GenerateScenario(); }
