@@ -5,6 +5,7 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "game/GameStateManager.h"
 
 namespace app {
@@ -32,6 +33,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     options.dataDir = ctx.dataDir;
     options.contentDir = content::ContentDir();
     engine::Runtime runtime(options);
+    engine::PreferenceStore::AddTo(runtime);
     content::RegisterAll(runtime);
     runtime.LoadSceneAsync(content::GAME_SCENE, engine::LoadSceneMode::Single);
     runtime.RunFrames(frames);
