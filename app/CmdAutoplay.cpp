@@ -6,6 +6,7 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "game/GameStateManager.h"
 
 namespace app {

@@ -11,6 +11,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "framework/core/Compression.h"
 #include "framework/core/JsonSerializer.h"
 
 using namespace OVCore::Utils;
@@ -123,8 +124,30 @@ void LohmannDecode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.text.size()));
 }
 
+// The rest of a bucket's trip to and from the preference store.
+void OursCompress(benchmark::State& state) {
+    const Document& doc = Doc(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::string packed = Compression::CompressStringGZip(doc.text);
+        benchmark::DoNotOptimize(packed);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.text.size()));
+}
+
+void OursDecompress(benchmark::State& state) {
+    const Document& doc = Doc(static_cast<int>(state.range(0)));
+    const std::string packed = Compression::CompressStringGZip(doc.text);
+    for (auto _ : state) {
+        std::optional<std::string> text = Compression::DecompressStringGZip(packed);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.text.size()));
+}
+
 }  // namespace
 
+BENCHMARK(OursCompress)->Arg(25)->Arg(1000);
+BENCHMARK(OursDecompress)->Arg(25)->Arg(1000);
 BENCHMARK(OursEncode)->Arg(25)->Arg(1000);
 BENCHMARK(RapidEncode)->Arg(25)->Arg(1000);
 BENCHMARK(LohmannEncode)->Arg(25)->Arg(1000);

@@ -40,8 +40,6 @@ public:
 
     enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, RealSeconds, Until };
 
-    struct promise_type;
-
     Routine() = default;
     Routine(Routine&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
     Routine& operator=(Routine&& other) noexcept {

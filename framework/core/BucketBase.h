@@ -59,6 +59,7 @@ public:
 
     // The stored text of the bucket's current data (compressed form), or nullopt.
     std::optional<std::string> BuildCompressedData() const;
+    std::optional<std::string> GetCompressedData() const { return BuildCompressedData(); }
     // The entries from a decoded stored object; nullopt when its payload cannot be read.
     static std::optional<Utils::JsonDictionary> BuildDecompressedData(const Utils::JsonDictionary& data);
 

@@ -192,34 +192,31 @@ private:
     }
 
     bool WriteDictionary(const JsonDictionary& dictionary, int depth) {
-        if (depth > JsonSerializer::MAX_DEPTH) return false;
-        m_out.push_back('{');
-        bool first = true;
-        for (const JsonMember& member : dictionary) {
-            if (!first) m_out.append(m_pretty ? "," : ", ", m_pretty ? 1 : 2);
-            first = false;
-            if (m_pretty) NewLine(depth);
+        return WriteContainer(dictionary, '{', '}', depth, [this](const JsonMember& member, int d) {
             WriteString(m_out, member.key);
             m_out.append(m_pretty ? ": " : ":", m_pretty ? 2 : 1);
-            if (!Write(member.value, depth)) return false;
-        }
-        if (m_pretty && !first) NewLine(depth - 1);
-        m_out.push_back('}');
-        return true;
+            return Write(member.value, d);
+        });
     }
 
     bool WriteList(const JsonList& list, int depth) {
+        return WriteContainer(list, '[', ']', depth,
+                              [this](const JsonValue& element, int d) { return Write(element, d); });
+    }
+
+    template <class Items, class WriteItem>
+    bool WriteContainer(const Items& items, char open, char close, int depth, WriteItem writeItem) {
         if (depth > JsonSerializer::MAX_DEPTH) return false;
-        m_out.push_back('[');
+        m_out.push_back(open);
         bool first = true;
-        for (const JsonValue& element : list) {
+        for (const auto& item : items) {
             if (!first) m_out.append(m_pretty ? "," : ", ", m_pretty ? 1 : 2);
             first = false;
             if (m_pretty) NewLine(depth);
-            if (!Write(element, depth)) return false;
+            if (!writeItem(item, depth)) return false;
         }
         if (m_pretty && !first) NewLine(depth - 1);
-        m_out.push_back(']');
+        m_out.push_back(close);
         return true;
     }
 

@@ -56,7 +56,7 @@ int ReadSaves(const Child& child, int saves, int last, std::string& pending) {
 TEST(SaveCrash, KilledAtRandomMomentsTheStoreHoldsOneWholeSave) {
     testsupport::TempDir dir;
     testsupport::GameBuckets delegate;
-    std::mt19937 rng(std::random_device{}());
+    std::mt19937 rng(90210);  // the kill moments still vary with timing; the plan of each round does not
     int stored = 0;  // what the store held after the previous kill
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));

@@ -4,6 +4,8 @@
 #include <limits>
 #include <random>
 
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -43,6 +45,31 @@ JsonDictionary StoredEntries(const engine::PreferenceStore& prefs, const std::st
 std::string StoredPayloadText(const engine::PreferenceStore& prefs, const std::string& bucketKey) {
     auto wrapper = JsonSerializer::JsonDecode(prefs.GetString(bucketKey));
     return Compression::DecompressStringGZip(wrapper->Get<JsonDictionary>().Find("data")->Get<std::string>()).value();
+}
+
+// A gzip stream that unpacks to `size` zero bytes.
+std::string GzipOfZeros(size_t size) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    char buffer[1 << 16];
+    for (size_t left = size; ;) {
+        const size_t piece = std::min(left, zeros.size());
+        left -= piece;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        stream.avail_in = static_cast<uInt>(piece);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, flush);
+            out.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+        if (flush == Z_FINISH) break;
+    }
+    deflateEnd(&stream);
+    return out;
 }
 
 class SaveStore : public testsupport::SaveStoreFixture {};
@@ -254,6 +281,9 @@ TEST_F(SaveStore, UnreadableBucketStartsEmptyAndItsTextIsKept) {
         {"payload not JSON", wrap(Compression::CompressStringGZip("{oops"))},
         {"payload not an object", wrap(Compression::CompressStringGZip("\"text\""))},
         {"data not a string", R"({"compressed":true, "data":5})"},
+        {"100,000 deep", std::string(100000, '[') + std::string(100000, ']')},
+        {"number too large for 64 bits", R"({"progress_manager_level":99999999999999999999999})"},
+        {"gzip bomb", wrap(Compression::EncodeBase64(GzipOfZeros(Compression::MAX_DECOMPRESSED_BYTES + 1)))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
