@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace app {
@@ -65,8 +66,11 @@ double Args::DoubleOr(const std::string& flag, double fallback, double min, doub
     double out = std::strtod(v->c_str(), &end);
     if (v->empty() || end != v->c_str() + v->size() || !std::isfinite(out))
         throw UsageError("option " + flag + " takes a number, not '" + *v + "'");
-    if (out < min || out > max)
-        throw UsageError("option " + flag + " must be from " + std::to_string(min) + " to " + std::to_string(max));
+    if (out < min || out > max) {
+        char range[96];
+        std::snprintf(range, sizeof range, " must be from %g to %g", min, max);
+        throw UsageError("option " + flag + range);
+    }
     return out;
 }
 

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <ostream>
 
 #include "app/Args.h"
@@ -6,34 +7,50 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "game/GameStateManager.h"
+#include "game/AutoplayBot.h"
 
 namespace app {
 
 namespace {
 const char* AUTOPLAY_USAGE =
-    "usage: emberblade autoplay [--frames N]\n"
-    "  Runs the game headless on a fixed step and prints the game state it reached.\n"
-    "  --frames N   frames to run (default 30, 1 to 1000000)\n";
+    "usage: emberblade autoplay [--levels N] [--skill 0..1] [--seed S]\n"
+    "  A bot plays N levels headless on a fixed step, through the same pointer input a player uses,\n"
+    "  and prints one line per level: level, fill, burnt, travel fraction, outcome, frames.\n"
+    "  --levels N   levels to play (default 3, 1 to 10000)\n"
+    "  --skill K    0 lingers and burns, 1 heats the whole blade well (default 0.8)\n"
+    "  --seed S     seed of the bot's hand (default 1)\n"
+    "  The game's progress is saved in --data-dir as when playing.\n";
 }
 
 int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
-    Args args(argv, {"--frames"}, {"--help"});
+    Args args(argv, {"--levels", "--skill", "--seed"}, {"--help"});
     if (args.Has("--help")) {
         ctx.out << AUTOPLAY_USAGE;
         return 0;
     }
     if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + args.Positionals()[0] + "'");
-    int frames = args.IntOr("--frames", 30, 1, 1000000);
+    int levels = args.IntOr("--levels", 3, 1, 10000);
+    float skill = static_cast<float>(args.DoubleOr("--skill", 0.8, 0.0, 1.0));
+    int seed = args.IntOr("--seed", 1, 0, 2147483647);
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
     content::StartGame(runtime);
-    runtime.RunFrames(frames);
-    GameStateManager* states = GameStateManager::InstanceIfExists();
-    ctx.out << "frames " << runtime.GetTime().frameCount << " state "
-            << GameStateName(states ? states->CurrentState() : GameStates::NONE) << "\n";
+    AutoplayBot bot(runtime, skill, static_cast<uint32_t>(seed));
+    for (int i = 0; i < levels; ++i) {
+        std::optional<LevelResult> r = bot.PlayLevel();
+        if (!r) {
+            ctx.err << "emberblade autoplay: the game did not reach the end of level " << (i + 1) << "\n";
+            return 1;
+        }
+        char line[160];
+        std::snprintf(line, sizeof line, "level %d fill %.2f burnt %.2f travel %.2f %s frames %lld\n", r->level, r->fill,
+                      r->burnt, r->travel, r->complete ? "complete" : "gameover", static_cast<long long>(r->frames));
+        ctx.out << line;
+    }
+    // Until the next level is on screen, so the last result is counted and saved.
+    bot.WaitForScreen("StartScreen", 2000);
+    runtime.Quit();
     return 0;
 }
 

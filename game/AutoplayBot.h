@@ -1,0 +1,46 @@
+#pragma once
+// A bot that plays the game through the same pointer path a player uses: it taps the screens'
+// buttons where they are drawn and holds and drags a finger to heat the blade. Used by
+// `emberblade autoplay` and by the end-to-end tests.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Runtime.h"
+
+struct LevelResult {
+    int level = 0;            // 1-based, as the player sees it
+    float fill = 0.f;         // the knife's measured heat fill
+    float burnt = 0.f;        // the knife's measured burnt amount
+    float travel = 0.f;       // fraction of the level distance the knife may travel
+    bool complete = false;    // level complete, else game over
+    int64_t frames = 0;       // frames from the start screen to the end screen's button
+};
+
+class AutoplayBot {
+public:
+    // skill 0..1: a low skill lingers in one place (and burns), a high one sweeps the whole blade.
+    AutoplayBot(engine::Runtime& runtime, float skill, uint32_t seed);
+
+    // Plays the level on screen now: waits for its start screen, starts, heats, ends the heating,
+    // waits for the end screen and leaves it. Empty when the game did not get there in maxFrames.
+    std::optional<LevelResult> PlayLevel(int64_t maxFrames = 20000);
+
+    // Steps until the current screen is of type `screen` (a class name such as "StartScreen").
+    bool WaitForScreen(const std::string& screen, int64_t maxFrames);
+    // Taps the centre of the named button on the current screen; false when it is not there.
+    bool TapButton(const std::string& buttonObjectName);
+    // Seconds of heating the bot aims for at its skill.
+    float HeatSeconds() const;
+
+private:
+    void Heat();
+    glm::vec2 BladePoint(float t) const;
+
+    engine::Runtime& m_runtime;
+    float m_skill;
+    uint32_t m_seed;
+    int64_t m_framesThisLevel = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// What the knife of the current level measured, for reports (autoplay, the debug overlay).
+#include "engine/core/Runtime.h"
+
+struct KnifeReport {
+    float fill = 0.f;
+    float burnt = 0.f;
+    float travel = 0.f;  // fraction of the level distance it may travel
+
+    static KnifeReport Read(engine::Runtime& runtime);
+};

@@ -1,0 +1,161 @@
+// The level loop end to end: headless, on a fixed step, driven by pointer input on the screens.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/core/Runtime.h"
+#include "framework/gameplay/GameProgressManager.h"
+#include "framework/gameplay/SceneHandler.h"
+#include "framework/ui/ScreenManager.h"
+#include "game/AutoplayBot.h"
+#include "game/CameraManager.h"
+#include "game/GameManager.h"
+#include "game/GameScreens.h"
+#include "game/GameStateManager.h"
+#include "game/GameplayEvents.h"
+#include "game/SceneController.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Records every state broadcast and every animation the transition plays.
+struct Probe : engine::Component {
+    std::vector<GameStates> states;
+    std::vector<std::string> transitions;
+    void OnCreate() override { GameplayEvents::GameStateChangedEvent.Add(this, &Probe::OnState); }
+    void OnDestroy() override { GameplayEvents::GameStateChangedEvent.Remove(this, &Probe::OnState); }
+    void OnState(GameStates s) { states.push_back(s); }
+    void OnLateUpdate() override {
+        auto* controller = SceneController::InstanceIfExists();
+        LevelTransition* t = controller ? controller->m_transition.Get() : nullptr;
+        if (!t || !t->GetAnimator()) return;
+        std::string current = t->GetAnimator()->GetCurrentAnim();
+        if (transitions.empty() || transitions.back() != current) transitions.push_back(current);
+    }
+};
+
+class LevelLoop : public ::testing::TestWithParam<bool> {
+protected:
+    engine::RuntimeOptions Options() const {
+        engine::RuntimeOptions o;
+        o.dataDir = dir.Path();
+        o.contentDir = content::ContentDir();
+        return o;
+    }
+    void Boot(engine::Runtime& rt) {
+        content::StartGame(rt);
+        rt.RunFrames(3);
+        ASSERT_NE(SceneController::InstanceIfExists(), nullptr);
+        SceneController::Instance()->m_useTransition = GetParam();
+        probe = rt.CreateObject("probe")->AddComponent<Probe>();
+    }
+    static OVUserInterface::Screen* Current() { return OVUserInterface::ScreenManager::Instance()->GetCurrentScreen(); }
+    // Holds a finger still for `seconds` (the heat the placeholder level end counts).
+    static void Hold(engine::Runtime& rt, float seconds) {
+        auto& in = rt.GetInput();
+        in.PointerDown(0, {270, 500});
+        for (float t = 0; t < seconds; t += rt.Options().frameStep) rt.Step();
+        in.PointerUp(0, {270, 500});
+        rt.Step();
+    }
+    testsupport::TempDir dir;
+    Probe* probe = nullptr;
+};
+
+TEST_P(LevelLoop, CompleteThenFailThenRestartContinuesAtTheSavedLevel) {
+    {
+        engine::Runtime rt(Options());
+        Boot(rt);
+        AutoplayBot bot(rt, 0.8f, 1);
+        ASSERT_TRUE(bot.WaitForScreen("StartScreen", 200));
+        EXPECT_EQ(GameStateManager::Instance()->CurrentState(), GameStates::INTRO);
+        EXPECT_EQ(CameraManager::Instance()->CurrentCamera(), CameraManager::Instance()->m_knifeHeatingCamera.Get());
+        EXPECT_EQ(OVGameplay::GameProgressManager::CurrentLevel(), 0);
+        EXPECT_NE(GameManager::Instance()->Start(), nullptr) << "the level's root registered its markers";
+        EXPECT_GT(GameManager::Instance()->GetLevelDistance(), 5.f);
+
+        // Start: heating state and the game screen in the same frame.
+        ASSERT_TRUE(bot.TapButton("PLAY Button"));
+        EXPECT_EQ(GameStateManager::Instance()->CurrentState(), GameStates::KNIFE_HEATING);
+        EXPECT_NE(dynamic_cast<GameScreen*>(Current()), nullptr);
+
+        Hold(rt, 1.2f);
+        ASSERT_TRUE(bot.TapButton("GO! Button"));
+        EXPECT_EQ(GameStateManager::Instance()->CurrentState(), GameStates::SUNSET);
+        EXPECT_EQ(CameraManager::Instance()->CurrentCamera(), CameraManager::Instance()->m_sunsetCamera.Get());
+        ASSERT_TRUE(bot.WaitForScreen("LevelCompleteScreen", 600));
+        EXPECT_EQ(GameStateManager::Instance()->CurrentState(), GameStates::FINISHED);
+        EXPECT_EQ(CameraManager::Instance()->CurrentCamera(), CameraManager::Instance()->m_levelCompleteCamera.Get());
+
+        int completed = 0;
+        auto onComplete = [&completed] { ++completed; };
+        GameplayEvents::LevelComplete.Add(&completed, onComplete);
+        ASSERT_TRUE(bot.TapButton("NEXT Button"));
+        if (!GetParam()) {
+            EXPECT_EQ(completed, 1) << "without a transition the level is left in the same frame";
+            EXPECT_EQ(OVGameplay::GameProgressManager::CurrentLevel(), 1);
+        }
+        ASSERT_TRUE(bot.WaitForScreen("StartScreen", 600));
+        GameplayEvents::LevelComplete.Remove(&completed);
+        EXPECT_EQ(completed, 1);
+        EXPECT_EQ(OVGameplay::GameProgressManager::CurrentLevel(), 1) << "advanced before the next level was read";
+        EXPECT_EQ(OVGameplay::SceneHandler::Instance()->GetStageClientId(1).value_or(""), "level_02");
+        EXPECT_EQ(CameraManager::Instance()->CurrentCamera(), CameraManager::Instance()->m_knifeHeatingCamera.Get());
+
+        // Fail: too little heat, so the knife runs out of travel; the same level comes back.
+        ASSERT_TRUE(bot.TapButton("PLAY Button"));
+        ASSERT_TRUE(bot.TapButton("GO! Button"));
+        ASSERT_TRUE(bot.WaitForScreen("GameOverScreen", 600));
+        EXPECT_EQ(GameStateManager::Instance()->CurrentState(), GameStates::SUNSET) << "game over is not a state";
+        EXPECT_EQ(CameraManager::Instance()->CurrentCamera(), CameraManager::Instance()->m_gameoverCamera.Get());
+        ASSERT_TRUE(bot.TapButton("TRY AGAIN Button"));
+        ASSERT_TRUE(bot.WaitForScreen("StartScreen", 600));
+        EXPECT_EQ(OVGameplay::GameProgressManager::CurrentLevel(), 1);
+        rt.RunFrames(2);
+
+        std::vector<GameStates> expected{GameStates::KNIFE_HEATING, GameStates::SUNSET, GameStates::FINISHED,
+                                         GameStates::INTRO,         GameStates::KNIFE_HEATING, GameStates::SUNSET,
+                                         GameStates::INTRO};
+        EXPECT_EQ(probe->states, expected);
+        if (GetParam()) {
+            // Idle at first (no "Outro" for the first level), then Intro/Outro around each change.
+            std::vector<std::string> t{"Idle", "Intro", "Outro", "Intro", "Outro"};
+            EXPECT_EQ(probe->transitions, t);
+        } else {
+            EXPECT_EQ(probe->transitions, std::vector<std::string>{"Idle"});
+        }
+        rt.Quit();
+    }
+    {
+        // A fresh run of the game continues where the saved progress says.
+        engine::Runtime rt(Options());
+        content::StartGame(rt);
+        AutoplayBot bot(rt, 0.8f, 1);
+        ASSERT_TRUE(bot.WaitForScreen("StartScreen", 200));
+        EXPECT_EQ(OVGameplay::GameProgressManager::CurrentLevel(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transitions, LevelLoop, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "On" : "Off"; });
+
+TEST(LevelLoopBot, PlaysLevelsAndReportsEachOne) {
+    testsupport::TempDir dir;
+    engine::RuntimeOptions o;
+    o.dataDir = dir.Path();
+    o.contentDir = content::ContentDir();
+    engine::Runtime rt(o);
+    content::StartGame(rt);
+    AutoplayBot bot(rt, 1.f, 7);
+    for (int level = 1; level <= 3; ++level) {
+        auto r = bot.PlayLevel(5000);
+        ASSERT_TRUE(r) << "level " << level;
+        EXPECT_EQ(r->level, level);
+        EXPECT_TRUE(r->complete);
+        EXPECT_GT(r->frames, 60);
+    }
+}
+
+}  // namespace
