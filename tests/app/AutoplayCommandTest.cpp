@@ -16,7 +16,7 @@ struct Result {
     std::string out, err;
 };
 
-Result Run(const std::vector<std::string>& args) {
+Result RunCli(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     int code = app::RunCli(args, out, err);
     return {code, out.str(), err.str()};
@@ -25,7 +25,7 @@ Result Run(const std::vector<std::string>& args) {
 TEST(AutoplayCommand, PlaysThreeLevelsAndSavesTheProgress) {
     testsupport::TempDir dir;
     const std::string data = dir.Path().string();
-    Result r = Run({"--data-dir", data, "autoplay", "--levels", "3", "--seed", "4"});
+    Result r = RunCli({"--data-dir", data, "autoplay", "--levels", "3", "--seed", "4"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::regex line(R"(level (\d+) fill \d+\.\d\d burnt -?\d+\.\d\d travel \d+\.\d\d (complete|gameover) frames \d+)");
     std::istringstream lines(r.out);
@@ -38,7 +38,7 @@ TEST(AutoplayCommand, PlaysThreeLevelsAndSavesTheProgress) {
         ++count;
     }
     EXPECT_EQ(count, 3);
-    Result saved = Run({"--data-dir", data, "save", "get", "progress_manager_level", "--type", "int"});
+    Result saved = RunCli({"--data-dir", data, "save", "get", "progress_manager_level", "--type", "int"});
     ASSERT_EQ(saved.code, 0) << saved.err;
     EXPECT_EQ(std::stoi(saved.out), completed) << "every completed level advanced the saved progress";
 }
@@ -50,7 +50,7 @@ TEST(AutoplayCommand, BadArgumentsAreUsageErrors) {
                                           {"autoplay", "--seed", "-1"},
                                           {"autoplay", "--fast"},
                                           {"autoplay", "now"}}) {
-        Result r = Run(args);
+        Result r = RunCli(args);
         EXPECT_EQ(r.code, 2) << args.back();
         EXPECT_NE(r.err.find("emberblade autoplay:"), std::string::npos) << r.err;
     }
