@@ -33,8 +33,7 @@ int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
         if (engine::WindowSystem* window = engine::WindowSystem::Open(runtime, {}, why)) {
             window->GetRenderer().m_overlayVisible = args.Has("--overlay");
             window->GetRenderer().m_statusText = GameStatusText;
-            content::RegisterAll(runtime);
-            runtime.LoadSceneAsync(content::GAME_SCENE, engine::LoadSceneMode::Single);
+            content::StartGame(runtime);
             runtime.Run();
             return 0;
         }
