@@ -68,7 +68,7 @@ SceneObject* BuildStartScreen(Runtime& rt) {
     kit::MakeButton(rt, root, "PLAY", kit::ACCENT, {0.f, -700.f}, {640.f, 180.f})
         ->OnClick()
         .AddListener(screen, &StartScreen::StartGame);
-    Button* settings = kit::MakeButton(rt, root, "SET", kit::MUTED, {420.f, 830.f}, {150.f, 150.f});
+    Button* settings = kit::MakeButton(rt, root, "\u2699", kit::MUTED, {420.f, 830.f}, {150.f, 150.f});
     auto* settingsButton = settings->Owner().AddComponent<OVUserInterface::SettingsButton>();
     settings->OnClick().AddListener(settingsButton, &OVUserInterface::SettingsButton::OnPress);
     return root;
