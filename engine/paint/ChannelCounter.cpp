@@ -17,19 +17,26 @@ int ThresholdByte(float threshold) {
 ChannelCounts CountChannels(const PaintTexture& texture, float threshold) {
     const int th = ThresholdByte(threshold);
     ChannelCounts c;
+    if (th > 255) return c;
+    const uint8_t t = static_cast<uint8_t>(th);
     const uint8_t* p = texture.rgba.data();
-    const size_t n = texture.rgba.size();
-    int64_t r = 0, g = 0, b = 0, a = 0;
-    for (size_t i = 0; i + 3 < n; i += 4) {
-        r += p[i] >= th;
-        g += p[i + 1] >= th;
-        b += p[i + 2] >= th;
-        a += p[i + 3] >= th;
+    const size_t texels = texture.rgba.size() / 4;
+    // 32-bit tallies over blocks keep the loop simple enough to vectorise.
+    constexpr size_t BLOCK = 1 << 16;
+    for (size_t start = 0; start < texels; start += BLOCK) {
+        const size_t end = std::min(texels, start + BLOCK);
+        uint32_t r = 0, g = 0, b = 0, a = 0;
+        for (size_t i = start; i < end; ++i) {
+            r += p[i * 4] >= t;
+            g += p[i * 4 + 1] >= t;
+            b += p[i * 4 + 2] >= t;
+            a += p[i * 4 + 3] >= t;
+        }
+        c.red += r;
+        c.green += g;
+        c.blue += b;
+        c.alpha += a;
     }
-    c.red = r;
-    c.green = g;
-    c.blue = b;
-    c.alpha = a;
     return c;
 }
 

@@ -199,31 +199,21 @@ void PaintableTexture::SaveState() {
     m_redo.clear();
 }
 
-bool PaintableTexture::Undo() {
-    if (m_undo.empty()) return false;
-    if (m_undo.back().size() != m_texture.rgba.size()) {
-        m_undo.clear();
+bool PaintableTexture::StepHistory(std::deque<std::vector<uint8_t>>& from, std::deque<std::vector<uint8_t>>& to) {
+    if (from.empty()) return false;
+    if (from.back().size() != m_texture.rgba.size()) {  // the texture was resized since
+        from.clear();
         return false;
     }
-    m_redo.push_back(std::move(m_texture.rgba));
-    m_texture.rgba = std::move(m_undo.back());
-    m_undo.pop_back();
+    to.push_back(std::move(m_texture.rgba));
+    m_texture.rgba = std::move(from.back());
+    from.pop_back();
     NotifyFullChange();
     return true;
 }
 
-bool PaintableTexture::Redo() {
-    if (m_redo.empty()) return false;
-    if (m_redo.back().size() != m_texture.rgba.size()) {
-        m_redo.clear();
-        return false;
-    }
-    m_undo.push_back(std::move(m_texture.rgba));
-    m_texture.rgba = std::move(m_redo.back());
-    m_redo.pop_back();
-    NotifyFullChange();
-    return true;
-}
+bool PaintableTexture::Undo() { return StepHistory(m_undo, m_redo); }
+bool PaintableTexture::Redo() { return StepHistory(m_redo, m_undo); }
 
 void PaintableTexture::ClearStates() {
     m_undo.clear();
@@ -306,10 +296,51 @@ size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, cons
     std::vector<Tally> tallies;
     tallies.reserve(counters.size());
     for (ChannelCounter* k : counters) tallies.push_back(Tally{k->m_thresholdByte});
+    const uint8_t brushBytes[4] = {br, bg, bb, 255};
+    uint32_t brushWord;
+    std::memcpy(&brushWord, brushBytes, 4);
+
+    // The new value depends on the old one only, and painted texels come in runs of one value, so
+    // each run of equal old values is blended once and counted once.
+    uint32_t runOld = 0, runNew = 0;
+    size_t runLength = 0;
+    auto blend = [&](uint32_t oldWord) -> uint32_t {
+        if (keep == 0) return brushWord;
+        uint8_t o[4];
+        std::memcpy(o, &oldWord, 4);
+        uint8_t nv[4] = {static_cast<uint8_t>((pr + o[0] * keep) / 255), static_cast<uint8_t>((pg + o[1] * keep) / 255),
+                         static_cast<uint8_t>((pb + o[2] * keep) / 255), static_cast<uint8_t>(ba + (o[3] * keep + 127) / 255)};
+        uint32_t w;
+        std::memcpy(&w, nv, 4);
+        return w;
+    };
+    auto flush = [&]() {
+        if (runLength == 0 || runOld == runNew) return;
+        uint8_t o[4], nv[4];
+        std::memcpy(o, &runOld, 4);
+        std::memcpy(nv, &runNew, 4);
+        const int64_t n = static_cast<int64_t>(runLength);
+        for (Tally& tl : tallies)
+            for (int k = 0; k < 4; ++k) tl.d[k] += n * ((nv[k] >= tl.th) - (o[k] >= tl.th));
+    };
 
     uint8_t* px = m_texture.rgba.data();
     size_t changed = 0;
     PixelRect dirty;
+    auto dab = [&](uint8_t* q) __attribute__((always_inline)) {
+        uint32_t oldWord;
+        std::memcpy(&oldWord, q, 4);
+        if (oldWord != runOld || runLength == 0) {
+            flush();
+            runOld = oldWord;
+            runNew = blend(oldWord);
+            runLength = 0;
+        }
+        if (runNew == runOld) return;
+        std::memcpy(q, &runNew, 4);
+        ++runLength;
+        ++changed;
+    };
     for (int z = lo.z; z <= hi.z; ++z)
         for (int y = lo.y; y <= hi.y; ++y)
             for (int x = lo.x; x <= hi.x; ++x) {
@@ -324,8 +355,11 @@ size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, cons
                 glm::vec3 far = glm::max(glm::abs(cmin - c), glm::abs(cmax - c));
                 bool allInside = uniform && glm::dot(far, far) <= r2;
                 size_t before = changed;
-                for (uint32_t i = begin; i < end; ++i) {
-                    if (!allInside) {
+                const uint32_t* texel = map->texel.data();
+                if (allInside) {
+                    for (uint32_t i = begin; i < end; ++i) dab(px + static_cast<size_t>(texel[i]) * 4);
+                } else {
+                    for (uint32_t i = begin; i < end; ++i) {
                         const glm::vec3& p = map->position[i];
                         if (uniform) {
                             glm::vec3 d = p - c;
@@ -334,26 +368,12 @@ size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, cons
                             glm::vec3 d = glm::vec3(toWorld * glm::vec4(p, 1.f)) - center;
                             if (glm::dot(d, d) > worldR2) continue;
                         }
+                        dab(px + static_cast<size_t>(texel[i]) * 4);
                     }
-                    uint8_t* q = px + static_cast<size_t>(map->texel[i]) * 4;
-                    uint8_t o[4] = {q[0], q[1], q[2], q[3]};
-                    uint8_t nv[4];
-                    if (keep == 0) {
-                        nv[0] = br, nv[1] = bg, nv[2] = bb, nv[3] = 255;
-                    } else {
-                        nv[0] = static_cast<uint8_t>((pr + o[0] * keep) / 255);
-                        nv[1] = static_cast<uint8_t>((pg + o[1] * keep) / 255);
-                        nv[2] = static_cast<uint8_t>((pb + o[2] * keep) / 255);
-                        nv[3] = static_cast<uint8_t>(ba + (o[3] * keep + 127) / 255);
-                    }
-                    if (std::memcmp(o, nv, 4) == 0) continue;
-                    std::memcpy(q, nv, 4);
-                    ++changed;
-                    for (Tally& tl : tallies)
-                        for (int k = 0; k < 4; ++k) tl.d[k] += (nv[k] >= tl.th) - (o[k] >= tl.th);
                 }
                 if (changed != before) dirty.Union(map->cellRect[ci]);
             }
+    flush();
     if (changed == 0) return 0;
     m_texture.MarkDirty(dirty);
     for (size_t k = 0; k < counters.size(); ++k) {

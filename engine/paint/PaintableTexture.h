@@ -63,6 +63,9 @@ public:
     // Builds the surface map now rather than on the first dab.
     void Prepare();
 
+    // The surface map is built in the first frame, not at the first dab, so heating starts smoothly.
+    void OnStart() override { Prepare(); }
+
     // Full changes so far; counters recount when it moves.
     uint64_t FullChangeCount() const { return m_fullChange; }
 
@@ -73,6 +76,7 @@ private:
     const Mesh* CurrentMesh() const;
     SurfaceMap* Map();
     void SyncCounters(std::vector<ChannelCounter*>& counters);
+    bool StepHistory(std::deque<std::vector<uint8_t>>& from, std::deque<std::vector<uint8_t>>& to);
 
     mutable PaintTexture m_texture;
     mutable bool m_made = false;

@@ -295,4 +295,41 @@ TEST_F(PhysicsScene, MeshColliderAsHullAndAsTriangleMeshWithReplaceableMesh) {
     }
 }
 
+
+TEST_F(PhysicsScene, MovePositionTeleportsAKinematicBodyAtTheNextStepAndPushesWhatItMeets) {
+    SceneObject* pusher = rt.CreateObject("Pusher");
+    auto* rb = pusher->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    pusher->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    SceneObject* ball = Ball("Ball", {2, 0, 0}, 0.5f);
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+    rt.RunFrames(3);
+    for (int i = 1; i <= 30; ++i) {
+        rb->MovePosition({0.1f * i, 0, 0});
+        rt.StepFor(0.02f);
+        EXPECT_NEAR(pusher->GetTransform().Position().x, 0.1f * i, 1e-5f);
+    }
+    EXPECT_GT(ball->GetTransform().Position().x, 3.4f);  // pushed ahead of the box's face at x = 3.5
+    EXPECT_GT(ball->GetComponent<Rigidbody>()->Velocity().x, 0.f);
+    EXPECT_EQ(LogOf(ball).collisions, std::vector<std::string>{"Pusher"});
+}
+
+TEST_F(PhysicsScene, ChildColliderOfADynamicBodyReportsToBothObjects) {
+    SceneObject* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    SceneObject* crate = rt.CreateObject("Crate");
+    crate->GetTransform().SetPosition({0, 2, 0});
+    crate->AddComponent<Rigidbody>();
+    auto* crateLog = crate->AddComponent<ContactLog>();
+    SceneObject* leg = rt.CreateObject("Leg", &crate->GetTransform());
+    leg->GetTransform().SetLocalPosition({0, -0.5f, 0});
+    leg->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    auto* legLog = leg->AddComponent<ContactLog>();
+    rt.RunFrames(120);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 0.75f, 0.05f);  // the leg rests on the floor
+    EXPECT_EQ(legLog->collisions, std::vector<std::string>{"Floor"});
+    EXPECT_EQ(crateLog->collisions, std::vector<std::string>{"Floor"});
+    ASSERT_EQ(LogOf(floor).collisions, std::vector<std::string>{"Leg"});
+    EXPECT_EQ(LogOf(floor).details[0].rigidbody, crate->GetComponent<Rigidbody>());
+}
+
 }  // namespace
