@@ -48,7 +48,8 @@ Runtime::~Runtime() {
     for (auto& scene : m_scenes)
         for (Transform* t : scene->m_roots) roots.push_back(&t->Owner());
     for (Transform* t : m_persistent->m_roots) roots.push_back(&t->Owner());
-    std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
+    // Last in, first out: the services that started first (and that others use) go last.
+    std::vector<Ref<SceneObject>> refs(roots.rbegin(), roots.rend());
     for (auto& r : refs)
         if (SceneObject* o = r.Get()) DestroyNow(*o);
     for (auto& o : m_objects)

@@ -8,11 +8,12 @@
 #include "framework/core/Orvane.h"
 
 void AudioAutoButton::OnLateUpdate() {
+    // The pointer first: idle frames then cost nothing.
+    if (!GetRuntime().GetInput().GetPointerDown()) return;
     OVCore::ServiceHub::AudioAccess& audio = OVCore::ServiceHub::Audio();
     if (!audio.SFXEnabled()) return;
     OVAudio::AudioSoundList* list = audio.AudioSoundList();
     if (!list || !list->AutoButton.audioClip) return;
-    if (!GetRuntime().GetInput().GetPointerDown()) return;
     auto* events = engine::ui::EventSystem::Get(GetRuntime());
     engine::SceneObject* selected = events ? events->CurrentSelected() : nullptr;
     if (!selected || !selected->GetComponent<engine::ui::Selectable>()) return;

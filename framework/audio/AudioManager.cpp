@@ -14,8 +14,6 @@
 namespace OVAudio {
 
 void AudioManager::Initialise(IDelegate* del) {
-    (void)m_musicPausePosition;
-    (void)m_oneShotIndex;
     m_delegate = del;
     if (!m_delegate) return;
 

@@ -83,10 +83,10 @@ private:
 
     IDelegate* m_delegate = nullptr;
     std::vector<engine::Ref<AudioChannel>> m_channels;
-    float m_musicPausePosition = 0.f;  // not used by any operation
+    [[maybe_unused]] float m_musicPausePosition = 0.f;  // not used by any operation
     bool m_sfxEnabled = true;
     bool m_musicEnabled = true;
-    int m_oneShotIndex = 0;  // not used by any operation
+    [[maybe_unused]] int m_oneShotIndex = 0;  // not used by any operation
 };
 
 }  // namespace OVAudio

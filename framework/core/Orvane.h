@@ -54,6 +54,9 @@ public:
     static void Save();
     static void RecordNewPlay();
 
+    // The core information popup (framework/ui/CoreUI.cpp).
+    static void ShowPopUpInfo(Callback closedCallback = nullptr, std::string_view overrideBodyText = {});
+
     static bool CheckCanPlay(Callback closeCallback = nullptr);
     static bool IsInAirplaneMode();
 

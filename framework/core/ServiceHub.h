@@ -16,6 +16,9 @@
 
 #include "framework/core/SaveDataManager.h"
 
+namespace engine::ui {
+class Canvas;
+}
 namespace OVCore {
 class IInputGate;
 class DeviceSettingsManager;
@@ -60,6 +63,8 @@ public:
     static GDPRAccess& GDPR();
     static RatingAccess& Rating();
     static bool HasCore() { return Instance().m_coreAccess != nullptr; }
+    static bool HasAudio() { return Instance().m_audioAccess != nullptr; }
+    static bool HasHaptics() { return Instance().m_hapticsAccess != nullptr; }
 
     // --- initialisers, called by the service start-up (and tests)
     static void InitialiseCoreServiceHub(SaveData::SaveDataManager* saveDataManager, Stats::UseStatsManager* useStatsManager,
@@ -142,6 +147,11 @@ public:
     std::string DeviceGetRegion() const;
     void CreateLocalPushNotification(int64_t inMilisecons, std::string_view title, std::string_view messageBody,
                                      std::string_view cancelKey);
+
+    // Core UI (framework/ui/CoreUI.cpp): the information popup and the core canvas; without core UI
+    // nothing opens and there is no canvas. An empty text keeps the popup's own.
+    void ShowPopUpInfo(std::function<void()> closedCallback = nullptr, std::string_view overrideBodyText = {});
+    engine::ui::Canvas* GetCanvas() const;
 
     Stats::UseStatsManager* GetUseStats() const { return m_useStatsManager; }
     SaveData::SaveDataManager* GetSaveDataManager() const { return m_saveDataManager; }

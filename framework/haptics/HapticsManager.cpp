@@ -47,7 +47,7 @@ engine::Routine HapticsManager::PlayBurstSequence(int hapticBurstAmount, float t
 }
 
 void HapticsManager::OnLateUpdate() {
-    if (!Enabled() || !GetRuntime().GetInput().GetPointerDown()) return;
+    if (!GetRuntime().GetInput().GetPointerDown() || !Enabled()) return;
     auto* events = engine::ui::EventSystem::Get(GetRuntime());
     engine::SceneObject* selected = events ? events->CurrentSelected() : nullptr;
     if (!selected || !selected->GetComponent<engine::ui::Selectable>()) return;

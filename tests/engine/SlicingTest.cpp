@@ -63,7 +63,7 @@ double AreaFacing(const Mesh& m, const glm::vec3& normal) {
     return area;
 }
 
-// Front faces turned the other way (the triangles above wind inwards; so does shapes::Sphere).
+// Front faces turned the other way (the triangles above wind inwards).
 std::shared_ptr<Mesh> Flipped(std::shared_ptr<Mesh> m) {
     for (size_t i = 0; i + 2 < m->m_triangles.size(); i += 3) std::swap(m->m_triangles[i + 1], m->m_triangles[i + 2]);
     return m;
@@ -105,7 +105,7 @@ TEST(MeshSlicer, HalvesAreClosedKeepTheVolumeAndLieOnTheirSides) {
         {"box, through two edges", shapes::Box({1, 1, 1}), {0, 0, 0}, {1, 1, 0}, 0.5, std::sqrt(2.0)},
         {"box, through a face's vertices", shapes::Box({1, 2, 1}), {0, 0.5f, 0}, {0, 1, 0}, 0.5, 1.0},
         {"box, tilted", shapes::Box({2, 1, 1}), {0.1f, 0.1f, 0}, {1, 2, 0.5f}, -1, -1},
-        {"sphere", Flipped(shapes::Sphere(0.5f, 24, 16)), {0, 0.1f, 0}, {0, 1, 0.3f}, -1, -1},
+        {"sphere", shapes::Sphere(0.5f, 24, 16), {0, 0.1f, 0}, {0, 1, 0.3f}, -1, -1},
         {"cylinder across", shapes::Cylinder(0.5f, 2, 20), {0, 0.3f, 0}, {0, 1, 0}, -1, 3.14159 * 0.25},
         {"cylinder along", shapes::Cylinder(0.5f, 2, 20), {0, 0, 0}, {1, 0, 0}, -1, 2.0},
         {"concave section", LPrism(), {0, 0, 0.1f}, {0, 0, 1}, 3.0 * 0.4, 3.0},

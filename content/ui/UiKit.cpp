@@ -1,0 +1,144 @@
+#include "content/ui/UiKit.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "framework/ui/OrvaneCanvas.h"
+
+namespace content::kit {
+
+using namespace engine;
+using namespace engine::ui;
+
+SpriteRef RoundedSprite() {
+    static SpriteRef s = Sprite::FromTexture(Texture::RoundedRect(128, 128, 40.f, {255, 255, 255, 255}, "rounded"), 44.f);
+    return s;
+}
+
+SpriteRef PillSprite() {
+    static SpriteRef s = Sprite::FromTexture(Texture::RoundedRect(100, 100, 50.f, {255, 255, 255, 255}, "pill"), 49.f);
+    return s;
+}
+
+SpriteRef CircleSprite() {
+    static SpriteRef s = Sprite::FromTexture(Texture::Circle(128, {255, 255, 255, 255}, "circle"));
+    return s;
+}
+
+RectTransform* MakeRect(Runtime& rt, SceneObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
+    SceneObject* o = rt.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
+    auto* r = o->AddComponent<RectTransform>();
+    r->Place(anchor, size, position);
+    r->m_pivot = {0.5f, 0.5f};  // `position` places the centre
+    return r;
+}
+
+Image* MakeImage(Runtime& rt, SceneObject* parent, const std::string& name, glm::vec2 size, glm::vec2 position, glm::vec4 color,
+                 SpriteRef sprite) {
+    RectTransform* r = MakeRect(rt, parent, name, {0.5f, 0.5f}, size, position);
+    auto* img = r->Owner().AddComponent<Image>();
+    img->m_color = color;
+    img->m_sprite = std::move(sprite);
+    if (img->m_sprite && img->m_sprite->border != glm::vec4(0.f)) img->m_type = ImageType::Sliced;
+    return img;
+}
+
+Text* MakeText(Runtime& rt, SceneObject* parent, const std::string& name, const std::string& text, float size, glm::vec4 color,
+               glm::vec2 box, glm::vec2 position, TextAnchor alignment) {
+    RectTransform* r = MakeRect(rt, parent, name, {0.5f, 0.5f}, box, position);
+    auto* t = r->Owner().AddComponent<Text>();
+    t->SetText(text);
+    t->m_fontSize = size;
+    t->m_color = color;
+    t->m_alignment = alignment;
+    t->m_bestFit = true;  // long translations shrink instead of spilling out
+    t->m_bestFitMaxSize = size;
+    t->m_bestFitMinSize = std::min(size, 24.f);
+    return t;
+}
+
+Button* MakeButton(Runtime& rt, SceneObject* parent, const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size) {
+    // A darker copy underneath gives the button a little depth.
+    Image* shadow = MakeImage(rt, parent, label + " Shadow", size, position + glm::vec2(0.f, -10.f),
+                              glm::vec4(glm::vec3(color) * 0.7f, 1.f), RoundedSprite());
+    shadow->m_raycastTarget = false;
+    Image* face = MakeImage(rt, parent, label + " Button", size, position, color, RoundedSprite());
+    auto* button = face->Owner().AddComponent<Button>();
+    button->m_colors.pressedColor = {0.85f, 0.85f, 0.85f, 1.f};
+    button->m_colors.highlightedColor = {0.95f, 0.95f, 0.95f, 1.f};
+    Text* text = MakeText(rt, &face->Owner(), "Label", label, 64.f, {1, 1, 1, 1}, size - glm::vec2(60.f, 30.f));
+    text->m_bold = true;
+    return button;
+}
+
+Toggle MakeToggle(Runtime& rt, SceneObject* parent, glm::vec2 position) {
+    Image* track = MakeImage(rt, parent, "Toggle", {200.f, 100.f}, position, POSITIVE, PillSprite());
+    auto* button = track->Owner().AddComponent<Button>();
+    Image* knob = MakeImage(rt, &track->Owner(), "Knob", {84.f, 84.f}, {46.f, 0.f}, {1, 1, 1, 1}, CircleSprite());
+    knob->m_raycastTarget = false;
+    OVCore::UI::UIAnimator* animator = AddUiAnimator(&track->Owner(), LoadContentController(rt, "anim/toggle.json"));
+    return {button, animator};
+}
+
+Canvas* MakeCanvas(Runtime& rt, const std::string& name, int sortOrder) {
+    SceneObject* o = rt.CreateObject(name);
+    o->AddComponent<RectTransform>();
+    auto* canvas = o->AddComponent<Canvas>();
+    canvas->m_sortOrder = sortOrder;
+    auto* scaler = o->AddComponent<CanvasScaler>();
+    scaler->m_referenceResolution = REFERENCE_RESOLUTION;
+    scaler->m_matchWidthOrHeight = 0.5f;
+    return canvas;
+}
+
+PopupFrame MakePopupFrame(Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize) {
+    SceneObject* root = rt.CreateObject(name);
+    root->AddComponent<RectTransform>()->Stretch();
+    root->AddComponent<CanvasGroup>();
+
+    Image* dim = MakeImage(rt, root, "Dim", {0.f, 0.f}, {}, DIM);
+    dim->GetRectTransform()->Stretch();
+
+    SceneObject* content = rt.CreateObject("Content", &root->GetTransform());
+    content->AddComponent<RectTransform>()->Stretch();
+    auto* fit = content->AddComponent<OVCore::UI::OrvaneCanvas>();
+    fit->m_canvas = Ref<Canvas>(content->AddComponent<Canvas>());
+
+    Image* panel = MakeImage(rt, content, "Panel", panelSize, {}, PANEL, RoundedSprite());
+    Text* heading = MakeText(rt, &panel->Owner(), "Title", title, 96.f, INK, {panelSize.x - 120.f, 140.f},
+                             {0.f, panelSize.y * 0.5f - 120.f});
+    heading->m_bold = true;
+
+    AddUiAnimator(root, LoadContentController(rt, "anim/popup.json"));
+    return {root, &panel->Owner(), heading};
+}
+
+ControllerRef LoadContentController(Runtime& rt, const std::string& resourcePath) {
+    std::string bytes;
+    if (!rt.LoadResource(resourcePath, bytes)) {
+        std::ifstream in(ContentDir() / resourcePath, std::ios::binary);
+        if (!in) {
+            Log::Error("animator controller '" + resourcePath + "' is missing from the content folder");
+            return nullptr;
+        }
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        rt.RegisterResource(resourcePath, ss.str());
+    }
+    return engine::LoadController(rt, resourcePath);
+}
+
+OVCore::UI::UIAnimator* AddUiAnimator(SceneObject* object, ControllerRef controller) {
+    auto* animator = object->AddComponent<Animator>();
+    animator->m_unscaledTime = true;  // UI keeps moving while the game is paused
+    animator->SetController(controller);
+    auto* ui = object->AddComponent<OVCore::UI::UIAnimator>();
+    if (controller && !controller->m_layers.empty())
+        for (const AnimatorStateDef& s : controller->m_layers.front().states) ui->AddState(s.name);
+    return ui;
+}
+
+}  // namespace content::kit

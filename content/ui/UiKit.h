@@ -1,0 +1,70 @@
+#pragma once
+// Building blocks for the game's screen and popup templates: the palette, rounded sprites, text,
+// big rounded buttons, animated toggles and the popup frame every popup shares.
+//
+// A template builder makes a popup like this:
+//   auto frame = kit::MakePopupFrame(rt, "PopUpThing", "Title");   // dim, panel, intro/outro animator
+//   auto* popup = frame.root->AddComponent<MyPopup>();
+//   kit::MakeButton(rt, frame.panel, "Close", kit::ACCENT, {0, -380})->OnClick().AddListener(popup, &MyPopup::OnClosePressed);
+//   return frame.root;
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Ui.h"
+#include "framework/ui/UIAnimator.h"
+
+namespace content::kit {
+
+inline constexpr glm::vec4 PANEL{1.f, 0.965f, 0.914f, 1.f};   // warm cream
+inline constexpr glm::vec4 INK{0.227f, 0.180f, 0.224f, 1.f};  // dark plum text
+inline constexpr glm::vec4 ACCENT{1.f, 0.478f, 0.239f, 1.f};  // ember orange
+inline constexpr glm::vec4 POSITIVE{0.298f, 0.851f, 0.392f, 1.f};
+inline constexpr glm::vec4 MUTED{0.78f, 0.78f, 0.80f, 1.f};
+inline constexpr glm::vec4 DIM{0.f, 0.f, 0.f, 0.6f};
+inline constexpr glm::vec2 REFERENCE_RESOLUTION{1080.f, 1920.f};
+
+// Shared white sprites, tinted by each image's colour.
+engine::ui::SpriteRef RoundedSprite();  // nine-sliced, 40-unit corners
+engine::ui::SpriteRef PillSprite();     // nine-sliced, fully round ends at 100 units high
+engine::ui::SpriteRef CircleSprite();
+
+engine::ui::RectTransform* MakeRect(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, glm::vec2 anchor,
+                                    glm::vec2 size, glm::vec2 position = {});
+engine::ui::Image* MakeImage(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, glm::vec2 size,
+                             glm::vec2 position, glm::vec4 color, engine::ui::SpriteRef sprite = nullptr);
+engine::ui::Text* MakeText(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, const std::string& text,
+                           float size, glm::vec4 color, glm::vec2 box, glm::vec2 position = {},
+                           engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter);
+// A big rounded button with a bold white label, pressed darker.
+engine::ui::Button* MakeButton(engine::Runtime& rt, engine::SceneObject* parent, const std::string& label, glm::vec4 color,
+                               glm::vec2 position, glm::vec2 size = {620.f, 160.f});
+// A pill switch whose knob slides: states "On", "Off", "SlideOn", "SlideOff" (content/anim/toggle.json).
+struct Toggle {
+    engine::ui::Button* button;
+    OVCore::UI::UIAnimator* animator;
+};
+Toggle MakeToggle(engine::Runtime& rt, engine::SceneObject* parent, glm::vec2 position);
+
+// A full-screen canvas for screens or popups, scaled from the reference resolution.
+engine::ui::Canvas* MakeCanvas(engine::Runtime& rt, const std::string& name, int sortOrder);
+
+// Root (stretched, canvas group, animator with "Intro" → "Idle" and "Outro"), a dimmed backdrop
+// that swallows touches, a safe-area content rectangle, and a centred rounded panel with a title.
+struct PopupFrame {
+    engine::SceneObject* root;
+    engine::SceneObject* panel;
+    engine::ui::Text* title;
+};
+PopupFrame MakePopupFrame(engine::Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize = {900.f, 1100.f});
+
+// An animator controller from a JSON resource (content/anim/…), read from the content folder
+// when the runtime has not got it registered. Null, with an error in the log, when missing.
+engine::ControllerRef LoadContentController(engine::Runtime& rt, const std::string& resourcePath);
+// Adds an Animator with the controller and a UIAnimator knowing every state of its first layer.
+OVCore::UI::UIAnimator* AddUiAnimator(engine::SceneObject* object, engine::ControllerRef controller);
+
+}  // namespace content::kit

@@ -1,0 +1,81 @@
+#include "content/ui/UiTemplates.h"
+
+#include "content/ui/UiKit.h"
+#include "engine/core/SceneObject.h"
+#include "framework/ui/PopUpBase.h"
+#include "framework/ui/PopUpSettings.h"
+
+namespace content {
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+SceneObject* BuildSettingsPopup(Runtime& rt) {
+    kit::PopupFrame frame = kit::MakePopupFrame(rt, "PopUpSettings", "Settings", {900.f, 1180.f});
+    auto* popup = frame.root->AddComponent<OVUserInterface::PopUpSettings>();
+    SceneObject* panel = frame.panel;
+
+    auto row = [&](const std::string& name, const std::string& label, float y) {
+        RectTransform* r = kit::MakeRect(rt, panel, name, {0.5f, 0.5f}, {760.f, 160.f}, {0.f, y});
+        kit::MakeImage(rt, &r->Owner(), "Well", {760.f, 160.f}, {}, {0.93f, 0.89f, 0.83f, 1.f}, kit::RoundedSprite())
+            ->m_raycastTarget = false;
+        kit::MakeText(rt, &r->Owner(), "Label", label, 64.f, kit::INK, {440.f, 120.f}, {-130.f, 0.f}, TextAnchor::MiddleLeft)->m_bold =
+            true;
+        return &r->Owner();
+    };
+    SceneObject* soundRow = row("SoundRow", "Sound", 200.f);
+    kit::Toggle sound = kit::MakeToggle(rt, soundRow, {240.f, 0.f});
+    sound.button->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnSoundTogglePressed);
+    popup->m_soundToggle = Ref<OVCore::UI::UIAnimator>(sound.animator);
+
+    SceneObject* hapticRow = row("HapticRow", "Vibration", 10.f);
+    kit::Toggle haptic = kit::MakeToggle(rt, hapticRow, {240.f, 0.f});
+    haptic.button->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnHapticTogglePressed);
+    popup->m_hapticToggleGroup = Ref<SceneObject>(hapticRow);
+    popup->m_hapticToggle = Ref<OVCore::UI::UIAnimator>(haptic.animator);
+
+    Button* feedback = kit::MakeButton(rt, panel, "Feedback", kit::MUTED, {-200.f, -190.f}, {340.f, 120.f});
+    feedback->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnEmailPressed);
+    popup->m_feedbackButton = Ref<SceneObject>(&feedback->Owner());
+    Button* privacy = kit::MakeButton(rt, panel, "Privacy", kit::MUTED, {200.f, -190.f}, {340.f, 120.f});
+    privacy->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnPrivacyPolicyPressed);
+    popup->m_privacyPolicyButton = Ref<SceneObject>(&privacy->Owner());
+
+    kit::MakeButton(rt, panel, "Close", kit::ACCENT, {0.f, -420.f})
+        ->OnClick()
+        .AddListener(popup, &OVUserInterface::PopUpSettings::OnClosePressed);
+    return frame.root;
+}
+
+SceneObject* BuildInfoPopup(Runtime& rt) {
+    kit::PopupFrame frame = kit::MakePopupFrame(rt, "PopUpInfo", "Oops!", {900.f, 900.f});
+    auto* popup = frame.root->AddComponent<OVCore::UI::PopUpInfo>();
+    Text* body = kit::MakeText(rt, frame.panel, "Body", "No internet connection.\nPlease check your network and try again.", 60.f,
+                               kit::INK, {760.f, 380.f}, {0.f, 40.f});
+    popup->m_bodyText = Ref<Text>(body);
+    kit::MakeButton(rt, frame.panel, "OK", kit::ACCENT, {0.f, -300.f})
+        ->OnClick()
+        .AddListener(static_cast<OVCore::UI::PopUpBase*>(popup), &OVCore::UI::PopUpBase::OnClosedPopUpPressed);
+    return frame.root;
+}
+
+}  // namespace
+
+void RegisterUiTemplates(Runtime& runtime) {
+    runtime.RegisterTemplate(OVUserInterface::PopUpSettings::PREFAB_NAME, BuildSettingsPopup);
+    runtime.RegisterTemplate(POPUP_INFO, BuildInfoPopup);
+}
+
+OVCore::Interface::CoreUIInterface* BuildCoreCanvas(Runtime& runtime) {
+    Canvas* canvas = kit::MakeCanvas(runtime, CORE_CANVAS, 100);
+    runtime.SurviveSceneLoads(&canvas->Owner());
+    canvas->Owner().AddComponent<OVCore::UI::BackKeyRelay>();
+    auto* core = canvas->Owner().AddComponent<OVCore::Interface::CoreUIInterface>();
+    core->m_canvas = Ref<Canvas>(canvas);
+    core->m_infoPopUp = POPUP_INFO;
+    return core;
+}
+
+}  // namespace content

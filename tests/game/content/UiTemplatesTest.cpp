@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "content/ui/UiTemplates.h"
+#include "engine/core/Log.h"
+#include "framework/ui/PopUpSettings.h"
+#include "tests/framework/ui/ShellTestKit.h"
+
+using namespace shelltest;
+using OVCore::UI::PopUpBase;
+using OVUserInterface::PopUpSettings;
+
+namespace {
+
+// The game's own templates and core canvas on the shell's services.
+struct GameShell : Shell {
+    GameShell() {
+        content::RegisterUiTemplates(runtime);
+        coreUI.SetDelegate(content::BuildCoreCanvas(runtime));  // the hub already points at this core UI
+    }
+    void TapCentreOf(SceneObject* o) {
+        glm::vec2 p = o->GetComponent<RectTransform>()->ScreenRect().Center();
+        runtime.GetInput().PointerDown(0, p);
+        runtime.Step();
+        runtime.GetInput().PointerUp(0, p);
+        runtime.Step();
+    }
+};
+
+}  // namespace
+
+TEST(UiTemplates, SettingsPopupPlaysAndAnswersTouches) {
+    LogCapture log;
+    GameShell s;
+    Ref<PopUpSettings> p(PopUpBase::ShowPopup<PopUpSettings>(PopUpSettings::PREFAB_NAME));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Entries().empty() ? "" : log.Entries().front().message);
+    s.runtime.RunFrames(30);  // intro played, then idle
+    EXPECT_EQ(p->GetComponent<OVCore::UI::UIAnimator>()->GetCurrentAnim(), "Idle");
+    EXPECT_NEAR(p->GetComponent<CanvasGroup>()->m_alpha, 1.f, 1e-5f);
+    EXPECT_FALSE(p->m_feedbackButton->ActiveSelf());
+    EXPECT_EQ(p->m_soundToggle->GetCurrentAnim(), "On");
+
+    // Everything drawn lies on the screen and the texts are laid out.
+    auto lists = CollectDrawList(s.runtime);
+    int texts = 0;
+    for (auto& list : lists)
+        for (auto& cmd : list.commands) {
+            texts += cmd.kind == DrawCommand::Kind::Text;
+            EXPECT_GE(cmd.screenRect.x, -1.f);
+            EXPECT_LE(cmd.screenRect.x + cmd.screenRect.width, 1081.f);
+        }
+    EXPECT_GE(texts, 4);  // title, two row labels, close
+
+    s.TapCentreOf(&p->m_soundToggle->Owner());
+    EXPECT_FALSE(s.audioManager.SFXEnabled());
+    s.runtime.RunFrames(20);
+    EXPECT_EQ(p->m_soundToggle->GetCurrentAnim(), "Off");  // slid, then rests in Off
+
+    Transform* close = p->Owner().GetTransform().Find("Content/Panel/Close Button");
+    ASSERT_NE(close, nullptr);
+    s.TapCentreOf(&close->Owner());
+    EXPECT_TRUE(p);  // the outro is playing
+    s.runtime.RunFrames(20);
+    EXPECT_FALSE(p);
+    EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
+}
+
+TEST(UiTemplates, InfoPopupTakesTheOverrideText) {
+    GameShell s;
+    s.coreInterface->m_infoPopUp = content::POPUP_INFO;
+    OVCore::ServiceHub::Core().ShowPopUpInfo(nullptr, "Try again later");
+    auto* info = s.runtime.FindObjectOfType<OVCore::UI::PopUpInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->m_bodyText->GetText(), "Try again later");
+}
