@@ -4,6 +4,7 @@
 
 #include "content/GameScene.h"
 #include "content/LevelScenes.h"
+#include "content/knife/KnifeContent.h"
 #include "content/ui/UiTemplates.h"
 
 namespace content {
@@ -16,6 +17,7 @@ std::filesystem::path ContentDir() {
 
 void RegisterAll(engine::Runtime& runtime) {
     runtime.RegisterScene(GAME_SCENE, BuildGameScene);
+    RegisterKnifeContent(runtime);
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
 }
