@@ -59,7 +59,8 @@ void KnifeController::OnUpdate() {
 }
 
 void KnifeController::OnTriggerEnter(engine::Collider& other) {
-    if (!other.Owner().CompareTag(END_OF_LEVEL_TAG) || m_hitFinishedLine) return;
+    // A knife that ran out of travel has lost: tumbling on into the trigger must not win as well.
+    if (!other.Owner().CompareTag(END_OF_LEVEL_TAG) || m_hitFinishedLine || m_reachedEnd) return;
     if (GameStateManager* states = GameStateManager::Instance()) states->SetState(GameStates::FINISHED);
     m_hitFinishedLine = true;
 }

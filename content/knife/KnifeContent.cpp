@@ -371,7 +371,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
 
     auto* body = knifeObject->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);
-    body->SetMass(1.f);
+    body->SetMass(4.f);  // the stopping push (forward × knife speed) then slides it a little, not away
     auto* ui = kit::AddUiAnimator(knifeObject, kit::LoadContentController(rt, "anim/knife.json"));
     if (auto* animator = ui->GetAnimator()) animator->m_unscaledTime = false;
 
