@@ -120,9 +120,11 @@ TEST_F(GameFlow, AFrameLongerThanTheShakeEndsItAfterOneNoisyFrame) {
 }
 
 TEST_F(GameFlow, DestroyedSubscribersHearNothingAndEventsWithoutListenersAreNoOps) {
+    // The game scene's knife and torch listen too; only the destroyed listener's handler goes.
+    const size_t before = GameplayEvents::GameStateChangedEvent.Count();
     rt.Destroy(&listener->Owner());
     rt.Step();
-    EXPECT_FALSE(GameplayEvents::GameStateChangedEvent.HasHandlers());
+    EXPECT_EQ(GameplayEvents::GameStateChangedEvent.Count(), before - 1);
     states->SetState(GameStates::SUNSET);
     GameplayEvents::SendKnifeStoppedEvent();
     CPICompletedEvent::SendLevelCompleteEvent();
