@@ -35,7 +35,7 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
     engine::Transform* r = &rig->GetTransform();
     // Looks at the blade from the front, a little above the torch.
     const glm::vec3 blade = KNIFE_HEATING_POSITION + KNIFE_MODEL_HEATING_OFFSET + glm::vec3(-0.3f, 0.f, 0.f);
-    auto* heating = MakeVirtualCamera(rt, r, "CM KnifeHeating", blade + glm::vec3(0.f, 0.42f, -1.75f), {13.f, 0.f, 0.f}, false);
+    auto* heating = MakeVirtualCamera(rt, r, "CM KnifeHeating", blade + glm::vec3(0.17f, 0.42f, -1.75f), {13.f, 0.f, 0.f}, false);
     auto* sunset = MakeVirtualCamera(rt, r, "CM Sunset", {2.5f, 2.f, -3.f}, {20.f, -35.f, 0.f}, true);
     auto* complete = MakeVirtualCamera(rt, r, "CM LevelComplete", {1.5f, 1.5f, -2.f}, {25.f, -30.f, 0.f}, true);
     auto* over = MakeVirtualCamera(rt, r, "CM GameOver", {2.5f, 2.f, -3.f}, {20.f, -35.f, 0.f}, false);
