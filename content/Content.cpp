@@ -5,6 +5,7 @@
 #include "content/GameScene.h"
 #include "content/LevelScenes.h"
 #include "content/ui/GameScreenTemplates.h"
+#include "content/knife/KnifeContent.h"
 #include "content/ui/UiTemplates.h"
 
 #include "engine/prefs/PreferenceStore.h"
@@ -19,6 +20,7 @@ std::filesystem::path ContentDir() {
 
 void RegisterAll(engine::Runtime& runtime) {
     runtime.RegisterScene(GAME_SCENE, BuildGameScene);
+    RegisterKnifeContent(runtime);
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
     RegisterGameScreenTemplates(runtime);

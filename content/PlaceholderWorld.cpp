@@ -46,29 +46,7 @@ void BuildPlaceholderWorld(engine::Runtime& rt) {
 
     auto ground = Material::Create(Rgb(122, 196, 112));
     ground->SetFloat(Material::SMOOTHNESS, 0.05f);
-    auto track = Material::Create(Rgb(236, 224, 204));
-    auto steel = Material::Create(Rgb(205, 212, 222));
-    steel->SetFloat(Material::SMOOTHNESS, 0.9f);
-    steel->SetFloat(Material::RIM, 0.45f);
-    auto handle = Material::Create(Rgb(64, 42, 36));
-    auto paper = Material::Create(Rgb(250, 248, 240));
-    paper->m_doubleSided = true;
-    auto target = Material::Create(Rgb(226, 72, 64));
-
     Solid(rt, "Ground", shapes::Box({40.f, 0.2f, 120.f}), ground, {0.f, -0.1f, 40.f});
-    Solid(rt, "Track", shapes::Box({1.2f, 0.1f, 30.f}), track, {0.f, 0.05f, 14.f});
-
-    SceneObject* knife = rt.CreateObject("Knife");
-    knife->GetTransform().SetLocalPosition({0.f, 0.35f, 0.f});
-    knife->GetTransform().SetLocalEulerAngles({0.f, 0.f, 90.f});
-    Transform* k = &knife->GetTransform();
-    Solid(rt, "Blade", shapes::Box({0.05f, 0.32f, 1.1f}), steel, {0.f, 0.f, 0.45f}, {0, 0, 0}, k);
-    Solid(rt, "Handle", shapes::Cylinder(0.09f, 0.6f, 20), handle, {0.f, 0.f, -0.35f}, {90.f, 0.f, 0.f}, k);
-
-    for (int i = 0; i < 6; ++i)
-        Solid(rt, "Paper", shapes::Box({0.9f, 0.7f, 0.02f}), paper, {0.f, 0.45f, 3.f + 3.5f * static_cast<float>(i)},
-              {0.f, i % 2 ? 6.f : -6.f, 0.f});
-    Solid(rt, "StabTarget", shapes::Cylinder(0.8f, 0.25f, 32), target, {0.f, 1.f, 30.f}, {90.f, 0.f, 0.f});
     for (int i = 0; i < 14; ++i) {
         float side = i % 2 ? 1.f : -1.f;
         auto tree = Material::Create(Rgb(70 + 8 * (i % 3), 150 + 10 * (i % 4), 84));

@@ -34,9 +34,10 @@ public:
     bool TapButton(const std::string& buttonObjectName);
     // Seconds of heating the bot aims for at its skill.
     float HeatSeconds() const;
+    // Holds a finger on the screen and plays the torch over the blade, as the skill allows.
+    void Heat();
 
 private:
-    void Heat();
     glm::vec2 BladePoint(float t) const;
 
     engine::Runtime& m_runtime;

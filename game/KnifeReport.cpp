@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
-#include "content/PlaceholderKnife.h"
+#include "game/GameManager.h"
+#include "game/KnifeController.h"
 
 KnifeReport KnifeReport::Read(engine::Runtime& runtime) {
     KnifeReport r;
-    if (auto* knife = runtime.FindObjectOfType<content::PlaceholderKnife>()) {
-        r.fill = std::min(1.f, knife->HeldSeconds() / knife->m_heatNeeded);
-        r.travel = r.fill >= 1.f ? 1.f : r.fill;
+    if (auto* knife = runtime.FindObjectOfType<KnifeController>()) {
+        r.fill = knife->m_filledAmount;
+        r.burnt = knife->m_burntAmount;
+        GameManager* gm = GameManager::InstanceIfExists();
+        float distance = gm ? gm->GetLevelDistance() : 0.f;
+        r.travel = distance > 0.f ? std::clamp(knife->m_stopDistance / distance, 0.f, 1.f) : 0.f;
     }
     return r;
 }

@@ -12,12 +12,12 @@
 
 namespace engine {
 
-struct PixelRect {
+struct PaintRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half open: [x0, x1) × [y0, y1)
     bool Empty() const { return x0 >= x1 || y0 >= y1; }
     int Width() const { return Empty() ? 0 : x1 - x0; }
     int Height() const { return Empty() ? 0 : y1 - y0; }
-    void Union(const PixelRect& r) {
+    void Union(const PaintRect& r) {
         if (r.Empty()) return;
         if (Empty()) {
             *this = r;
@@ -34,7 +34,7 @@ struct PaintTexture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
-    PixelRect dirty;
+    PaintRect dirty;
     uint64_t version = 0;  // bumped on every change
 
     size_t TexelCount() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
@@ -55,15 +55,15 @@ struct PaintTexture {
         }
         MarkAllDirty();
     }
-    void MarkDirty(const PixelRect& r) {
+    void MarkDirty(const PaintRect& r) {
         dirty.Union(r);
         ++version;
     }
-    void MarkAllDirty() { MarkDirty(PixelRect{0, 0, width, height}); }
+    void MarkAllDirty() { MarkDirty(PaintRect{0, 0, width, height}); }
     // The region to upload; collecting starts again from nothing.
-    PixelRect TakeDirty() {
-        PixelRect r = dirty;
-        dirty = PixelRect{};
+    PaintRect TakeDirty() {
+        PaintRect r = dirty;
+        dirty = PaintRect{};
         return r;
     }
 };

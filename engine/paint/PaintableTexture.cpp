@@ -35,7 +35,7 @@ struct PaintableTexture::SurfaceMap {
     std::vector<uint32_t> cellStart;  // texels of cell c: [cellStart[c], cellStart[c + 1])
     std::vector<glm::vec3> position;  // local surface point, in cell order
     std::vector<uint32_t> texel;      // texel index, in cell order
-    std::vector<PixelRect> cellRect;  // texels a cell covers, for the dirty rectangle
+    std::vector<PaintRect> cellRect;  // texels a cell covers, for the dirty rectangle
 
     int CellIndex(int x, int y, int z) const { return (z * dims.y + y) * dims.x + x; }
 
@@ -101,7 +101,7 @@ struct PaintableTexture::SurfaceMap {
         if (covered == 0) {
             dims = glm::ivec3(1);
             cellStart.assign(2, 0);
-            cellRect.assign(1, PixelRect{});
+            cellRect.assign(1, PaintRect{});
             return;
         }
         glm::vec3 extent = hi - lo;
@@ -112,7 +112,7 @@ struct PaintableTexture::SurfaceMap {
         const size_t cells = static_cast<size_t>(dims.x) * dims.y * dims.z;
         std::vector<uint32_t> cellOf(n, 0);
         cellStart.assign(cells + 1, 0);
-        cellRect.assign(cells, PixelRect{});
+        cellRect.assign(cells, PaintRect{});
         for (size_t i = 0; i < n; ++i) {
             if (!has[i]) continue;
             glm::ivec3 c = glm::clamp(glm::ivec3(glm::floor((at[i] - origin) / cell)), glm::ivec3(0), dims - 1);
@@ -120,7 +120,7 @@ struct PaintableTexture::SurfaceMap {
             cellOf[i] = ci;
             ++cellStart[ci + 1];
             int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
-            cellRect[ci].Union(PixelRect{x, y, x + 1, y + 1});
+            cellRect[ci].Union(PaintRect{x, y, x + 1, y + 1});
         }
         for (size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
         position.resize(covered);
@@ -326,7 +326,7 @@ size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, cons
 
     uint8_t* px = m_texture.rgba.data();
     size_t changed = 0;
-    PixelRect dirty;
+    PaintRect dirty;
     auto dab = [&](uint8_t* q) __attribute__((always_inline)) {
         uint32_t oldWord;
         std::memcpy(&oldWord, q, 4);

@@ -72,7 +72,7 @@ TEST_F(PaintScene, DabPaintsExactlyTheTexelsWithinTheRadiusUnderAnyTransform) {
 
         size_t changed = tex->PaintSphere(center, c.radius, {1, 0, 0, 1});
         size_t expected = 0;
-        PixelRect dirty = tex->MutableTexture().TakeDirty();
+        PaintRect dirty = tex->MutableTexture().TakeDirty();
         for (int y = 0; y < SIZE; ++y)
             for (int x = 0; x < SIZE; ++x) {
                 float d = glm::length(t.TransformPoint(TexelLocal(x, y)) - center);

@@ -124,7 +124,8 @@ TEST_F(GameFlow, AFrameLongerThanTheShakeEndsItAfterOneNoisyFrame) {
 }
 
 TEST_F(GameFlow, DestroyedSubscribersHearNothingAndEventsWithoutListenersAreNoOps) {
-    size_t before = GameplayEvents::GameStateChangedEvent.Count();
+    // The game scene's knife and torch listen too; only the destroyed listener's handler goes.
+    const size_t before = GameplayEvents::GameStateChangedEvent.Count();
     rt.Destroy(&listener->Owner());
     rt.Step();
     EXPECT_EQ(GameplayEvents::GameStateChangedEvent.Count(), before - 1);

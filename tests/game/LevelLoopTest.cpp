@@ -52,14 +52,6 @@ protected:
         probe = rt.CreateObject("probe")->AddComponent<Probe>();
     }
     static OVUserInterface::Screen* Current() { return OVUserInterface::ScreenManager::Instance()->GetCurrentScreen(); }
-    // Holds a finger still for `seconds` (the heat the placeholder level end counts).
-    static void Hold(engine::Runtime& rt, float seconds) {
-        auto& in = rt.GetInput();
-        in.PointerDown(0, {270, 500});
-        for (float t = 0; t < seconds; t += rt.Options().frameStep) rt.Step();
-        in.PointerUp(0, {270, 500});
-        rt.Step();
-    }
     testsupport::TempDir dir;
     Probe* probe = nullptr;
 };
@@ -81,7 +73,7 @@ TEST_P(LevelLoop, CompleteThenFailThenRestartContinuesAtTheSavedLevel) {
         EXPECT_EQ(GameStateManager::Instance()->CurrentState(), GameStates::KNIFE_HEATING);
         EXPECT_NE(dynamic_cast<GameScreen*>(Current()), nullptr);
 
-        Hold(rt, 1.2f);
+        bot.Heat();
         ASSERT_TRUE(bot.TapButton("GO! Button"));
         EXPECT_EQ(GameStateManager::Instance()->CurrentState(), GameStates::SUNSET);
         EXPECT_EQ(CameraManager::Instance()->CurrentCamera(), CameraManager::Instance()->m_sunsetCamera.Get());

@@ -1,0 +1,447 @@
+#include "content/knife/KnifeContent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+
+#include "content/LevelScenes.h"
+#include "content/knife/KnifeMeshes.h"
+#include "content/ui/UiKit.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/paint/ChannelCounter.h"
+#include "engine/paint/PaintableTexture.h"
+#include "engine/paint/Painter.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/slicing/Sliceable.h"
+#include "game/BendMesh.h"
+#include "game/KnifeVisual.h"
+#include "game/Sliceable.h"
+
+namespace content {
+namespace {
+
+using engine::Material;
+using engine::SceneObject;
+using engine::Transform;
+
+glm::vec4 Rgb(int r, int g, int b, float a = 1.f) { return {r / 255.f, g / 255.f, b / 255.f, a}; }
+
+SceneObject* Solid(engine::Runtime& rt, const char* name, Transform* parent, std::shared_ptr<engine::Mesh> mesh,
+                   std::shared_ptr<Material> material, glm::vec3 position = {}, glm::vec3 euler = {}) {
+    SceneObject* o = rt.CreateObject(name, parent);
+    o->GetTransform().SetLocalPosition(position);
+    o->GetTransform().SetLocalEulerAngles(euler);
+    o->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
+    o->AddComponent<engine::MeshRenderer>(std::move(material));
+    return o;
+}
+
+// Shows a paintable texture on the object's material: steel where there is no paint, the paint over
+// it by its alpha, and a glow that grows with how much of the blade is hot.
+class PaintedSurface : public engine::Component {
+public:
+    glm::vec4 m_baseColor{1.f};
+    float m_glow = 0.6f;
+
+    void OnLateUpdate() override {
+        auto* paint = GetComponent<engine::PaintableTexture>();
+        auto* renderer = GetComponent<engine::MeshRenderer>();
+        if (!paint || !renderer) return;
+        const engine::PaintTexture& tex = paint->Texture();
+        if (tex.version == m_seen && m_texture) return;
+        m_seen = tex.version;
+        if (!m_texture || m_texture->Width() != tex.width || m_texture->Height() != tex.height)
+            m_texture = std::make_shared<engine::Texture>(std::max(1, tex.width), std::max(1, tex.height));
+        uint8_t* out = m_texture->MutableData();
+        const uint8_t base[3] = {static_cast<uint8_t>(m_baseColor.r * 255.f), static_cast<uint8_t>(m_baseColor.g * 255.f),
+                                 static_cast<uint8_t>(m_baseColor.b * 255.f)};
+        size_t painted = 0;
+        for (size_t i = 0; i < tex.TexelCount(); ++i) {
+            const uint8_t* p = &tex.rgba[i * 4];
+            const int a = p[3];
+            painted += a >= 128;
+            for (int k = 0; k < 3; ++k) out[i * 4 + k] = static_cast<uint8_t>((p[k] * a + base[k] * (255 - a) + 127) / 255);
+            out[i * 4 + 3] = 255;
+        }
+        m_texture->MarkAllDirty();
+        Material* m = renderer->GetMaterial();
+        m->m_color = glm::vec4(1.f);
+        m->m_texture = m_texture;
+        // A quarter of the texture is one face: glow in proportion to the share of it that is hot.
+        const float hot = std::min(1.f, static_cast<float>(painted) / std::max<size_t>(1, tex.TexelCount() / 4));
+        m->m_emission = glm::vec4(1.f, 0.42f, 0.1f, hot * m_glow);
+    }
+
+private:
+    uint64_t m_seen = ~0ull;
+    std::shared_ptr<engine::Texture> m_texture;
+};
+
+// The torch's flame: a flickering cone in the brush colour while the painter is on, a small blue pilot
+// flame otherwise.
+class TorchFlame : public engine::Component {
+public:
+    engine::Ref<BlowTorchController> m_torch;
+    engine::Ref<engine::HitBetweenPainter> m_painter;
+    engine::Ref<engine::SphereBrush> m_brush;
+
+    void OnUpdate() override {
+        m_time += engine::Time::DeltaTime();
+        auto* renderer = GetComponent<engine::MeshRenderer>();
+        if (!renderer) return;
+        const bool firing = m_painter && m_painter->Enabled();
+        const float heat = m_torch ? std::clamp(m_torch->m_colourLerp, 0.f, 1.f) : 0.f;
+        const float flicker = 1.f + 0.12f * std::sin(m_time * 41.f) + 0.08f * std::sin(m_time * 67.f);
+        const float length = firing ? (1.f + 0.6f * heat) * flicker : 0.35f * flicker;
+        GetTransform().SetLocalScale({firing ? 1.f + 0.5f * heat : 0.6f, firing ? 1.f + 0.5f * heat : 0.6f, length});
+        Material* m = renderer->GetMaterial();
+        glm::vec4 c = firing && m_brush ? m_brush->Color() : Rgb(90, 150, 255);
+        m->m_color = glm::vec4(glm::vec3(c), 0.85f);
+        m->m_emission = glm::vec4(glm::vec3(c), 1.f);
+    }
+
+private:
+    float m_time = 0.f;
+};
+
+// Chips of wood that burst out, fall and shrink away.
+class WoodChips : public engine::Component {
+public:
+    struct Chip {
+        engine::Ref<Transform> transform;
+        glm::vec3 velocity;
+        glm::vec3 spin;
+    };
+    std::vector<Chip> m_chips;
+    float m_life = 0.f;
+
+    void OnUpdate() override {
+        const float dt = engine::Time::DeltaTime();
+        m_life += dt;
+        const float shrink = std::clamp(1.f - (m_life - 0.6f) / 0.6f, 0.f, 1.f);
+        for (Chip& chip : m_chips) {
+            Transform* t = chip.transform.Get();
+            if (!t) continue;
+            chip.velocity.y -= 9.81f * dt;
+            t->SetLocalPosition(t->LocalPosition() + chip.velocity * dt);
+            t->Rotate(chip.spin * dt);
+            t->SetLocalScale(glm::vec3(shrink));
+        }
+    }
+};
+
+SceneObject* BuildWoodChips(engine::Runtime& rt) {
+    SceneObject* root = rt.CreateObject("WoodChips");
+    auto* chips = root->AddComponent<WoodChips>();
+    auto wood = Material::Create(Rgb(196, 150, 98));
+    auto dark = Material::Create(Rgb(150, 104, 62));
+    auto mesh = engine::shapes::Box({0.06f, 0.015f, 0.035f});
+    for (int i = 0; i < 12; ++i) {
+        SceneObject* chip = Solid(rt, "Chip", &root->GetTransform(), mesh, i % 3 ? wood : dark);
+        glm::vec3 dir = engine::Random::OnUnitSphere();
+        dir.y = std::abs(dir.y) + 0.6f;
+        chips->m_chips.push_back({&chip->GetTransform(), dir * engine::Random::Range(1.2f, 2.6f),
+                                  engine::Random::InsideUnitSphere() * 720.f});
+    }
+    return root;
+}
+
+// Blade outlines in the model's (z, y) plane: the tip points along +z, the spine is up.
+const std::vector<glm::vec2> BLADE_TOP = {{0.f, 0.f}, {0.62f, 0.f}, {0.50f, 0.06f}, {0.f, 0.075f}};
+const std::vector<glm::vec2> BLADE_BOTTOM = {{0.f, -0.085f}, {0.42f, -0.07f}, {0.62f, 0.f}, {0.f, 0.f}};
+
+SceneObject* BladePiece(engine::Runtime& rt, const char* name, Transform* parent, const std::vector<glm::vec2>& outline,
+                        const std::shared_ptr<Material>& steel) {
+    auto mesh = FlatPiece(outline, 0.014f, {0.f, 0.f}, {0.5f, 0.5f}, {0.75f, 0.75f});
+    SceneObject* o = Solid(rt, name, parent, mesh, steel);
+    auto* paint = o->AddComponent<engine::PaintableTexture>();
+    paint->m_width = paint->m_height = BLADE_TEXTURE_SIZE;
+    paint->m_initialColor = glm::vec4(0.f);
+    o->AddComponent<engine::ChannelCounter>()->SetThreshold(BLADE_COUNTER_THRESHOLD);
+    auto* surface = o->AddComponent<PaintedSurface>();
+    surface->m_baseColor = steel->m_color;
+    return o;
+}
+
+engine::BoxCollider* Box(SceneObject* o, glm::vec3 size, glm::vec3 center, bool trigger) {
+    auto* c = o->AddComponent<engine::BoxCollider>();
+    c->SetSize(size);
+    c->SetCenter(center);
+    c->SetIsTrigger(trigger);
+    return c;
+}
+
+// --- level object kinds
+
+SceneObject* Placed(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc, const char* tag = nullptr) {
+    SceneObject* o = rt.CreateObject(desc.name, &root);
+    if (tag) o->SetTag(tag);
+    Transform& t = o->GetTransform();
+    t.SetLocalPosition(desc.position);
+    t.SetLocalEulerAngles(desc.rotation);
+    t.SetLocalScale(desc.scale);
+    auto* data = o->AddComponent<LevelObjectData>();
+    data->m_kind = desc.kind;
+    data->m_size = desc.size;
+    data->m_toughness = desc.toughness;
+    data->m_extra = desc.extra;
+    return o;
+}
+
+// A cut object: kinematic until its halves are thrown or released, a convex trigger the blade enters.
+void MakeSliceable(SceneObject* o, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<Material> material) {
+    o->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+    o->AddComponent<engine::MeshRenderer>(std::move(material));
+    auto* body = o->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetMass(0.3f);
+    auto* collider = o->AddComponent<engine::MeshCollider>();
+    collider->SetConvex(true);
+    collider->SetIsTrigger(true);
+    o->AddComponent<engine::SliceableObject>();
+}
+
+SceneObject* BuildPaper(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
+    SceneObject* o = Placed(rt, root, desc);
+    static const glm::vec4 tints[] = {Rgb(250, 248, 240), Rgb(255, 236, 200), Rgb(226, 240, 255), Rgb(255, 222, 226)};
+    auto paper = Material::Create(tints[std::hash<std::string>()(desc.name) % 4]);
+    paper->m_doubleSided = true;
+    paper->m_dissolveEdgeColor = Rgb(255, 140, 40);
+    paper->SetFloat(Material::DISSOLVE_AMOUNT, 0.f);
+    MakeSliceable(o, GridBox(desc.size, {1, 4, 1}), paper);
+    auto* tag = o->AddComponent<SlicedTag>();
+    auto* sliceable = o->AddComponent<SliceablePaper>();
+    sliceable->m_slicedTag = tag;
+    sliceable->m_throwForce = desc.extra.value("throwForce", 0.6f);
+    return o;
+}
+
+SceneObject* BuildBlock(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
+    SceneObject* o = Placed(rt, root, desc);
+    const std::string material = desc.extra.value("material", std::string("wood"));
+    glm::vec4 color = material == "foam" ? Rgb(255, 196, 92) : material == "clay" ? Rgb(214, 120, 96) : Rgb(206, 160, 108);
+    auto m = Material::Create(color);
+    m->SetFloat(Material::SMOOTHNESS, 0.15f);
+    MakeSliceable(o, GridBox(desc.size, {4, 6, 4}), m);
+    auto* tag = o->AddComponent<SlicedTag>();
+    auto* sliceable = o->AddComponent<Sliceable>();
+    auto* bend = o->AddComponent<BendMesh>();
+    bend->m_meshFilter = o->GetComponent<engine::MeshFilter>();
+    bend->m_slicedTag = tag;
+    bend->m_rigid = o->GetComponent<engine::Rigidbody>();
+    bend->m_sliceable = sliceable;
+    bend->m_inverseDirection = desc.extra.value("inverse", false);
+    return o;
+}
+
+SceneObject* BuildTrack(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
+    SceneObject* o = Placed(rt, root, desc);
+    auto board = Material::Create(Rgb(176, 128, 86));
+    board->SetFloat(Material::SMOOTHNESS, 0.2f);
+    o->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::shapes::Box(desc.size));
+    o->AddComponent<engine::MeshRenderer>(board);
+    Box(o, desc.size, {}, false);
+    // Rails along the board, so the track reads as a track from the sunset camera.
+    auto rail = Material::Create(Rgb(120, 84, 58));
+    for (float side : {-1.f, 1.f})
+        Solid(rt, "Rail", &o->GetTransform(), engine::shapes::Box({0.08f, 0.1f, desc.size.z}), rail,
+              {side * (desc.size.x * 0.5f - 0.04f), desc.size.y * 0.5f + 0.05f, 0.f});
+    return o;
+}
+
+SceneObject* BuildEndTrigger(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
+    SceneObject* o = Placed(rt, root, desc, END_OF_LEVEL_TAG);
+    Box(o, desc.size, {}, true);
+    // A chequered finish line on the track.
+    auto white = Material::Create(Rgb(250, 250, 250), false);
+    auto black = Material::Create(Rgb(40, 40, 48), false);
+    const int squares = 8;
+    const float w = 1.6f / squares;
+    for (int i = 0; i < squares; ++i)
+        for (int j = 0; j < 2; ++j)
+            Solid(rt, "Finish", &o->GetTransform(), engine::shapes::Box({w, 0.01f, w}), (i + j) % 2 ? white : black,
+                  {-0.8f + w * (static_cast<float>(i) + 0.5f), 0.01f - desc.position.y, w * (static_cast<float>(j) - 0.5f)});
+    return o;
+}
+
+SceneObject* BuildStabTarget(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
+    SceneObject* o = Placed(rt, root, desc);
+    auto bark = Material::Create(Rgb(122, 82, 52));
+    auto ring = Material::Create(Rgb(226, 186, 128));
+    auto red = Material::Create(Rgb(226, 64, 56));
+    const float r = desc.size.x * 0.5f, h = desc.size.y;
+    Solid(rt, "Stump", &o->GetTransform(), engine::shapes::Cylinder(r, h, 28), bark);
+    Solid(rt, "Top", &o->GetTransform(), engine::shapes::Cylinder(r * 0.94f, 0.02f, 28), ring, {0.f, h * 0.5f, 0.f});
+    Solid(rt, "Bullseye", &o->GetTransform(), engine::shapes::Cylinder(r * 0.35f, 0.025f, 24), red, {0.f, h * 0.5f + 0.005f, 0.f});
+    return o;
+}
+
+SceneObject* BuildDecor(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
+    SceneObject* o = Placed(rt, root, desc);
+    const std::string model = desc.extra.value("model", std::string());
+    const glm::vec3 s = desc.size;
+    Transform* t = &o->GetTransform();
+    auto mat = [](int r, int g, int b) { return Material::Create(Rgb(r, g, b)); };
+    if (model == "jar" || model == "pot" || model == "bucket") {
+        auto body = model == "jar" ? mat(150, 200, 220) : model == "pot" ? mat(196, 108, 72) : mat(120, 140, 160);
+        Solid(rt, "Body", t, engine::shapes::Cylinder(s.x * 0.5f, s.y, 20), body, {0.f, s.y * 0.5f, 0.f});
+        Solid(rt, "Rim", t, engine::shapes::Cylinder(s.x * 0.55f, 0.05f, 20), mat(90, 90, 100), {0.f, s.y, 0.f});
+    } else if (model == "plant") {
+        Solid(rt, "Pot", t, engine::shapes::Cylinder(s.x * 0.35f, s.y * 0.35f, 16), mat(196, 108, 72), {0.f, s.y * 0.18f, 0.f});
+        Solid(rt, "Leaves", t, engine::shapes::Sphere(s.x * 0.55f, 14, 10), mat(84, 168, 92), {0.f, s.y * 0.7f, 0.f});
+    } else if (model == "lamp") {
+        Solid(rt, "Pole", t, engine::shapes::Cylinder(0.03f, s.y * 2.f, 8), mat(60, 60, 70), {0.f, s.y, 0.f});
+        auto shade = Material::Create(Rgb(255, 220, 150), false);
+        shade->m_emission = Rgb(255, 200, 120, 0.6f);
+        Solid(rt, "Shade", t, engine::shapes::Sphere(s.x * 0.4f, 14, 10), shade, {0.f, s.y * 2.f, 0.f});
+    } else if (model == "stool" || model == "workbench" || model == "toolbox") {
+        auto wood = model == "toolbox" ? mat(210, 60, 50) : mat(160, 112, 72);
+        Solid(rt, "Top", t, engine::shapes::Box({s.x, s.y * 0.15f, s.z}), wood, {0.f, s.y * 0.925f, 0.f});
+        for (float x : {-1.f, 1.f})
+            for (float z : {-1.f, 1.f})
+                Solid(rt, "Leg", t, engine::shapes::Box({0.06f, s.y * 0.85f, 0.06f}), mat(110, 76, 50),
+                      {x * (s.x * 0.5f - 0.05f), s.y * 0.425f, z * (s.z * 0.5f - 0.05f)});
+    } else if (model == "hills") {
+        Solid(rt, "Hill", t, engine::shapes::Sphere(std::max(s.x, 1.f) * 0.5f, 20, 12), mat(96, 170, 104), {0.f, 0.f, 0.f});
+    } else {
+        Solid(rt, "Block", t, engine::shapes::Box(s), mat(170, 170, 180), {0.f, s.y * 0.5f, 0.f});
+    }
+    return o;
+}
+
+}  // namespace
+
+ColorGradient HeatGradient() {
+    ColorGradient g;
+    g.keys = {
+        {0.f, Rgb(255, 214, 92, 0.6f)},     // warm: alpha and green above the counters' threshold
+        {0.4f, Rgb(255, 150, 36, 0.85f)},   // glowing orange: still green enough
+        {0.75f, Rgb(214, 40, 20, 1.f)},     // overheating: red without green
+        {1.f, Rgb(150, 18, 12, 1.f)},       // burnt
+    };
+    return g;
+}
+
+KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
+    rt.BeginBatch();
+    auto steel = Material::Create(Rgb(178, 188, 204));
+    steel->SetFloat(Material::SMOOTHNESS, 0.9f);
+    steel->SetFloat(Material::RIM, 0.4f);
+    steel->m_doubleSided = true;
+    auto handleWood = Material::Create(Rgb(70, 44, 34));
+    auto brass = Material::Create(Rgb(212, 170, 80));
+    brass->SetFloat(Material::SMOOTHNESS, 0.8f);
+
+    SceneObject* knifeObject = rt.CreateObject("Knife");
+    knifeObject->GetTransform().SetLocalPosition(KNIFE_HEATING_POSITION);
+    SceneObject* model = rt.CreateObject("Model", &knifeObject->GetTransform());
+    // Heating pose: the blade faces the camera (-z), its tip to the left.
+    model->GetTransform().SetLocalPosition(KNIFE_MODEL_HEATING_OFFSET);
+    model->GetTransform().SetLocalEulerAngles({0.f, -90.f, 0.f});
+    SceneObject* pivot = rt.CreateObject("Pivot", &model->GetTransform());
+    Transform* p = &pivot->GetTransform();
+
+    SceneObject* top = BladePiece(rt, "BladeTop", p, BLADE_TOP, steel);
+    SceneObject* bottom = BladePiece(rt, "BladeBottom", p, BLADE_BOTTOM, steel);
+    auto* bottomPiece = bottom->AddComponent<RuntimePhysicsObject>();
+    Box(bottom, {0.014f, 0.08f, 0.6f}, {0.f, -0.04f, 0.3f}, false);
+    auto* bladeCollider = Box(top, {0.03f, 0.16f, 0.62f}, {0.f, -0.005f, 0.31f}, true);
+    auto* blade = top->AddComponent<engine::SliceBlade>();
+    blade->m_collider = bladeCollider;
+
+    SceneObject* handle = Solid(rt, "Handle", p, engine::shapes::Box({0.045f, 0.09f, 0.34f}), handleWood, {0.f, -0.005f, -0.18f});
+    auto* handleCollider = Box(handle, {0.045f, 0.09f, 0.34f}, {}, true);
+    Solid(rt, "Bolster", p, engine::shapes::Box({0.05f, 0.17f, 0.035f}), brass, {0.f, -0.005f, 0.f});
+    for (float z : {-0.26f, -0.1f})
+        Solid(rt, "Rivet", p, engine::shapes::Cylinder(0.012f, 0.05f, 10), brass, {0.f, 0.f, z}, {0.f, 0.f, 90.f});
+
+    SceneObject* slicePoint = rt.CreateObject("SlicePoint", p);
+    slicePoint->GetTransform().SetLocalPosition({0.f, -0.03f, 0.62f});
+    slicePoint->AddComponent<MeshSlicePoint>();
+    SceneObject* chips = rt.CreateObject("WoodChipSpawn", p);
+    chips->GetTransform().SetLocalPosition({0.f, -0.05f, 0.6f});
+    SceneObject* camTarget = rt.CreateObject("CamTarget", &model->GetTransform());
+    camTarget->GetTransform().SetLocalPosition({0.f, 0.f, 0.2f});
+
+    auto* body = knifeObject->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetMass(4.f);  // the stopping push (forward × knife speed) then slides it a little, not away
+    auto* ui = kit::AddUiAnimator(knifeObject, kit::LoadContentController(rt, "anim/knife.json"));
+    if (auto* animator = ui->GetAnimator()) animator->m_unscaledTime = false;
+
+    auto* visual = knifeObject->AddComponent<KnifeVisual>();
+    visual->m_bladeTop = top;
+    visual->m_bladeBottom = bottom;
+
+    auto* knife = knifeObject->AddComponent<KnifeController>();
+    knife->m_knifeBottom = bottomPiece;
+    knife->m_knifeModel = &model->GetTransform();
+    knife->m_camTarget = &camTarget->GetTransform();
+    knife->m_woodChipSpawnPoint = &chips->GetTransform();
+    knife->m_rigid = body;
+    knife->m_triggerColliders = {bladeCollider, handleCollider};
+    knife->m_heightOffset = KNIFE_HEIGHT_OFFSET;
+    knife->m_animator = ui;
+    knife->m_knifePieces = {&top->GetTransform(), &bottom->GetTransform()};
+
+    // The torch hangs in front of the blade, its flame pointing at it along +z.
+    const glm::vec3 bladeCentre = KNIFE_HEATING_POSITION + KNIFE_MODEL_HEATING_OFFSET + glm::vec3(-0.3f, 0.f, 0.f);
+    SceneObject* torchObject = rt.CreateObject("BlowTorch");
+    torchObject->GetTransform().SetLocalPosition(bladeCentre + glm::vec3(0.f, 0.f, -0.16f));
+    Transform* tt = &torchObject->GetTransform();
+    auto red = Material::Create(Rgb(220, 52, 48));
+    red->SetFloat(Material::SMOOTHNESS, 0.6f);
+    auto metal = Material::Create(Rgb(150, 156, 168));
+    metal->SetFloat(Material::SMOOTHNESS, 0.85f);
+    Solid(rt, "Nozzle", tt, engine::shapes::Cylinder(0.012f, 0.12f, 12), metal, {0.f, 0.f, -0.06f}, {90.f, 0.f, 0.f});
+    Solid(rt, "Neck", tt, engine::shapes::Cylinder(0.014f, 0.2f, 12), metal, {0.f, -0.09f, -0.16f}, {35.f, 0.f, 0.f});
+    Solid(rt, "Canister", tt, engine::shapes::Cylinder(0.045f, 0.18f, 20), red, {0.f, -0.3f, -0.26f}, {10.f, 0.f, 0.f});
+    Solid(rt, "Valve", tt, engine::shapes::Sphere(0.02f, 10, 8), brass, {0.025f, -0.12f, -0.2f});
+
+    SceneObject* start = rt.CreateObject("PaintFrom", tt);
+    SceneObject* end = rt.CreateObject("PaintTo", tt);
+    end->GetTransform().SetLocalPosition({0.f, 0.f, 0.5f});
+    auto* brush = torchObject->AddComponent<engine::SphereBrush>();
+    auto* painter = torchObject->AddComponent<engine::HitBetweenPainter>();
+    painter->m_start = &start->GetTransform();
+    painter->m_end = &end->GetTransform();
+    painter->m_brush = brush;
+    painter->SetEnabled(false);
+
+    auto* torch = torchObject->AddComponent<BlowTorchController>();
+    torch->m_knifeModelTransform = &model->GetTransform();
+    torch->m_painter = painter;
+    torch->m_paintbrush = brush;
+    torch->m_gradient = HeatGradient();
+    torch->m_startRadius = 0.035f;
+    torch->m_endRadius = 0.07f;
+
+    auto flameMaterial = Material::Create(Rgb(255, 200, 90, 0.85f), false);
+    flameMaterial->m_transparent = true;
+    SceneObject* flame = Solid(rt, "Flame", tt, Cone(0.022f, 0.09f, 14), flameMaterial, {0.f, 0.f, 0.002f});
+    auto* flameFx = flame->AddComponent<TorchFlame>();
+    flameFx->m_torch = torch;
+    flameFx->m_painter = painter;
+    flameFx->m_brush = brush;
+    rt.EndBatch();
+    return {knife, torch};
+}
+
+void RegisterKnifeContent(engine::Runtime& rt) {
+    RegisterSliceNewObjectStep();
+    rt.RegisterTemplate(WOOD_CHIPS_TEMPLATE, BuildWoodChips);
+    RegisterLevelObjectKind("paper", BuildPaper);
+    RegisterLevelObjectKind("block", BuildBlock);
+    RegisterLevelObjectKind("track", BuildTrack);
+    RegisterLevelObjectKind("end_trigger", BuildEndTrigger);
+    RegisterLevelObjectKind("stab_target", BuildStabTarget);
+    RegisterLevelObjectKind("decor", BuildDecor);
+}
+
+}  // namespace content

@@ -1,0 +1,37 @@
+#pragma once
+// The knife, the blow torch, the heat paint and the level pieces they act on.
+#include <glm/vec3.hpp>
+
+#include "engine/core/Runtime.h"
+#include "game/BlowTorchController.h"
+#include "game/KnifeController.h"
+
+namespace content {
+
+inline constexpr const char* WOOD_CHIPS_TEMPLATE = "Prefabs/VFX/WoodChips";
+// Blade paint textures: each face covers a quarter of the texture, so painting a whole face gives a
+// fill of 2 (MinFillThreshold 0.9 asks for just under half of it) and burning a third of the blade
+// (red without green) loses the level.
+inline constexpr int BLADE_TEXTURE_SIZE = 256;
+inline constexpr float BLADE_COUNTER_THRESHOLD = 0.5f;
+
+// Where the knife is heated (the knife controller's own position) and where its model hangs then.
+inline constexpr glm::vec3 KNIFE_HEATING_POSITION{0.f, 0.f, 1.5f};
+inline constexpr glm::vec3 KNIFE_MODEL_HEATING_OFFSET{0.f, 1.0f, 0.f};
+inline constexpr float KNIFE_HEIGHT_OFFSET = 0.25f;
+
+// The heat gradient: warm yellow, glowing orange, burnt red.
+ColorGradient HeatGradient();
+
+struct KnifeRig {
+    KnifeController* knife = nullptr;
+    BlowTorchController* torch = nullptr;
+};
+// Builds the knife and the torch at the heating spot (inside a batch, so fields are wired first).
+KnifeRig BuildKnifeAndTorch(engine::Runtime& rt);
+
+// Gives the level object kinds their meshes, colliders and behaviours, and registers the wood-chip
+// effect and the slicer's new-object step.
+void RegisterKnifeContent(engine::Runtime& rt);
+
+}  // namespace content

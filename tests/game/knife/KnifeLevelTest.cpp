@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/paint/PaintableTexture.h"
+#include "engine/render/Material.h"
+#include "game/BendMesh.h"
+#include "game/BlowTorchController.h"
+#include "game/Sliceable.h"
+#include "tests/game/knife/KnifeLevelFixture.h"
+
+namespace {
+
+TEST_F(KnifeLevel, WellHeatedKnifeCutsEverythingAndCompletesTheLevel) {
+    states()->SetState(GameStates::KNIFE_HEATING);
+    Down();
+    HeatWell();
+    Up();
+    EXPECT_GE(knife->m_filledAmount, 0.9f) << "a sweep over the whole blade fills it";
+    EXPECT_LT(knife->m_burntAmount, 0.05f) << "a moving flame stays cool";
+    EXPECT_FALSE(knife->m_burnt);
+
+    states()->SetState(GameStates::SUNSET);
+    EXPECT_FLOAT_EQ(knife->m_stopDistance, 14.f) << "enough fill travels the whole level";
+    StepSeconds(4.f);
+    EXPECT_EQ(states()->CurrentState(), GameStates::FINISHED);
+    EXPECT_TRUE(knife->m_hitFinishedLine);
+    EXPECT_EQ(CurrentScreen(), "LevelCompleteScreen");
+    EXPECT_EQ(knife->m_spawnedVFX.size(), 1u) << "chips fly where the knife stabs";
+
+    // Both blocks were cut, their halves tagged, bent, released and reported once each.
+    for (const char* name : {"Block 1", "Block 2"}) {
+        engine::SceneObject* pos = rt.Find(std::string(name) + "_pos");
+        engine::SceneObject* neg = rt.Find(std::string(name) + "_neg");
+        ASSERT_NE(pos, nullptr) << name;
+        ASSERT_NE(neg, nullptr) << name;
+        EXPECT_EQ(pos->GetComponent<SlicedTag>()->SideTag, SlicedTag::Side::POS);
+        EXPECT_EQ(neg->GetComponent<SlicedTag>()->SideTag, SlicedTag::Side::NEG);
+        for (engine::SceneObject* half : {pos, neg}) {
+            auto* bend = half->GetComponent<BendMesh>();
+            EXPECT_TRUE(bend->m_sliced && bend->m_exited && bend->m_physicsEnabled) << half->Name();
+            EXPECT_FALSE(half->GetComponent<engine::Rigidbody>()->IsKinematic()) << half->Name();
+            EXPECT_FALSE(bend->m_collider->IsTrigger()) << half->Name();
+        }
+    }
+    EXPECT_EQ(slicedEvents, 4);
+    // Paper halves fly apart and dissolve.
+    auto* paperPos = rt.Find("Paper 1_pos")->GetComponent<SliceablePaper>();
+    auto* paperNeg = rt.Find("Paper 1_neg")->GetComponent<SliceablePaper>();
+    EXPECT_GT(paperPos->m_rigidbody->Velocity().x, 0.f);
+    EXPECT_LT(paperNeg->m_rigidbody->Velocity().x, 0.f);
+    EXPECT_FLOAT_EQ(paperPos->m_meshRenderer->SharedMaterial()->GetFloat(engine::Material::DISSOLVE_AMOUNT), 1.f);
+}
+
+TEST_F(KnifeLevel, ShortTravelStopsBeforeTheEndAndLosesTheLevel) {
+    states()->SetState(GameStates::KNIFE_HEATING);
+    Down();
+    for (int i = 0; i < 20; ++i) Frame({-14.f, 0.f});  // a quick stroke over a little of the blade
+    Up();
+    const float fill = knife->m_filledAmount;
+    ASSERT_GT(fill, 0.1f);
+    ASSERT_LT(fill, 0.6f) << "the end trigger 9 m into a 14 m level needs a fill of 0.64";
+    states()->SetState(GameStates::SUNSET);
+    EXPECT_NEAR(knife->m_stopDistance, 14.f * (fill - knife->m_burntAmount), 1e-3f);
+    StepSeconds(3.5f);
+    EXPECT_TRUE(knife->m_reachedEnd);
+    EXPECT_FALSE(knife->m_hitFinishedLine);
+    EXPECT_NEAR(knife->m_totalMovedDistZ, knife->m_stopDistance, 0.2f) << "it stops once its travel is used up";
+    EXPECT_NE(states()->CurrentState(), GameStates::FINISHED);
+    EXPECT_FALSE(knife->m_rigid->IsKinematic()) << "the stopped knife tumbles physically";
+    EXPECT_EQ(CurrentScreen(), "GameOverScreen");
+}
+
+TEST_F(KnifeLevel, BurntKnifeDropsItsBottomFlipsBrokenAndLosesWithoutTravelling) {
+    states()->SetState(GameStates::KNIFE_HEATING);
+    Down();
+    Overheat();
+    Up();
+    EXPECT_TRUE(knife->m_burnt);
+    EXPECT_GT(knife->m_burntAmount, KnifeController::BURNT_TRIGGER_PERC);
+    EXPECT_TRUE(knife->m_knifeBottom->m_generatedRigidbody) << "the bottom dropped off at once";
+    EXPECT_EQ(knife->m_knifeBottom->GetTransform().Parent(), nullptr);
+
+    const float startZ = knife->GetTransform().Position().z;
+    states()->SetState(GameStates::SUNSET);
+    const auto* requested = knife->m_animator->IncomingState();
+    ASSERT_NE(requested, nullptr);
+    EXPECT_EQ(requested->animationName, KnifeController::ANIM_FLIP_BROKEN);
+    StepSeconds(3.f);
+    EXPECT_EQ(knife->m_totalMovedDistZ, 0.f);
+    EXPECT_NEAR(knife->GetTransform().Position().z, startZ, 0.3f) << "thrown, not driven";
+    EXPECT_EQ(knife->m_spawnedVFX.size(), 1u) << "the throw event of the broken flip fired";
+    EXPECT_EQ(CurrentScreen(), "GameOverScreen");
+
+    // The next level starts clean: the bottom is back in place, the chips and the paint are gone.
+    engine::Transform& bottom = knife->m_knifeBottom->GetTransform();
+    states()->SetState(GameStates::INTRO);
+    rt.Step();
+    EXPECT_EQ(bottom.Parent(), knife->m_knifeBottom->m_originalParent.Get());
+    EXPECT_NEAR(glm::distance(bottom.LocalPosition(), knife->m_knifeBottom->m_originalLocalPos), 0.f, 1e-5f);
+    EXPECT_EQ(bottom.Owner().GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_TRUE(knife->m_spawnedVFX.empty());
+    EXPECT_FALSE(knife->m_burnt);
+    EXPECT_EQ(knife->TotalFilledAmount(), 0.f);
+    EXPECT_EQ(knife->TotalBurntAmount(), 0.f);
+    for (const auto& c : knife->m_channelCounters) {
+        EXPECT_EQ(c->AlphaCount(), 0);
+        EXPECT_EQ(c->Counts(), engine::CountChannels(c->Owner().GetComponent<engine::PaintableTexture>()->Texture(), c->Threshold()))
+            << "the incremental counts agree with a full recount after the clear";
+    }
+}
+
+}  // namespace
