@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
 #include "engine/ui/RectTransform.h"
@@ -71,41 +74,72 @@ bool AutoplayBot::TapButton(const std::string& name) {
 }
 
 float AutoplayBot::HeatSeconds() const {
-    // Low skill heats briefly (short travel) or lingers far too long (burns); high skill heats
-    // long enough while sweeping.
-    return 1.2f + 2.4f * m_skill;
+    // Rows of the sweep: a good player covers the blade in five, a poor one in one.
+    float rows = std::round(1.f + 4.f * m_skill);
+    float pixels = 336.f + 98.f + rows * (644.f + 42.f);
+    float frames = pixels / Speed() + static_cast<float>(Linger()) * (rows * 2.f + 2.f);
+    return frames * m_runtime.Options().frameStep;
 }
 
-glm::vec2 AutoplayBot::BladePoint(float t) const {
-    auto& input = m_runtime.GetInput();
-    float w = static_cast<float>(input.ScreenWidth()), h = static_cast<float>(input.ScreenHeight());
-    // A good player sweeps end to end and up and down; a poor one barely moves.
-    float reach = 0.05f + 0.3f * m_skill;
-    float x = 0.5f + reach * std::sin(t * 5.f);
-    float y = 0.55f + reach * 0.5f * std::sin(t * 2.3f);
-    return {x * w, y * h};
-}
+float AutoplayBot::Speed() const { return m_skill < 0.3f ? 32.f : 8.f + 6.f * m_skill; }
+
+int AutoplayBot::Linger() const { return m_skill >= 0.6f ? 0 : static_cast<int>((0.6f - m_skill) * 80.f); }
 
 void AutoplayBot::Heat() {
+    // The torch follows the finger's drag, so the bot draws its sweep as drags: from the blade's
+    // middle to a corner, then rows back and forth. A finger that would leave the play area is
+    // lifted and put down again on the other side, as a player would.
     auto& input = m_runtime.GetInput();
-    float seconds = HeatSeconds();
+    const float w = static_cast<float>(input.ScreenWidth()), h = static_cast<float>(input.ScreenHeight());
+    const glm::vec2 lo(0.08f * w, 0.3f * h), hi(0.92f * w, 0.75f * h);
     engine::Random::InitState(m_seed + static_cast<uint32_t>(OVGameplay::GameProgressManager::CurrentLevel()));
-    float t = 0.f;
-    input.PointerDown(BOT_POINTER, BladePoint(t));
-    m_runtime.Step();
-    ++m_framesThisLevel;
-    const float dt = m_runtime.Options().frameStep;
-    while (t < seconds) {
-        t += dt;
-        // Low skill pauses in one spot now and then (the torch heats up and burns there).
-        bool linger = m_skill < 0.5f && std::fmod(t, 1.f) < 0.6f * (1.f - m_skill);
-        if (!linger) input.PointerMove(BOT_POINTER, BladePoint(t) + glm::vec2(engine::Random::Range(-2.f, 2.f), 0.f));
+
+    std::vector<glm::vec2> path{{-336.f, 0.f}, {0.f, -98.f}};
+    int rows = static_cast<int>(std::lround(1.f + 4.f * m_skill));
+    for (int row = 0; row < rows; ++row) {
+        path.push_back({row % 2 ? -644.f : 644.f, 0.f});
+        path.push_back({0.f, 42.f});
+    }
+
+    glm::vec2 finger(0.5f * w, 0.55f * h);
+    auto step = [&] {
         m_runtime.Step();
         ++m_framesThisLevel;
+    };
+    input.PointerDown(BOT_POINTER, finger);
+    step();
+    // A poor hand holds the flame still at first, then creeps in jumps with short rests, so the
+    // flame stays hot and burns the steel along its way.
+    const bool creep = m_skill < 0.3f;
+    if (creep)
+        for (int i = 0; i < 80; ++i) step();
+    for (glm::vec2 segment : path) {
+        float length = glm::length(segment);
+        glm::vec2 dir = segment / length;
+        for (float done = 0.f; done < length;) {
+            float move = std::min(Speed(), length - done);
+            glm::vec2 next = finger + dir * move;
+            if (next.x < lo.x || next.x > hi.x || next.y < lo.y || next.y > hi.y) {
+                input.PointerUp(BOT_POINTER, finger);
+                step();
+                finger.x = next.x < lo.x ? hi.x : next.x > hi.x ? lo.x : finger.x;
+                finger.y = next.y < lo.y ? hi.y : next.y > hi.y ? lo.y : finger.y;
+                input.PointerDown(BOT_POINTER, finger);
+                step();
+                continue;
+            }
+            finger = next;
+            input.PointerMove(BOT_POINTER, finger + glm::vec2(0.f, engine::Random::Range(-0.5f, 0.5f)));
+            step();
+            done += move;
+            if (creep)
+                for (int i = 0; i < 6; ++i) step();
+        }
+        // A hesitant hand rests the flame at the end of each stroke; it heats up there and burns.
+        for (int i = 0; i < Linger(); ++i) step();
     }
-    input.PointerUp(BOT_POINTER, BladePoint(t));
-    m_runtime.Step();
-    ++m_framesThisLevel;
+    input.PointerUp(BOT_POINTER, finger);
+    step();
 }
 
 std::optional<LevelResult> AutoplayBot::PlayLevel(int64_t maxFrames) {

@@ -38,7 +38,8 @@ public:
     void Heat();
 
 private:
-    glm::vec2 BladePoint(float t) const;
+    float Speed() const;  // pixels of drag per frame
+    int Linger() const;   // frames the flame rests after each stroke
 
     engine::Runtime& m_runtime;
     float m_skill;

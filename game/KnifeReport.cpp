@@ -12,7 +12,8 @@ KnifeReport KnifeReport::Read(engine::Runtime& runtime) {
         r.burnt = knife->m_burntAmount;
         GameManager* gm = GameManager::InstanceIfExists();
         float distance = gm ? gm->GetLevelDistance() : 0.f;
-        r.travel = distance > 0.f ? std::clamp(knife->m_stopDistance / distance, 0.f, 1.f) : 0.f;
+        // A burnt knife is thrown and never travels.
+        r.travel = distance > 0.f && !knife->m_burnt ? std::clamp(knife->m_stopDistance / distance, 0.f, 1.f) : 0.f;
     }
     return r;
 }
