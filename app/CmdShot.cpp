@@ -10,14 +10,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/ShotSystem.h"
+#include "game/AutoplayBot.h"
 
 namespace app {
 
 namespace {
 const char* SHOT_USAGE =
-    "usage: emberblade shot --frames N --out DIR [--size WxH] [--scene NAME] [--overlay] [--gl auto|egl|window]\n"
+    "usage: emberblade shot (--frames N | --bot SKILL [--levels L]) --out DIR [--every K] [--size WxH]\n"
+    "                       [--scene NAME] [--overlay] [--gl auto|egl|window]\n"
     "  Runs a scene on a fixed step and writes every frame as DIR/frame_0001.png, ...\n"
     "  --frames N     frames to render (1 to 100000)\n"
+    "  --bot SKILL    instead of a frame count: the autoplay bot (skill 0..1) plays the game\n"
+    "  --levels L     levels the bot plays (default 1, 1 to 100)\n"
+    "  --every K      keep only every Kth frame (default 1)\n"
     "  --out DIR      folder for the pictures (made when missing)\n"
     "  --size WxH     picture size in pixels (default 540x960, each side 16 to 8192)\n"
     "  --scene NAME   scene to load (default Game)\n"
@@ -40,17 +45,22 @@ glm::ivec2 ParseSize(const std::string& text) {
 }  // namespace
 
 int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
-    Args args(argv, {"--frames", "--out", "--size", "--scene", "--gl"}, {"--help", "--overlay"});
+    Args args(argv, {"--frames", "--out", "--size", "--scene", "--gl", "--bot", "--levels", "--every"}, {"--help", "--overlay"});
     if (args.Has("--help")) {
         ctx.out << SHOT_USAGE;
         return 0;
     }
     if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + args.Positionals()[0] + "'");
-    if (!args.Has("--frames")) throw UsageError("option --frames is required");
+    const bool bot = args.Has("--bot");
+    if (!args.Has("--frames") && !bot) throw UsageError("option --frames (or --bot) is required");
+    if (args.Has("--frames") && bot) throw UsageError("options --frames and --bot do not go together");
+    const float skill = static_cast<float>(args.DoubleOr("--bot", 1.0, 0.0, 1.0));
+    const int levels = args.IntOr("--levels", 1, 1, 100);
     if (!args.Has("--out") || args.ValueOr("--out", "").empty()) throw UsageError("option --out is required");
     int frames = args.IntOr("--frames", 1, 1, 100000);
     engine::ShotOptions shot;
     shot.size = ParseSize(args.ValueOr("--size", "540x960"));
+    shot.every = args.IntOr("--every", 1, 1, 100000);
     shot.outDir = args.ValueOr("--out", "");
     std::string gl = args.ValueOr("--gl", "auto");
     if (gl == "auto") shot.context = engine::OffscreenKind::Auto;
@@ -82,7 +92,16 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     std::string renderer = system->GetRenderer().GlRendererString();
 
     runtime.LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
-    runtime.RunFrames(frames);
+    if (bot) {
+        AutoplayBot player(runtime, skill, 1);
+        for (int i = 0; i < levels; ++i)
+            if (!player.PlayLevel()) {
+                ctx.err << "emberblade shot: the bot did not reach the end of level " << (i + 1) << "\n";
+                return 1;
+            }
+    } else {
+        runtime.RunFrames(frames);
+    }
     if (system->WriteFailures() > 0) {
         ctx.err << "emberblade shot: " << system->WriteFailures() << " frames could not be written to "
                 << shot.outDir.string() << "\n";

@@ -5,6 +5,8 @@
 #include "framework/ui/ScreenManager.h"
 #include "game/GameScreenManager.h"
 #include "game/GameScreens.h"
+#include "game/GameStateManager.h"
+#include "game/GameplayEvents.h"
 
 namespace content {
 namespace {
@@ -29,6 +31,31 @@ private:
         auto at = s.find("{}");
         if (at != std::string::npos) s.replace(at, 2, std::to_string(OVGameplay::GameProgressManager::CurrentLevel() + 1));
         if (s != t->m_text) t->SetText(s);
+    }
+};
+
+// Shows its object (through a canvas group) only while the game is in one state: the heating
+// controls fade out once the knife is on its way.
+class ShownInState : public engine::Component {
+public:
+    GameStates m_state = GameStates::KNIFE_HEATING;
+    void OnCreate() override {
+        GameplayEvents::GameStateChangedEvent.Add(this, &ShownInState::Gameplay_GameStateChangedEvent);
+        if (auto* states = GameStateManager::InstanceIfExists()) Apply(states->CurrentState());
+    }
+    void OnDestroy() override {
+        GameplayEvents::GameStateChangedEvent.Remove(this, &ShownInState::Gameplay_GameStateChangedEvent);
+    }
+    void Gameplay_GameStateChangedEvent(GameStates state) { Apply(state); }
+
+private:
+    void Apply(GameStates state) {
+        auto* group = GetComponent<CanvasGroup>();
+        if (!group) group = Owner().AddComponent<CanvasGroup>();
+        bool shown = state == m_state;
+        group->m_alpha = shown ? 1.f : 0.f;
+        group->m_interactable = shown;
+        group->m_blocksRaycasts = shown;
     }
 };
 
@@ -78,7 +105,10 @@ SceneObject* BuildGameScreen(Runtime& rt) {
     SceneObject* root;
     auto* screen = ScreenRoot<GameScreen>(rt, "GameScreen", root);
     LevelBadge(rt, root, "LEVEL {}", 820.f);
-    Image* hint = kit::MakeImage(rt, root, "Hint", {860.f, 120.f}, {0.f, 560.f}, {1.f, 1.f, 1.f, 0.85f}, kit::PillSprite());
+    SceneObject* heatingControls = &kit::MakeRect(rt, root, "HeatingControls", {0.5f, 0.5f}, {1080.f, 1920.f})->Owner();
+    heatingControls->AddComponent<CanvasGroup>();
+    heatingControls->AddComponent<ShownInState>();
+    Image* hint = kit::MakeImage(rt, heatingControls, "Hint", {860.f, 120.f}, {0.f, 560.f}, {1.f, 1.f, 1.f, 0.85f}, kit::PillSprite());
     hint->m_raycastTarget = false;
     kit::MakeText(rt, &hint->Owner(), "HintText", "HOLD TO HEAT - KEEP IT MOVING", 46.f, kit::INK, {800.f, 100.f})->m_bold = true;
 
@@ -94,7 +124,7 @@ SceneObject* BuildGameScreen(Runtime& rt) {
     }
     screen->m_animator = kit::AddUiAnimator(&flavour->Owner(), kit::LoadContentController(rt, "anim/flavour.json"));
 
-    kit::MakeButton(rt, root, "GO!", kit::POSITIVE, {0.f, -760.f}, {520.f, 170.f})
+    kit::MakeButton(rt, heatingControls, "GO!", kit::POSITIVE, {0.f, -760.f}, {520.f, 170.f})
         ->OnClick()
         .AddListener(screen, &GameScreen::Button_GoToSunset);
     return root;

@@ -23,6 +23,7 @@ struct ShotOptions {
     int samples = 4;
     OffscreenKind context = OffscreenKind::Auto;
     bool readBack = true;  // false (benchmarks): draw and wait for the GPU, keep no picture
+    int every = 1;         // draw and keep every Nth frame only (long runs)
 };
 
 class ShotSystem : public RuntimeSystem {
