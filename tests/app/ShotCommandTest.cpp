@@ -77,6 +77,10 @@ TEST(ShotCommand, BadArgumentsAreOneLineUsageErrors) {
         {{"shot", "--frames", "1", "--out", out, "--gl", "vulkan"}, "--gl"},
         {{"shot", "--frames", "1", "--out", out, "--scene", "Nowhere"}, "Nowhere"},
         {{"shot", "--frames", "1", "--out", out, "extra"}, "extra"},
+        {{"shot", "--frames", "1", "--bot", "1", "--out", out}, "--bot"},
+        {{"shot", "--bot", "2", "--out", out}, "--bot"},
+        {{"shot", "--bot", "1", "--levels", "0", "--out", out}, "--levels"},
+        {{"shot", "--frames", "1", "--every", "0", "--out", out}, "--every"},
     };
     for (const Case& c : cases) {
         CliResult r = RunCommand(c.args);
