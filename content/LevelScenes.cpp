@@ -23,23 +23,6 @@ glm::vec3 ReadVec3(const nlohmann::json& j, const char* key, glm::vec3 fallback)
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
-// The shared shape of every kind: a named, placed object carrying its description.
-engine::SceneObject* MakeLevelObject(engine::Runtime& rt, engine::Transform& root, const LevelObjectDesc& desc,
-                                     const char* tag = nullptr) {
-    engine::SceneObject* o = rt.CreateObject(desc.name, &root);
-    if (tag) o->SetTag(tag);
-    engine::Transform& t = o->GetTransform();
-    t.SetLocalPosition(desc.position);
-    t.SetLocalEulerAngles(desc.rotation);
-    t.SetLocalScale(desc.scale);
-    auto* data = o->AddComponent<LevelObjectData>();
-    data->m_kind = desc.kind;
-    data->m_size = desc.size;
-    data->m_toughness = desc.toughness;
-    data->m_extra = desc.extra;
-    return o;
-}
-
 LevelObjectBuilder Plain(const char* tag = nullptr) {
     return [tag](engine::Runtime& rt, engine::Transform& root, const LevelObjectDesc& desc) {
         return MakeLevelObject(rt, root, desc, tag);
@@ -80,6 +63,22 @@ LevelObjectDesc ParseObject(const nlohmann::json& j) {
 }
 
 }  // namespace
+
+engine::SceneObject* MakeLevelObject(engine::Runtime& rt, engine::Transform& root, const LevelObjectDesc& desc,
+                                     const char* tag) {
+    engine::SceneObject* o = rt.CreateObject(desc.name, &root);
+    if (tag) o->SetTag(tag);
+    engine::Transform& t = o->GetTransform();
+    t.SetLocalPosition(desc.position);
+    t.SetLocalEulerAngles(desc.rotation);
+    t.SetLocalScale(desc.scale);
+    auto* data = o->AddComponent<LevelObjectData>();
+    data->m_kind = desc.kind;
+    data->m_size = desc.size;
+    data->m_toughness = desc.toughness;
+    data->m_extra = desc.extra;
+    return o;
+}
 
 size_t LevelDesc::CountKind(const std::string& kind) const {
     return static_cast<size_t>(std::count_if(objects.begin(), objects.end(),

@@ -67,6 +67,11 @@ struct LevelDesc {
     size_t CountKind(const std::string& kind) const;
 };
 
+// The shared shape of every kind: a named object under the level root, placed and tagged as the
+// file says, carrying its description.
+engine::SceneObject* MakeLevelObject(engine::Runtime& runtime, engine::Transform& root, const LevelObjectDesc& desc,
+                                     const char* tag = nullptr);
+
 // Builds one object under the level root; the caller has already set nothing on it.
 using LevelObjectBuilder = std::function<engine::SceneObject*(engine::Runtime&, engine::Transform& root,
                                                               const LevelObjectDesc&)>;

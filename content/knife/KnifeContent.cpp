@@ -179,20 +179,6 @@ engine::BoxCollider* Box(SceneObject* o, glm::vec3 size, glm::vec3 center, bool 
 
 // --- level object kinds
 
-SceneObject* Placed(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc, const char* tag = nullptr) {
-    SceneObject* o = rt.CreateObject(desc.name, &root);
-    if (tag) o->SetTag(tag);
-    Transform& t = o->GetTransform();
-    t.SetLocalPosition(desc.position);
-    t.SetLocalEulerAngles(desc.rotation);
-    t.SetLocalScale(desc.scale);
-    auto* data = o->AddComponent<LevelObjectData>();
-    data->m_kind = desc.kind;
-    data->m_size = desc.size;
-    data->m_toughness = desc.toughness;
-    data->m_extra = desc.extra;
-    return o;
-}
 
 // A cut object: kinematic until its halves are thrown or released, a convex trigger the blade enters.
 void MakeSliceable(SceneObject* o, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<Material> material) {
@@ -208,7 +194,7 @@ void MakeSliceable(SceneObject* o, std::shared_ptr<engine::Mesh> mesh, std::shar
 }
 
 SceneObject* BuildPaper(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
-    SceneObject* o = Placed(rt, root, desc);
+    SceneObject* o = MakeLevelObject(rt, root, desc);
     static const glm::vec4 tints[] = {Rgb(250, 248, 240), Rgb(255, 236, 200), Rgb(226, 240, 255), Rgb(255, 222, 226)};
     auto paper = Material::Create(tints[std::hash<std::string>()(desc.name) % 4]);
     paper->m_doubleSided = true;
@@ -223,7 +209,7 @@ SceneObject* BuildPaper(engine::Runtime& rt, Transform& root, const LevelObjectD
 }
 
 SceneObject* BuildBlock(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
-    SceneObject* o = Placed(rt, root, desc);
+    SceneObject* o = MakeLevelObject(rt, root, desc);
     const std::string material = desc.extra.value("material", std::string("wood"));
     glm::vec4 color = material == "foam" ? Rgb(255, 196, 92) : material == "clay" ? Rgb(214, 120, 96) : Rgb(206, 160, 108);
     auto m = Material::Create(color);
@@ -241,7 +227,7 @@ SceneObject* BuildBlock(engine::Runtime& rt, Transform& root, const LevelObjectD
 }
 
 SceneObject* BuildTrack(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
-    SceneObject* o = Placed(rt, root, desc);
+    SceneObject* o = MakeLevelObject(rt, root, desc);
     auto board = Material::Create(Rgb(176, 128, 86));
     board->SetFloat(Material::SMOOTHNESS, 0.2f);
     o->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::shapes::Box(desc.size));
@@ -256,7 +242,7 @@ SceneObject* BuildTrack(engine::Runtime& rt, Transform& root, const LevelObjectD
 }
 
 SceneObject* BuildEndTrigger(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
-    SceneObject* o = Placed(rt, root, desc, END_OF_LEVEL_TAG);
+    SceneObject* o = MakeLevelObject(rt, root, desc, END_OF_LEVEL_TAG);
     Box(o, desc.size, {}, true);
     // A chequered finish line on the track.
     auto white = Material::Create(Rgb(250, 250, 250), false);
@@ -271,7 +257,7 @@ SceneObject* BuildEndTrigger(engine::Runtime& rt, Transform& root, const LevelOb
 }
 
 SceneObject* BuildStabTarget(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
-    SceneObject* o = Placed(rt, root, desc);
+    SceneObject* o = MakeLevelObject(rt, root, desc);
     auto bark = Material::Create(Rgb(122, 82, 52));
     auto ring = Material::Create(Rgb(226, 186, 128));
     auto red = Material::Create(Rgb(226, 64, 56));
@@ -283,7 +269,7 @@ SceneObject* BuildStabTarget(engine::Runtime& rt, Transform& root, const LevelOb
 }
 
 SceneObject* BuildDecor(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
-    SceneObject* o = Placed(rt, root, desc);
+    SceneObject* o = MakeLevelObject(rt, root, desc);
     const std::string model = desc.extra.value("model", std::string());
     const glm::vec3 s = desc.size;
     Transform* t = &o->GetTransform();
