@@ -12,7 +12,7 @@ void InputState::KeyUp(Key key) { m_pendingKeysUp.push_back(key); }
 
 void InputState::CancelAll() {
     m_pending.clear();
-    for (auto& p : m_pointers) m_pending.push_back({Pending::Up, p.id, p.position});
+    for (auto& p : m_pointers) m_pending.push_back({Pending::Cancel, p.id, p.position});
 }
 
 const Pointer* InputState::FindPointer(int id) const {
@@ -46,16 +46,22 @@ void InputState::BeginFrame() {
             continue;
         }
         if (it == m_pointers.end()) continue;  // move or release of an unknown pointer
-        if (e.kind == Pending::Up && it->phase == PointerPhase::Began) {
+        const bool ending = e.kind == Pending::Up || e.kind == Pending::Cancel;
+        const bool ended = it->phase == PointerPhase::Ended || it->phase == PointerPhase::Canceled;
+        // A release right after its press, or a new press right after a release: one phase per frame.
+        if ((ending && it->phase == PointerPhase::Began) || (e.kind == Pending::Down && ended)) {
             deferred.insert(e.id);
             carried.push_back(e);
             continue;
         }
+        if (ended) continue;
         it->deltaPosition += e.position - it->position;
         it->position = e.position;
         m_lastPosition = e.position;
         if (e.kind == Pending::Up)
             it->phase = PointerPhase::Ended;
+        else if (e.kind == Pending::Cancel)
+            it->phase = PointerPhase::Canceled;
         else if (it->phase == PointerPhase::Stationary)
             it->phase = PointerPhase::Moved;
     }

@@ -26,7 +26,7 @@ public:
     void PointerDown(int id, glm::vec2 position);
     void PointerMove(int id, glm::vec2 position);
     void PointerUp(int id, glm::vec2 position);
-    void CancelAll();
+    void CancelAll();  // every held pointer ends as Canceled (no click), e.g. when focus is lost
     void KeyDown(Key key);
     void KeyUp(Key key);
     void SetScreenSize(int width, int height) { m_screenWidth = width; m_screenHeight = height; }
@@ -51,7 +51,7 @@ public:
 
 private:
     struct Pending {
-        enum Kind { Down, Move, Up } kind;
+        enum Kind { Down, Move, Up, Cancel } kind;
         int id;
         glm::vec2 position;
     };

@@ -52,8 +52,9 @@ Runtime::~Runtime() {
     std::vector<Ref<SceneObject>> refs(roots.rbegin(), roots.rend());
     for (auto& r : refs)
         if (SceneObject* o = r.Get()) DestroyNow(*o);
-    for (auto& o : m_objects)
-        if (o && !o->m_destroyed) DestroyNow(*o);
+    // By index: OnDestroy hooks may still create objects, which grows the list.
+    for (size_t i = 0; i < m_objects.size(); ++i)
+        if (SceneObject* o = m_objects[i].get(); o && !o->m_destroyed) DestroyNow(*o);
     for (auto& e : m_routines)
         if (!e->done && e->root) {
             e->root.destroy();
@@ -393,22 +394,30 @@ void Runtime::DestroyComponentNow(Component& c) {
 void Runtime::DestroyNow(SceneObject& object) {
     if (object.m_destroyed) return;
     std::vector<SceneObject*> subtree;
-    Collect(object, subtree);
-    for (SceneObject* o : subtree) o->m_destroyed = true;
-    std::vector<Ref<Component>> comps;
-    for (SceneObject* o : subtree)
-        for (auto& c : o->m_components) comps.emplace_back(c.get());
-    for (auto& r : comps)
-        if (Component* c = r.Get()) DisableHooks(*c);
-    for (auto& r : comps)
-        if (Component* c = r.Get()) {
-            c->m_destroyed = true;
-            if (c->m_routineCount) StopRoutines(*c);
-            if (c->m_created) c->OnDestroy();
-            if (c->m_routineCount) StopRoutines(*c);
-        }
-    for (size_t i = 0; i < m_systems.size(); ++i)
-        for (SceneObject* o : subtree) m_systems[i]->ObjectDestroyed(*this, *o);
+    // Hooks may create children under the dying objects; those go too, so collect until nothing is new.
+    for (bool first = true;; first = false) {
+        subtree.clear();
+        Collect(object, subtree);
+        std::vector<SceneObject*> fresh;
+        for (SceneObject* o : subtree)
+            if (first || !o->m_destroyed) fresh.push_back(o);
+        if (fresh.empty()) break;
+        for (SceneObject* o : fresh) o->m_destroyed = true;
+        std::vector<Ref<Component>> comps;
+        for (SceneObject* o : fresh)
+            for (auto& c : o->m_components) comps.emplace_back(c.get());
+        for (auto& r : comps)
+            if (Component* c = r.Get()) DisableHooks(*c);
+        for (auto& r : comps)
+            if (Component* c = r.Get()) {
+                c->m_destroyed = true;
+                if (c->m_routineCount) StopRoutines(*c);
+                if (c->m_created) c->OnDestroy();
+                if (c->m_routineCount) StopRoutines(*c);
+            }
+        for (size_t i = 0; i < m_systems.size(); ++i)
+            for (SceneObject* o : fresh) m_systems[i]->ObjectDestroyed(*this, *o);
+    }
     // Unlink the subtree's root, then free children before parents.
     Transform& t = object.m_transform;
     auto& siblings = t.SiblingList();
@@ -532,10 +541,7 @@ void Runtime::RunPendingLoads() {
             for (auto& r : old) {
                 Scene* s = r.Get();
                 if (!s) continue;
-                std::vector<Ref<SceneObject>> roots;
-                for (Transform* t : s->m_roots) roots.emplace_back(&t->Owner());
-                for (auto& ro : roots)
-                    if (SceneObject* o = ro.Get()) DestroyNow(*o);
+                DestroySceneObjects(*s);
                 s->m_loaded = false;
             }
             std::erase_if(m_scenes, [](const std::unique_ptr<Scene>& s) { return !s->m_loaded; });
@@ -564,6 +570,20 @@ void Runtime::RunPendingLoads() {
         load.op->m_done = true;
         auto callbacks = std::move(load.op->m_callbacks);
         for (auto& cb : callbacks) cb(*load.op);
+    }
+}
+
+void Runtime::DestroySceneObjects(Scene& scene) {
+    // OnDestroy hooks may make new roots in the scene (it can still be the active one): they go too.
+    for (bool more = true; more;) {
+        more = false;
+        std::vector<Ref<SceneObject>> roots;
+        for (Transform* t : scene.m_roots) roots.emplace_back(&t->Owner());
+        for (auto& r : roots)
+            if (SceneObject* o = r.Get(); o && !o->m_destroyed) {
+                DestroyNow(*o);
+                more = true;
+            }
     }
 }
 
@@ -596,10 +616,7 @@ void Runtime::RunUnloads() {
     unloads.swap(m_pendingUnloads);
     for (auto& u : unloads) {
         if (Scene* s = u.scene.Get()) {
-            std::vector<Ref<SceneObject>> roots;
-            for (Transform* t : s->m_roots) roots.emplace_back(&t->Owner());
-            for (auto& r : roots)
-                if (SceneObject* o = r.Get()) DestroyNow(*o);
+            DestroySceneObjects(*s);
             s->m_loaded = false;
             bool wasActive = m_activeScene.Get() == s;
             std::erase_if(m_scenes, [s](const std::unique_ptr<Scene>& p) { return p.get() == s; });

@@ -149,6 +149,7 @@ private:
     void ResumeRoutines(bool endOfFrame);
     void RunDestroys();
     void RunUnloads();
+    void DestroySceneObjects(Scene& scene);
 
     // Activation: hooks for an object and its subtree after its active-in-hierarchy changed.
     void Activate(SceneObject& object);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,78 @@ TEST_F(Scenes, SingletonIsFoundOrCreatedButNotWhileQuitting) {
         EXPECT_EQ(Manager::Instance(), nullptr);
         EXPECT_EQ(local.ObjectCount(), 0u);
     }
+}
+
+// An OnDestroy hook that leaves something behind: a new root in the current scene, or a child of
+// its own dying object.
+struct Spawner : engine::Component {
+    std::vector<std::string>* log = nullptr;
+    engine::Ref<engine::SceneObject>* made = nullptr;
+    bool asChild = false;
+    int more = 0;  // how many spawners the debris carries on
+    void OnDestroy() override {
+        auto* o = GetRuntime().CreateObject("debris", asChild ? &GetTransform() : nullptr);
+        auto* m = o->AddComponent<Marker>();
+        m->log = log;
+        m->name = "debris";
+        if (more > 0) {
+            auto* next = o->AddComponent<Spawner>();
+            next->log = log;
+            next->more = more - 1;
+        }
+        if (made) *made = o;
+    }
+};
+
+TEST_F(Scenes, ObjectsMadeWhileTearingDownGoWithWhatIsTornDown) {
+    enum Teardown { Unload, SingleLoad, DestroyParent };
+    struct Case {
+        const char* name;
+        Teardown how;
+        bool asChild;
+    } cases[] = {
+        {"unload, new root", Unload, false},
+        {"unload, new child", Unload, true},
+        {"single load, new root", SingleLoad, false},
+        {"single load, new child", SingleLoad, true},
+        {"destroyed parent, new child", DestroyParent, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime local;
+        std::vector<std::string> events;
+        engine::Ref<engine::SceneObject> debris;
+        local.RegisterScene("S", [&](engine::Runtime& r, engine::Scene&) {
+            auto* s = r.CreateObject("spawner")->AddComponent<Spawner>();
+            s->log = &events;
+            s->made = &debris;
+            s->asChild = c.asChild;
+        });
+        local.RegisterScene("Next", [](engine::Runtime& r, engine::Scene&) { r.CreateObject("next"); });
+        local.LoadSceneAsync("S", engine::LoadSceneMode::Single);
+        local.Step();
+        ASSERT_EQ(local.ActiveScene()->Name(), "S");
+        if (c.how == Unload) local.UnloadSceneAsync("S");
+        if (c.how == SingleLoad) local.LoadSceneAsync("Next", engine::LoadSceneMode::Single);
+        if (c.how == DestroyParent) local.Destroy(local.Find("spawner"));
+        local.Step();
+        EXPECT_FALSE(debris) << "left behind by a teardown";
+        EXPECT_EQ(events, std::vector<std::string>{"destroy debris"});
+        for (engine::Scene* scene : local.LoadedScenes())
+            for (engine::Transform* root : scene->Roots()) EXPECT_EQ(root->Owner().GetScene(), scene);
+        EXPECT_EQ(local.ObjectCount(), c.how == SingleLoad ? 1u : 0u);
+    }
+}
+
+TEST_F(Scenes, ObjectsMadeWhileTheRuntimeShutsDownAreDestroyedToo) {
+    std::vector<std::string> events;
+    {
+        engine::Runtime local;
+        auto* s = local.CreateObject("spawner")->AddComponent<Spawner>();
+        s->log = &events;
+        s->more = 40;  // enough new objects to move the runtime's object list
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "destroy debris"), 41);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Input.h"
@@ -104,6 +107,51 @@ TEST(Input, MovesAccumulateAndHeldPointersAreStationary) {
     in.BeginFrame();
     EXPECT_FALSE(in.GetKeyDown(engine::Key::Escape));
     EXPECT_TRUE(in.GetKey(engine::Key::Escape));
+}
+
+// What a pointer shows frame by frame when events arrive faster than frames.
+TEST(Input, FastSequencesShowEveryPressAndRelease) {
+    using engine::PointerPhase;
+    enum Ev { Down, Up, Move, Cancel };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Ev>> fed;  // events fed before each frame
+        std::vector<const char*> shown;    // pointer 1's phase per frame: B M S E C, or - for absent
+    } cases[] = {
+        {"release and press again in one frame", {{Down}, {Up, Down}, {}, {Up}, {}}, {"B", "E", "B", "E", "-"}},
+        {"press, release, press in one frame", {{Down, Up, Down}, {}, {}, {}}, {"B", "E", "B", "S"}},
+        {"cancel while held", {{Down}, {Move, Cancel}, {}}, {"B", "C", "-"}},
+        {"a press cancelled before any frame saw it", {{Down, Cancel}, {}}, {"-", "-"}},
+    };
+    auto letter = [](const engine::Pointer* p) -> std::string {
+        if (!p) return "-";
+        switch (p->phase) {
+            case PointerPhase::Began: return "B";
+            case PointerPhase::Moved: return "M";
+            case PointerPhase::Stationary: return "S";
+            case PointerPhase::Ended: return "E";
+            case PointerPhase::Canceled: return "C";
+        }
+        return "?";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::InputState in;
+        std::string got, want;
+        for (size_t f = 0; f < c.shown.size(); ++f) {
+            if (f < c.fed.size())
+                for (Ev e : c.fed[f]) {
+                    if (e == Down) in.PointerDown(1, {1, 1});
+                    if (e == Up) in.PointerUp(1, {1, 1});
+                    if (e == Move) in.PointerMove(1, {2, 2});
+                    if (e == Cancel) in.CancelAll();
+                }
+            in.BeginFrame();
+            got += letter(in.FindPointer(1));
+            want += c.shown[f];
+        }
+        EXPECT_EQ(got, want);
+    }
 }
 
 }  // namespace

@@ -136,8 +136,8 @@ TEST_F(InputFixture, FocusAndMinimisePauseAndResumeCloseQuitsOnce) {
     Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_TRUE(rt.IsPaused());
     rt.Step();
-    // The held pointer is let go, so nothing stays pressed while away.
-    EXPECT_EQ(rt.GetInput().FindPointer(0)->phase, PointerPhase::Ended);
+    // The held pointer is let go, so nothing stays pressed while away; cancelled, so it clicks nothing.
+    EXPECT_EQ(rt.GetInput().FindPointer(0)->phase, PointerPhase::Canceled);
     Feed(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));  // already paused: no second call
     Feed(WindowEvent(SDL_WINDOWEVENT_RESTORED));
     EXPECT_FALSE(rt.IsPaused());
