@@ -2,7 +2,7 @@
 
 #include "content/AudioContent.h"
 #include "content/LevelScenes.h"
-#include "content/PlaceholderWorld.h"
+#include "content/World.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiTemplates.h"
 #include "content/knife/KnifeContent.h"
@@ -114,7 +114,7 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
     controller->m_useTransition = true;
     bootstrap->m_sceneExecutionOrder = order;
 
-    BuildPlaceholderWorld(rt);
+    BuildWorld(rt);
 
     KnifeRig knife = BuildKnifeAndTorch(rt);
     // The travelling shots follow the knife's camera target; the game-over shot starts where the sunset

@@ -1,4 +1,4 @@
-#include "content/PlaceholderWorld.h"
+#include "content/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +57,7 @@ public:
 
 }  // namespace
 
-void BuildPlaceholderWorld(engine::Runtime& rt) {
+void BuildWorld(engine::Runtime& rt) {
     using namespace engine;
     SceneObject* sun = rt.CreateObject("Directional Light");
     sun->GetTransform().SetLocalEulerAngles({50.f, -30.f, 0.f});
