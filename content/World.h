@@ -3,8 +3,8 @@
 
 namespace content {
 
-// Light, sky and a simple lit stand-in of a level (ground, track, knife, paper, stab target), so the
-// window and screenshots show a scene until the real levels are built.
+// What surrounds every level: the sun, the sky (which turns to sunset while the knife runs), the
+// ground and the trees along the track.
 void BuildWorld(engine::Runtime& runtime);
 
 }  // namespace content
