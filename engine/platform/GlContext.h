@@ -18,6 +18,9 @@ enum class OffscreenKind {
     Window,  // a hidden SDL window (an X server, e.g. Xvfb, is needed)
 };
 
+// Keeps the loaded OpenGL driver in memory until the process ends; call once a context is current.
+void PinGlDriver();
+
 // A context for drawing into framebuffer objects only. nullptr with a reason when none can be made.
 std::unique_ptr<GlContext> CreateOffscreenContext(OffscreenKind kind, std::string& error);
 

@@ -51,6 +51,7 @@ public:
             error = "EGL: no OpenGL 3.3 core context";
             return false;
         }
+        PinGlDriver();
         return true;
     }
 

@@ -85,6 +85,8 @@ bool Link(GLuint& program, const char* vs, const char* fs, std::string& error) {
         char log[2048] = {};
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
         error = std::string("program: ") + log;
+        glDeleteProgram(program);
+        program = 0;
         return false;
     }
     return true;

@@ -6,21 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Cli.h"
+#include "support/Cli.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out, err;
-};
+using Result = testsupport::CliResult;
 
-Result RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int code = app::RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+Result RunCli(const std::vector<std::string>& args) { return testsupport::RunCliInProcess(args); }
 
 TEST(AutoplayCommand, PlaysThreeLevelsAndSavesTheProgress) {
     testsupport::TempDir dir;

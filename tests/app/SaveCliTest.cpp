@@ -1,44 +1,22 @@
 // The save and prefs subcommands, through the real binary.
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/Cli.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Result = testsupport::CliResult;
 
 class SaveCli : public ::testing::Test {
 protected:
     Result Run(const std::vector<std::string>& args) {
-        std::string cmd = Quote(EMBERBLADE_BINARY) + " --data-dir " + Quote(data.string());
-        for (auto& a : args) cmd += " " + Quote(a);
-        auto out = dir.Path() / "out.txt", err = dir.Path() / "err.txt";
-        cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-        int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+        std::vector<std::string> all = {"--data-dir", data.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return testsupport::RunBinary(all, dir.Path());
     }
     std::string Get(const std::string& key, const std::string& type, const std::string& sub = "") {
         std::vector<std::string> args = {"save", "get", key, "--type", type};
@@ -55,7 +33,7 @@ protected:
     }
     std::filesystem::path WriteImport(const std::string& text) {
         auto p = dir.Path() / "import.json";
-        std::ofstream(p, std::ios::binary) << text;
+        testsupport::WriteFile(p, text);
         return p;
     }
 

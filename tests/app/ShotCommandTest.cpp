@@ -1,42 +1,23 @@
 // `emberblade shot` and `play` end to end: arguments, pictures with the HUD text, a clean quit.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 
-#include <sys/wait.h>
-
-#include "app/Cli.h"
 #include "engine/render/ImageIO.h"
+#include "support/Cli.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct CliResult {
-    int code;
-    std::string out, err;
-};
+using testsupport::CliResult;
+using testsupport::HaveXvfbRun;
+using testsupport::Shell;
 
-CliResult RunCommand(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = app::RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-int Shell(const std::string& command) {
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+CliResult RunCommand(const std::vector<std::string>& args) { return testsupport::RunCliInProcess(args); }
 
 engine::ImageData ReadPng(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
     engine::ImageData img;
-    EXPECT_TRUE(engine::DecodeImage(bytes, img)) << path;
+    EXPECT_TRUE(engine::DecodeImage(testsupport::ReadFile(path), img)) << path;
     return img;
 }
 
@@ -116,7 +97,6 @@ TEST(PlayCommand, OpensAWindowUnderXvfbAndQuitsCleanlyOnSigterm) {
     std::string cmd = std::string("xvfb-run -a sh -c '") + EMBERBLADE_BINARY + " --data-dir " + dir.Path().string() +
                       " play & P=$!; sleep 2; kill -TERM $P; wait $P' >" + log + " 2>&1";
     EXPECT_EQ(Shell(cmd), 0);
-    std::ifstream in(log);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string text = testsupport::ReadFile(log);
     EXPECT_EQ(text.find("headless"), std::string::npos) << text;  // it really had a window
 }

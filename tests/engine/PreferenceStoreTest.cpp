@@ -1,13 +1,13 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -15,15 +15,8 @@ namespace {
 using engine::PreferenceStore;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 std::vector<fs::path> MovedAside(const fs::path& dir) {
     std::vector<fs::path> out;

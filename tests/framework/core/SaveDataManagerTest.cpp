@@ -4,14 +4,13 @@
 #include <limits>
 #include <random>
 
-#include <zlib.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/core/Compression.h"
 #include "framework/core/JsonSerializer.h"
+#include "support/GzipOfZeros.h"
 #include "support/SaveStoreFixture.h"
 
 namespace {
@@ -47,30 +46,7 @@ std::string StoredPayloadText(const engine::PreferenceStore& prefs, const std::s
     return Compression::DecompressStringGZip(wrapper->Get<JsonDictionary>().Find("data")->Get<std::string>()).value();
 }
 
-// A gzip stream that unpacks to `size` zero bytes.
-std::string GzipOfZeros(size_t size) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
-    const std::string zeros(1 << 20, '\0');
-    std::string out;
-    char buffer[1 << 16];
-    for (size_t left = size; ;) {
-        const size_t piece = std::min(left, zeros.size());
-        left -= piece;
-        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-        stream.avail_in = static_cast<uInt>(piece);
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(buffer);
-            stream.avail_out = sizeof buffer;
-            deflate(&stream, flush);
-            out.append(buffer, sizeof buffer - stream.avail_out);
-        } while (stream.avail_out == 0);
-        if (flush == Z_FINISH) break;
-    }
-    deflateEnd(&stream);
-    return out;
-}
+using testsupport::GzipOfZeros;
 
 class SaveStore : public testsupport::SaveStoreFixture {};
 
