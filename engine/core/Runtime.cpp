@@ -39,6 +39,7 @@ Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)) {
     m_activeScene = Ref<Scene>(untitled.get());
     m_scenes.push_back(std::move(untitled));
     m_lastWall = -1.0;
+    m_startWall = WallSeconds();
 }
 
 Runtime::~Runtime() {
@@ -137,7 +138,8 @@ void Runtime::Frame(float unscaledDt) {
     t.deltaTime = std::min(unscaledDt, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
     t.unscaledTime += unscaledDt;
-    t.realtimeSinceStartup = m_options.fixedStep ? t.realtimeSinceStartup + unscaledDt : t.realtimeSinceStartup + unscaledDt;
+    // On a fixed step real time is the sum of the steps, so tests of real-time waits are exact.
+    t.realtimeSinceStartup = m_options.fixedStep ? t.realtimeSinceStartup + unscaledDt : WallSeconds() - m_startWall;
 
     RunPendingLoads();
 

@@ -175,6 +175,7 @@ private:
     bool m_paused = false;
     bool m_inFrame = false;
     double m_lastWall = -1.0;
+    double m_startWall = 0.0;
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;  // holes (nullptr) filled on compaction
     size_t m_objectCount = 0;
