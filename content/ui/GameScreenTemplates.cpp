@@ -1,11 +1,15 @@
 #include "content/ui/GameScreenTemplates.h"
 
+#include <algorithm>
+
 #include "content/ui/UiKit.h"
 #include "framework/gameplay/GameProgressManager.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/GameScreenManager.h"
 #include "game/GameScreens.h"
+#include "game/GameConfig.h"
 #include "game/GameStateManager.h"
+#include "game/KnifeReport.h"
 #include "game/GameplayEvents.h"
 
 namespace content {
@@ -56,6 +60,29 @@ private:
         group->m_alpha = shown ? 1.f : 0.f;
         group->m_interactable = shown;
         group->m_blocksRaycasts = shown;
+    }
+};
+
+// The heat meter on the game screen: how much of the blade is hot enough to travel all the way,
+// turning red as the steel burns.
+class HeatMeter : public engine::Component {
+public:
+    engine::Ref<Image> m_fill;
+    engine::Ref<Text> m_label;
+    void OnUpdate() override {
+        KnifeReport report = KnifeReport::Read(GetRuntime());
+        const GameplayConfig* config = GameplayConfig::Instance();
+        float full = config && config->MinFillThreshold > 0.f ? config->MinFillThreshold : 1.f;
+        float amount = std::clamp(report.fill / full, 0.f, 1.f);
+        float burn = std::clamp(report.burnt / 0.3f, 0.f, 1.f);
+        if (Image* fill = m_fill.Get()) {
+            fill->m_fillAmount = amount;
+            fill->m_color = glm::mix(glm::vec4(1.f, 0.62f, 0.16f, 1.f), glm::vec4(0.86f, 0.12f, 0.1f, 1.f), burn);
+        }
+        if (Text* label = m_label.Get()) {
+            const char* text = burn > 0.6f ? "TOO HOT!" : amount >= 1.f ? "READY - PRESS GO!" : "HEAT";
+            if (label->m_text != text) label->SetText(text);
+        }
     }
 };
 
@@ -124,6 +151,19 @@ SceneObject* BuildGameScreen(Runtime& rt) {
     }
     screen->m_animator = kit::AddUiAnimator(&flavour->Owner(), kit::LoadContentController(rt, "anim/flavour.json"));
 
+    Image* meter = kit::MakeImage(rt, heatingControls, "HeatMeter", {760.f, 56.f}, {0.f, -560.f}, {0.f, 0.f, 0.f, 0.35f},
+                                  kit::PillSprite());
+    meter->m_raycastTarget = false;
+    Image* fill = kit::MakeImage(rt, &meter->Owner(), "HeatFill", {720.f, 30.f}, {0.f, 0.f}, kit::ACCENT);
+    fill->m_raycastTarget = false;
+    fill->m_type = ImageType::Filled;
+    fill->m_fillMethod = FillMethod::Horizontal;
+    fill->m_fillAmount = 0.f;
+    Text* meterLabel = kit::MakeText(rt, heatingControls, "HeatLabel", "HEAT", 44.f, {1, 1, 1, 1}, {760.f, 70.f}, {0.f, -490.f});
+    meterLabel->m_bold = true;
+    auto* heatMeter = meter->Owner().AddComponent<HeatMeter>();
+    heatMeter->m_fill = fill;
+    heatMeter->m_label = meterLabel;
     kit::MakeButton(rt, heatingControls, "GO!", kit::POSITIVE, {0.f, -760.f}, {520.f, 170.f})
         ->OnClick()
         .AddListener(screen, &GameScreen::Button_GoToSunset);
