@@ -1,7 +1,5 @@
 #include "content/LevelScenes.h"
 
-#include "game/GameManager.h"
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/gameplay/SceneRoot.h"
+#include "game/GameManager.h"
 
 namespace content {
 namespace {
