@@ -36,15 +36,26 @@ template <class T>
 struct Held {
     std::shared_ptr<T> asset;
     bool tried = false;
+
+    static Held& Of() {
+        static Held held;
+        return held;
+    }
+    static T* Get(const char* type) {
+        Held& h = Of();
+        if (!h.tried) {
+            h.tried = true;
+            h.asset = LoadFirst<T>(type, T::FromJsonText);
+        }
+        return h.asset.get();
+    }
+    static void Set(std::shared_ptr<T> asset) {
+        Held& h = Of();
+        h.asset = std::move(asset);
+        // Cleared: look in the folder again on the next use.
+        h.tried = h.asset != nullptr;
+    }
 };
-Held<GameplayConfig>& GameplayHeld() {
-    static Held<GameplayConfig> held;
-    return held;
-}
-Held<AssetsConfig>& AssetsHeld() {
-    static Held<AssetsConfig> held;
-    return held;
-}
 
 // [[time, value], ...], smooth between the points.
 engine::AnimationCurve CurveFromJson(const nlohmann::json& j) {
@@ -80,19 +91,8 @@ std::shared_ptr<GameplayConfig> GameplayConfig::FromJsonText(const std::string& 
     return c;
 }
 
-GameplayConfig* GameplayConfig::Instance() {
-    auto& held = GameplayHeld();
-    if (!held.tried) {
-        held.tried = true;
-        held.asset = LoadFirst<GameplayConfig>("GameplayConfig", FromJsonText);
-    }
-    return held.asset.get();
-}
-
-void GameplayConfig::SetInstance(std::shared_ptr<GameplayConfig> config) {
-    GameplayHeld().asset = std::move(config);
-    GameplayHeld().tried = GameplayHeld().asset != nullptr;
-}
+GameplayConfig* GameplayConfig::Instance() { return Held<GameplayConfig>::Get("GameplayConfig"); }
+void GameplayConfig::SetInstance(std::shared_ptr<GameplayConfig> config) { Held<GameplayConfig>::Set(std::move(config)); }
 
 std::shared_ptr<AssetsConfig> AssetsConfig::FromJsonText(const std::string& text) {
     auto j = nlohmann::json::parse(text, nullptr, false);
@@ -102,16 +102,5 @@ std::shared_ptr<AssetsConfig> AssetsConfig::FromJsonText(const std::string& text
     return c;
 }
 
-AssetsConfig* AssetsConfig::Instance() {
-    auto& held = AssetsHeld();
-    if (!held.tried) {
-        held.tried = true;
-        held.asset = LoadFirst<AssetsConfig>("AssetsConfig", FromJsonText);
-    }
-    return held.asset.get();
-}
-
-void AssetsConfig::SetInstance(std::shared_ptr<AssetsConfig> config) {
-    AssetsHeld().asset = std::move(config);
-    AssetsHeld().tried = AssetsHeld().asset != nullptr;
-}
+AssetsConfig* AssetsConfig::Instance() { return Held<AssetsConfig>::Get("AssetsConfig"); }
+void AssetsConfig::SetInstance(std::shared_ptr<AssetsConfig> config) { Held<AssetsConfig>::Set(std::move(config)); }
