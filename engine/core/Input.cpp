@@ -79,14 +79,12 @@ void InputState::BeginFrame() {
 
 bool InputState::GetPointerHeld() const { return !m_pointers.empty(); }
 bool InputState::GetPointerDown() const {
-    for (auto& p : m_pointers)
-        if (p.phase == PointerPhase::Began) return true;
-    return false;
+    return !m_pointers.empty() && m_pointers.front().phase == PointerPhase::Began;
 }
 bool InputState::GetPointerUp() const {
-    for (auto& p : m_pointers)
-        if (p.phase == PointerPhase::Ended || p.phase == PointerPhase::Canceled) return true;
-    return false;
+    if (m_pointers.empty()) return false;
+    PointerPhase p = m_pointers.front().phase;
+    return p == PointerPhase::Ended || p == PointerPhase::Canceled;
 }
 
 }  // namespace engine

@@ -39,11 +39,13 @@ public:
     const Pointer& GetPointer(int index) const { return m_pointers.at(static_cast<size_t>(index)); }
     const std::vector<Pointer>& Pointers() const { return m_pointers; }
     const Pointer* FindPointer(int id) const;
-    // Mouse-style reading of the first pointer (button 0 only).
+    // Mouse-style reading of the primary pointer: the one pressed first of those now down (a second
+    // finger neither starts nor ends it). Held: any pointer is down.
     bool GetPointerHeld() const;
     bool GetPointerDown() const;
     bool GetPointerUp() const;
-    glm::vec2 PointerPosition() const { return m_lastPosition; }
+    // The primary pointer's position; where the last pointer was when none is down.
+    glm::vec2 PointerPosition() const { return m_pointers.empty() ? m_lastPosition : m_pointers.front().position; }
     bool GetKey(Key key) const { return m_keysHeld.count(key) != 0; }
     bool GetKeyDown(Key key) const { return m_keysDown.count(key) != 0; }
     int ScreenWidth() const { return m_screenWidth; }

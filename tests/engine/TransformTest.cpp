@@ -155,3 +155,27 @@ TEST(Input, FastSequencesShowEveryPressAndRelease) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Input, ASecondFingerNeitherStartsNorEndsThePrimaryPointer) {
+    engine::InputState in;
+    in.PointerDown(1, {10, 10});
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetPointerDown());
+    in.PointerDown(2, {300, 300});
+    in.PointerMove(1, {20, 10});
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetPointerDown()) << "the second finger is not the primary one";
+    EXPECT_EQ(in.PointerPosition(), glm::vec2(20, 10)) << "the primary finger's position, not the latest event's";
+    in.PointerUp(2, {300, 300});
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetPointerUp());
+    EXPECT_TRUE(in.GetPointerHeld());
+    in.PointerUp(1, {25, 10});
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetPointerUp());
+    EXPECT_EQ(in.PointerPosition(), glm::vec2(25, 10));
+}
+
+}  // namespace
