@@ -132,7 +132,9 @@ void UIAnimator::OnUpdate() {
 
 void UIAnimator::OnLateUpdate() {
     engine::Animator* animator = m_animator.Get();
-    if (!animator || !animator->IsActiveAndEnabled() || m_active < 0) return;
+    // The flags are taken when a state is requested, so they hold while it is still incoming. A
+    // stopped animator does not rewrite the pose, and offsetting it again would drift every frame.
+    if (!animator || !animator->IsActiveAndEnabled()) return;
     engine::Transform& t = GetTransform();
     if (m_isRelativePosition) {
         t.SetLocalPosition(t.LocalPosition() + m_startPosition);

@@ -183,3 +183,25 @@ TEST(UIAnimator, DisableStopsTheAnimatorAndEnableResumes) {
     w.ui->SetEnabled(true);
     EXPECT_FALSE(w.animator->Enabled());
 }
+
+TEST(UIAnimator, PositionModesApplyWhileTheFirstStateIsStillIncoming) {
+    // A cross-fade keeps the new state incoming until the fade is over; the requested state's
+    // position mode already holds meanwhile, so the object does not jump when the state is reached.
+    struct Case {
+        const char* what;
+        bool relative, overrideFirst;
+        float expectedX;  // after 0.06 s of a 0.5 s fade into Slide (clip x = 30 by then)
+    } cases[] = {
+        {"relative", true, false, 50.f + 30.f},
+        {"override first position", false, true, 50.f},  // not reached yet: t = 0, stays where it was
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.ui->m_animStates[6].isPositionRelative = c.relative;
+        w.ui->m_animStates[6].overrideFirstPosition = c.overrideFirst;
+        w.ui->PlayAnimation("Slide", nullptr, 0.f, false, 0.5f);
+        w.rt.RunFrames(3);
+        ASSERT_NE(w.ui->IncomingState(), nullptr) << c.what;
+        EXPECT_NEAR(w.object->GetTransform().LocalPosition().x, c.expectedX, 1e-3f) << c.what;
+    }
+}
