@@ -61,6 +61,86 @@ TEST(KnifeBurn, BurnsOnlyAboveThreePercentTenths) {
     }
 }
 
+// Two knife pieces of different sizes (10×10 first, 20×10 second): the fill averages the pieces' alpha
+// ratios, the burn sums red − green over both and measures it against half the first piece's area only.
+TEST(KnifePaint, FillAveragesThePiecesAndBurnIsMeasuredAgainstTheFirst) {
+    struct Texels {
+        int redOnly, greenOnly, alphaOnly;
+    };
+    struct Case {
+        Texels first, second;
+        float fill, burnt;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, 0.f, 0.f},
+        {{0, 0, 25}, {0, 0, 0}, (0.25f * 8.f + 0.f) / 2.f, 0.f},
+        {{0, 0, 0}, {0, 0, 50}, (0.f + 0.25f * 8.f) / 2.f, 0.f},
+        {{10, 0, 0}, {0, 0, 0}, 0.f, 10.f / 50.f},
+        {{0, 0, 0}, {10, 0, 0}, 0.f, 10.f / 50.f},
+        {{10, 0, 0}, {0, 4, 0}, 0.f, 6.f / 50.f},
+        {{2, 6, 0}, {0, 0, 0}, 0.f, -4.f / 50.f},
+    };
+    for (const Case& c : cases) {
+        engine::Runtime rt;
+        rt.BeginBatch();
+        auto piece = [&](const char* name, int w, const Texels& t) {
+            SceneObject* o = rt.CreateObject(name);
+            auto* paint = o->AddComponent<engine::PaintableTexture>();
+            paint->m_width = w;
+            paint->m_height = 10;
+            o->AddComponent<engine::ChannelCounter>();
+            return std::pair{paint, t};
+        };
+        auto first = piece("First", 10, c.first);
+        auto second = piece("Second", 20, c.second);
+        auto* knife = rt.CreateObject("Knife")->AddComponent<KnifeController>();
+        knife->m_knifePieces = {&first.first->GetTransform(), &second.first->GetTransform()};
+        rt.EndBatch();
+        ASSERT_EQ(knife->m_channelCounters.size(), 2u);
+        for (auto [paint, t] : {first, second}) {
+            engine::PaintTexture& tex = paint->MutableTexture();
+            int i = 0;
+            auto set = [&](int n, int channel) {
+                for (int k = 0; k < n; ++k, ++i) tex.Texel(i % paint->m_width, i / paint->m_width)[channel] = 255;
+            };
+            set(t.redOnly, 0);
+            set(t.greenOnly, 1);
+            set(t.alphaOnly, 3);
+            paint->NotifyFullChange();
+        }
+        rt.Step();
+        EXPECT_NEAR(knife->TotalFilledAmount(), c.fill, 1e-5f) << c.first.redOnly << "/" << c.second.alphaOnly;
+        EXPECT_NEAR(knife->TotalBurntAmount(), c.burnt, 1e-5f) << c.first.redOnly << "/" << c.second.redOnly;
+    }
+}
+
+// The burn is weighed by BurntPower before the fill decides the travel.
+TEST(KnifeTravel, BurnWeighsOnTheFillBeforeTheDistanceIsChosen) {
+    struct Case {
+        float fill, burnt, burntPower, expected;
+    } cases[] = {
+        {0.95f, 0.f, 1.f, 20.f}, {0.95f, 0.1f, 1.f, 20.f * 0.85f}, {0.95f, 0.1f, 2.f, 20.f * 0.75f}, {0.95f, 0.1f, 0.f, 20.f},
+    };
+    for (const Case& c : cases) {
+        engine::Runtime rt;
+        engine::LogCapture quiet;  // no screen canvas here
+        auto config = std::make_shared<GameplayConfig>();
+        config->BurntPower = c.burntPower;
+        GameplayConfig::SetInstance(config);
+        SceneObject* start = rt.CreateObject("Start");
+        SceneObject* end = rt.CreateObject("End");
+        end->GetTransform().SetPosition({0.f, 0.f, 20.f});
+        GameManager::Instance()->RegisterStart(start);
+        GameManager::Instance()->RegisterEnd(end);
+        auto* knife = rt.CreateObject("Knife")->AddComponent<KnifeController>();
+        knife->m_filledAmount = c.fill;
+        knife->m_burntAmount = c.burnt;
+        knife->Gameplay_GameStateChangedEvent(GameStates::SUNSET);
+        EXPECT_NEAR(knife->m_stopDistance, c.expected, 1e-4f) << "burnt " << c.burnt << " power " << c.burntPower;
+        EXPECT_TRUE(quiet.Contains("effective fill")) << "the effective fill goes to the log";
+        GameplayConfig::SetInstance(nullptr);
+    }
+}
+
 // A bendable half at the origin with its slicer point at (0, 0, -1): dz = v.z + 1, h = v.y.
 class BendHalf : public ::testing::Test {
 protected:
