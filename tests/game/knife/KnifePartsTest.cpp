@@ -14,6 +14,7 @@
 #include "game/CollisionHelper.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
+#include "game/GameStateManager.h"
 #include "game/GameplayEvents.h"
 #include "game/KnifeController.h"
 #include "game/Sliceable.h"
@@ -138,6 +139,35 @@ TEST(KnifeTravel, BurnWeighsOnTheFillBeforeTheDistanceIsChosen) {
         EXPECT_NEAR(knife->m_stopDistance, c.expected, 1e-4f) << "burnt " << c.burnt << " power " << c.burntPower;
         EXPECT_TRUE(quiet.Contains("effective fill")) << "the effective fill goes to the log";
         GameplayConfig::SetInstance(nullptr);
+    }
+}
+
+// The end trigger wins the level once: not for an untagged collider, not a second time, not for a
+// knife that has already run out of travel.
+TEST(KnifeEndTrigger, FinishesOncePerLevelAndNeverAfterTheStop) {
+    struct Case {
+        const char* tag;
+        bool stopped;
+        int touches, finished;
+    } cases[] = {{"EndOfLevel", false, 1, 1}, {"EndOfLevel", false, 3, 1}, {"Untagged", false, 2, 0}, {"EndOfLevel", true, 1, 0}};
+    for (const Case& c : cases) {
+        engine::Runtime rt;
+        engine::LogCapture quiet;  // no cameras or screens here
+        GameStateManager* states = GameStateManager::Instance();
+        auto* knife = rt.CreateObject("Knife")->AddComponent<KnifeController>();
+        SceneObject* trigger = rt.CreateObject("Trigger");
+        trigger->SetTag(c.tag);
+        auto* collider = trigger->AddComponent<engine::BoxCollider>();
+        knife->Gameplay_GameStateChangedEvent(GameStates::INTRO);
+        knife->m_reachedEnd = c.stopped;
+        int finished = 0;
+        auto count = [&finished](GameStates s) { finished += s == GameStates::FINISHED; };
+        GameplayEvents::GameStateChangedEvent.Add(&finished, count);
+        for (int i = 0; i < c.touches; ++i) knife->OnTriggerEnter(*collider);
+        GameplayEvents::GameStateChangedEvent.Remove(&finished);
+        EXPECT_EQ(finished, c.finished) << c.tag << " stopped " << c.stopped << " touches " << c.touches;
+        EXPECT_EQ(knife->m_hitFinishedLine, c.finished == 1);
+        EXPECT_EQ(states->CurrentState() == GameStates::FINISHED, c.finished == 1);
     }
 }
 
