@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -392,6 +394,27 @@ TEST_F(Torch, AFingerAlreadyDownStartsHeatingFromZeroWhenHeatingBegins) {
     EXPECT_TRUE(painter->Enabled());
     EXPECT_NEAR(torch->m_colourLerp, 1.f / 60.f, 1e-6f);
     EXPECT_NEAR(torch->m_paintbrush->Radius(), 0.35f + 0.4f / 60.f, 1e-5f);
+}
+
+// A moving finger cools from any heat of 0 or more, which may dip below 0 for one frame; the next
+// moving frame sets it back to 0, and the brush never shrinks below its start radius.
+TEST_F(Torch, CoolingMayDipBelowZeroForOneFrameOnly) {
+    rt.GetInput().PointerDown(0, {100, 100});
+    torch->Gameplay_State(GameStates::KNIFE_HEATING);
+    rt.Step();
+    torch->Touch_Input(OVGameplay::TouchArea::PressType::DOWN);
+    struct Case {
+        float heat, afterOne, afterTwo;
+    } cases[] = {{0.f, -0.1f, 0.f}, {0.05f, -0.05f, 0.f}, {0.15f, 0.05f, -0.05f}};
+    glm::vec2 p{100, 100};
+    for (const Case& c : cases) {
+        torch->m_colourLerp = c.heat;
+        Move(p += glm::vec2(5.f, 0.f));
+        EXPECT_NEAR(torch->m_colourLerp, c.afterOne, 1e-5f) << "from " << c.heat;
+        EXPECT_FLOAT_EQ(torch->m_paintbrush->Radius(), glm::mix(0.35f, 0.75f, std::max(c.afterOne, 0.f)));
+        Move(p += glm::vec2(5.f, 0.f));
+        EXPECT_NEAR(torch->m_colourLerp, c.afterTwo, 1e-5f) << "from " << c.heat;
+    }
 }
 
 TEST_F(Torch, StillnessHeatsWithoutMovingAndMotionCools) {
