@@ -130,6 +130,34 @@ TEST_P(LevelLoop, CompleteThenFailThenRestartContinuesAtTheSavedLevel) {
     }
 }
 
+// The unused failing path: the same level comes back, without the game-over event and without the
+// covering transition.
+TEST_P(LevelLoop, FailedScenarioReloadsTheLevelQuietly) {
+    engine::Runtime rt(Options());
+    Boot(rt);
+    AutoplayBot bot(rt, 0.8f, 1);
+    ASSERT_TRUE(bot.WaitForScreen("StartScreen", 200));
+    int gameOvers = 0, completes = 0;
+    GameplayEvents::GameOver.Add(&gameOvers, [&gameOvers] { ++gameOvers; });
+    GameplayEvents::LevelComplete.Add(&completes, [&completes] { ++completes; });
+    probe->states.clear();
+    SceneController::Instance()->FailedScenario();
+    EXPECT_EQ(GameManager::Instance()->Start(), nullptr) << "the markers are forgotten at once";
+    rt.RunFrames(10);
+    GameplayEvents::GameOver.Remove(&gameOvers);
+    GameplayEvents::LevelComplete.Remove(&completes);
+    EXPECT_EQ(gameOvers, 0);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(OVGameplay::GameProgressManager::CurrentLevel(), 0);
+    EXPECT_NE(GameManager::Instance()->Start(), nullptr) << "the reloaded level registered again";
+    EXPECT_EQ(probe->states, std::vector<GameStates>{GameStates::INTRO});
+    // Leaving does not cover the screen; the reloaded level uncovers it as every later level does.
+    std::vector<std::string> t{"Idle"};
+    if (GetParam()) t.push_back("Outro");
+    EXPECT_EQ(probe->transitions, t);
+    rt.Quit();
+}
+
 INSTANTIATE_TEST_SUITE_P(Transitions, LevelLoop, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "On" : "Off"; });
 

@@ -110,3 +110,64 @@ TEST_F(KnifeLevel, BurntKnifeDropsItsBottomFlipsBrokenAndLosesWithoutTravelling)
 }
 
 }  // namespace
+
+namespace {
+
+// Frames until `done` holds, at most `limit`; the number of frames taken, or -1.
+template <class Pred>
+int FramesUntil(engine::Runtime& rt, Pred done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return i;
+        rt.Step();
+    }
+    return done() ? limit : -1;
+}
+
+TEST_F(KnifeLevel, FlightsAndPausesKeepTheirTimesAndEndPoses) {
+    states()->SetState(GameStates::KNIFE_HEATING);
+    Down();
+    HeatWell();
+    Up();
+    engine::Transform* model = knife->m_knifeModel.Get();
+    ASSERT_NE(model, nullptr);
+    GameManager* gm = GameManager::Instance();
+    const glm::vec3 up(0.f, knife->m_heightOffset, 0.f);
+
+    // Back to the start marker in 0.5 s, then a 0.5 s pause before it drives.
+    states()->SetState(GameStates::SUNSET);
+    StepSeconds(0.55f);
+    EXPECT_NEAR(glm::distance(model->Position(), gm->StartPos() + up), 0.f, 1e-4f);
+    EXPECT_NEAR(glm::length(model->EulerAngles()), 0.f, 1e-3f);
+    EXPECT_FALSE(knife->m_canMove);
+    StepSeconds(0.4f);
+    EXPECT_FALSE(knife->m_canMove) << "still pausing at 0.95 s";
+    StepSeconds(0.1f);
+    EXPECT_TRUE(knife->m_canMove);
+
+    // The jump into the stab target takes 1.5 s and only then shows the level-complete screen.
+    ASSERT_GE(FramesUntil(rt, [&] { return states()->CurrentState() == GameStates::FINISHED; }, 300), 0);
+    EXPECT_FALSE(knife->m_canMove);
+    StepSeconds(1.4f);
+    EXPECT_NE(CurrentScreen(), "LevelCompleteScreen") << "still in the air at 1.4 s";
+    StepSeconds(0.15f);
+    EXPECT_EQ(CurrentScreen(), "LevelCompleteScreen");
+    EXPECT_NEAR(glm::distance(model->Position(), gm->StabObjectPos() + up), 0.f, 1e-4f);
+    EXPECT_NEAR(glm::length(model->EulerAngles()), 0.f, 1e-3f);
+}
+
+TEST_F(KnifeLevel, GameOverScreenFollowsTheStopByOneAndAHalfSeconds) {
+    states()->SetState(GameStates::KNIFE_HEATING);
+    Down();
+    for (int i = 0; i < 20; ++i) Frame({-14.f, 0.f});
+    Up();
+    states()->SetState(GameStates::SUNSET);
+    ASSERT_GE(FramesUntil(rt, [&] { return knife->m_reachedEnd; }, 600), 0);
+    EXPECT_FALSE(knife->m_canMove);
+    EXPECT_FALSE(knife->m_triggerColliders.front()->IsTrigger()) << "a stopped knife is solid";
+    StepSeconds(1.4f);
+    EXPECT_NE(CurrentScreen(), "GameOverScreen");
+    StepSeconds(0.15f);
+    EXPECT_EQ(CurrentScreen(), "GameOverScreen");
+}
+
+}  // namespace

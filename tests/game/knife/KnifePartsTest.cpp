@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -14,6 +16,7 @@
 #include "game/CollisionHelper.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
+#include "game/GameStateManager.h"
 #include "game/GameplayEvents.h"
 #include "game/KnifeController.h"
 #include "game/Sliceable.h"
@@ -58,6 +61,115 @@ TEST(KnifeBurn, BurnsOnlyAboveThreePercentTenths) {
         EXPECT_EQ(knife->m_burnt, c.burnt) << c.redOnly << " red texels";
         EXPECT_EQ(static_cast<bool>(knife->m_knifeBottom->m_generatedRigidbody), c.burnt);
         EXPECT_NEAR(knife->m_filledAmount, c.redOnly / 100.f * 8.f, 1e-5f);
+    }
+}
+
+// Two knife pieces of different sizes (10×10 first, 20×10 second): the fill averages the pieces' alpha
+// ratios, the burn sums red − green over both and measures it against half the first piece's area only.
+TEST(KnifePaint, FillAveragesThePiecesAndBurnIsMeasuredAgainstTheFirst) {
+    struct Texels {
+        int redOnly, greenOnly, alphaOnly;
+    };
+    struct Case {
+        Texels first, second;
+        float fill, burnt;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, 0.f, 0.f},
+        {{0, 0, 25}, {0, 0, 0}, (0.25f * 8.f + 0.f) / 2.f, 0.f},
+        {{0, 0, 0}, {0, 0, 50}, (0.f + 0.25f * 8.f) / 2.f, 0.f},
+        {{10, 0, 0}, {0, 0, 0}, 0.f, 10.f / 50.f},
+        {{0, 0, 0}, {10, 0, 0}, 0.f, 10.f / 50.f},
+        {{10, 0, 0}, {0, 4, 0}, 0.f, 6.f / 50.f},
+        {{2, 6, 0}, {0, 0, 0}, 0.f, -4.f / 50.f},
+    };
+    for (const Case& c : cases) {
+        engine::Runtime rt;
+        rt.BeginBatch();
+        auto piece = [&](const char* name, int w, const Texels& t) {
+            SceneObject* o = rt.CreateObject(name);
+            auto* paint = o->AddComponent<engine::PaintableTexture>();
+            paint->m_width = w;
+            paint->m_height = 10;
+            o->AddComponent<engine::ChannelCounter>();
+            return std::pair{paint, t};
+        };
+        auto first = piece("First", 10, c.first);
+        auto second = piece("Second", 20, c.second);
+        auto* knife = rt.CreateObject("Knife")->AddComponent<KnifeController>();
+        knife->m_knifePieces = {&first.first->GetTransform(), &second.first->GetTransform()};
+        rt.EndBatch();
+        ASSERT_EQ(knife->m_channelCounters.size(), 2u);
+        for (auto [paint, t] : {first, second}) {
+            engine::PaintTexture& tex = paint->MutableTexture();
+            int i = 0;
+            auto set = [&](int n, int channel) {
+                for (int k = 0; k < n; ++k, ++i) tex.Texel(i % paint->m_width, i / paint->m_width)[channel] = 255;
+            };
+            set(t.redOnly, 0);
+            set(t.greenOnly, 1);
+            set(t.alphaOnly, 3);
+            paint->NotifyFullChange();
+        }
+        rt.Step();
+        EXPECT_NEAR(knife->TotalFilledAmount(), c.fill, 1e-5f) << c.first.redOnly << "/" << c.second.alphaOnly;
+        EXPECT_NEAR(knife->TotalBurntAmount(), c.burnt, 1e-5f) << c.first.redOnly << "/" << c.second.redOnly;
+    }
+}
+
+// The burn is weighed by BurntPower before the fill decides the travel.
+TEST(KnifeTravel, BurnWeighsOnTheFillBeforeTheDistanceIsChosen) {
+    struct Case {
+        float fill, burnt, burntPower, expected;
+    } cases[] = {
+        {0.95f, 0.f, 1.f, 20.f}, {0.95f, 0.1f, 1.f, 20.f * 0.85f}, {0.95f, 0.1f, 2.f, 20.f * 0.75f}, {0.95f, 0.1f, 0.f, 20.f},
+    };
+    for (const Case& c : cases) {
+        engine::Runtime rt;
+        engine::LogCapture quiet;  // no screen canvas here
+        auto config = std::make_shared<GameplayConfig>();
+        config->BurntPower = c.burntPower;
+        GameplayConfig::SetInstance(config);
+        SceneObject* start = rt.CreateObject("Start");
+        SceneObject* end = rt.CreateObject("End");
+        end->GetTransform().SetPosition({0.f, 0.f, 20.f});
+        GameManager::Instance()->RegisterStart(start);
+        GameManager::Instance()->RegisterEnd(end);
+        auto* knife = rt.CreateObject("Knife")->AddComponent<KnifeController>();
+        knife->m_filledAmount = c.fill;
+        knife->m_burntAmount = c.burnt;
+        knife->Gameplay_GameStateChangedEvent(GameStates::SUNSET);
+        EXPECT_NEAR(knife->m_stopDistance, c.expected, 1e-4f) << "burnt " << c.burnt << " power " << c.burntPower;
+        EXPECT_TRUE(quiet.Contains("effective fill")) << "the effective fill goes to the log";
+        GameplayConfig::SetInstance(nullptr);
+    }
+}
+
+// The end trigger wins the level once: not for an untagged collider, not a second time, not for a
+// knife that has already run out of travel.
+TEST(KnifeEndTrigger, FinishesOncePerLevelAndNeverAfterTheStop) {
+    struct Case {
+        const char* tag;
+        bool stopped;
+        int touches, finished;
+    } cases[] = {{"EndOfLevel", false, 1, 1}, {"EndOfLevel", false, 3, 1}, {"Untagged", false, 2, 0}, {"EndOfLevel", true, 1, 0}};
+    for (const Case& c : cases) {
+        engine::Runtime rt;
+        engine::LogCapture quiet;  // no cameras or screens here
+        GameStateManager* states = GameStateManager::Instance();
+        auto* knife = rt.CreateObject("Knife")->AddComponent<KnifeController>();
+        SceneObject* trigger = rt.CreateObject("Trigger");
+        trigger->SetTag(c.tag);
+        auto* collider = trigger->AddComponent<engine::BoxCollider>();
+        knife->Gameplay_GameStateChangedEvent(GameStates::INTRO);
+        knife->m_reachedEnd = c.stopped;
+        int finished = 0;
+        auto count = [&finished](GameStates s) { finished += s == GameStates::FINISHED; };
+        GameplayEvents::GameStateChangedEvent.Add(&finished, count);
+        for (int i = 0; i < c.touches; ++i) knife->OnTriggerEnter(*collider);
+        GameplayEvents::GameStateChangedEvent.Remove(&finished);
+        EXPECT_EQ(finished, c.finished) << c.tag << " stopped " << c.stopped << " touches " << c.touches;
+        EXPECT_EQ(knife->m_hitFinishedLine, c.finished == 1);
+        EXPECT_EQ(states->CurrentState() == GameStates::FINISHED, c.finished == 1);
     }
 }
 
@@ -282,6 +394,27 @@ TEST_F(Torch, AFingerAlreadyDownStartsHeatingFromZeroWhenHeatingBegins) {
     EXPECT_TRUE(painter->Enabled());
     EXPECT_NEAR(torch->m_colourLerp, 1.f / 60.f, 1e-6f);
     EXPECT_NEAR(torch->m_paintbrush->Radius(), 0.35f + 0.4f / 60.f, 1e-5f);
+}
+
+// A moving finger cools from any heat of 0 or more, which may dip below 0 for one frame; the next
+// moving frame sets it back to 0, and the brush never shrinks below its start radius.
+TEST_F(Torch, CoolingMayDipBelowZeroForOneFrameOnly) {
+    rt.GetInput().PointerDown(0, {100, 100});
+    torch->Gameplay_State(GameStates::KNIFE_HEATING);
+    rt.Step();
+    torch->Touch_Input(OVGameplay::TouchArea::PressType::DOWN);
+    struct Case {
+        float heat, afterOne, afterTwo;
+    } cases[] = {{0.f, -0.1f, 0.f}, {0.05f, -0.05f, 0.f}, {0.15f, 0.05f, -0.05f}};
+    glm::vec2 p{100, 100};
+    for (const Case& c : cases) {
+        torch->m_colourLerp = c.heat;
+        Move(p += glm::vec2(5.f, 0.f));
+        EXPECT_NEAR(torch->m_colourLerp, c.afterOne, 1e-5f) << "from " << c.heat;
+        EXPECT_FLOAT_EQ(torch->m_paintbrush->Radius(), glm::mix(0.35f, 0.75f, std::max(c.afterOne, 0.f)));
+        Move(p += glm::vec2(5.f, 0.f));
+        EXPECT_NEAR(torch->m_colourLerp, c.afterTwo, 1e-5f) << "from " << c.heat;
+    }
 }
 
 TEST_F(Torch, StillnessHeatsWithoutMovingAndMotionCools) {
