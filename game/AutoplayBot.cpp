@@ -73,14 +73,6 @@ bool AutoplayBot::TapButton(const std::string& name) {
     return true;
 }
 
-float AutoplayBot::HeatSeconds() const {
-    // Rows of the sweep: a good player covers the blade in five, a poor one in one.
-    float rows = std::round(1.f + 4.f * m_skill);
-    float pixels = 336.f + 98.f + rows * (644.f + 42.f);
-    float frames = pixels / Speed() + static_cast<float>(Linger()) * (rows * 2.f + 2.f);
-    return frames * m_runtime.Options().frameStep;
-}
-
 float AutoplayBot::Speed() const { return m_skill < 0.3f ? 32.f : 8.f + 6.f * m_skill; }
 
 int AutoplayBot::Linger() const { return m_skill >= 0.6f ? 0 : static_cast<int>((0.6f - m_skill) * 80.f); }

@@ -32,8 +32,6 @@ public:
     bool WaitForScreen(const std::string& screen, int64_t maxFrames);
     // Taps the centre of the named button on the current screen; false when it is not there.
     bool TapButton(const std::string& buttonObjectName);
-    // Seconds of heating the bot aims for at its skill.
-    float HeatSeconds() const;
     // Holds a finger on the screen and plays the torch over the blade, as the skill allows.
     void Heat();
 

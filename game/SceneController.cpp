@@ -13,27 +13,21 @@ void LevelTransition::OnCreate() {
     if (auto* a = m_animator.Get()) a->PlayAnimation(ANIM_IDLE, nullptr);
 }
 
-void LevelTransition::PlayIntro(std::function<void()> callback) {
+void LevelTransition::Play(const char* animation, std::function<void()> callback) {
     auto* a = m_animator.Get();
     if (!a) {
+        // Nothing to show: the caller's step goes ahead at once.
         if (callback) callback();
         return;
     }
-    a->PlayAnimation(ANIM_INTRO, [callback] {
+    a->PlayAnimation(animation, [callback] {
         if (callback) callback();
     });
 }
 
-void LevelTransition::PlayOutro(std::function<void()> callback) {
-    auto* a = m_animator.Get();
-    if (!a) {
-        if (callback) callback();
-        return;
-    }
-    a->PlayAnimation(ANIM_OUTRO, [callback] {
-        if (callback) callback();
-    });
-}
+void LevelTransition::PlayIntro(std::function<void()> callback) { Play(ANIM_INTRO, std::move(callback)); }
+
+void LevelTransition::PlayOutro(std::function<void()> callback) { Play(ANIM_OUTRO, std::move(callback)); }
 
 void SceneController::GenerateScenario() {
     int level = OVGameplay::GameProgressManager::CurrentLevel();
@@ -54,22 +48,18 @@ void SceneController::FinishedLoading_callback() {
         if (auto* t = m_transition.Get()) t->PlayOutro();
 }
 
-void SceneController::LoadNextLevel() {
-    LevelTransition* t = m_transition.Get();
-    if (!m_useTransition || !t) {
-        SetLevelComplete();
-        return;
-    }
-    t->PlayIntro([this] { SetLevelComplete(); });
-}
+void SceneController::LoadNextLevel() { LeaveLevel([this] { SetLevelComplete(); }); }
 
-void SceneController::ReloadLevel() {
+void SceneController::ReloadLevel() { LeaveLevel([this] { SetLevelFailed(); }); }
+
+void SceneController::LeaveLevel(std::function<void()> step) {
+    // The level is left only once the screen is covered, when there is a cover to play.
     LevelTransition* t = m_transition.Get();
     if (!m_useTransition || !t) {
-        SetLevelFailed();
+        step();
         return;
     }
-    t->PlayIntro([this] { SetLevelFailed(); });
+    t->PlayIntro(std::move(step));
 }
 
 void SceneController::SetLevelComplete() {

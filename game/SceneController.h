@@ -19,6 +19,9 @@ public:
     void PlayIntro(std::function<void()> callback = nullptr);
     void PlayOutro(std::function<void()> callback = nullptr);
     OVCore::UI::UIAnimator* GetAnimator() const { return m_animator.Get(); }
+
+private:
+    void Play(const char* animation, std::function<void()> callback);
 };
 
 class SceneController : public engine::SceneSingleton<SceneController> {
@@ -41,5 +44,6 @@ public:
     bool FirstLoad() const { return m_firstLoad; }
 
 private:
+    void LeaveLevel(std::function<void()> step);
     bool m_firstLoad = true;
 };
