@@ -1,0 +1,7 @@
+#include "content/showcase/ShowcasePanels.h"
+
+namespace content {
+
+void AddControlsPanels(std::vector<ShowcasePanel>&) {}
+
+}  // namespace content
