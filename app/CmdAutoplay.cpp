@@ -7,7 +7,7 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/AutoplayBot.h"
+#include "game/knife/AutoplayBot.h"
 
 namespace app {
 

@@ -10,7 +10,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/core/JsonSerializer.h"
 #include "framework/core/SaveDataManager.h"
-#include "game/ProjectSaveDataInterface.h"
+#include "game/flow/ProjectSaveDataInterface.h"
 
 namespace app {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/ShotSystem.h"
-#include "game/AutoplayBot.h"
+#include "game/knife/AutoplayBot.h"
 
 namespace app {
 

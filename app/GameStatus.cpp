@@ -1,6 +1,6 @@
 #include "app/GameStatus.h"
 
-#include "game/GameStateManager.h"
+#include "game/flow/GameStateManager.h"
 
 namespace app {
 

@@ -8,11 +8,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
-#include "game/BendMesh.h"
-#include "game/GameConfig.h"
-#include "game/GameManager.h"
-#include "game/GameStateManager.h"
-#include "game/KnifeController.h"
+#include "game/knife/BendMesh.h"
+#include "game/flow/GameConfig.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameStateManager.h"
+#include "game/knife/KnifeController.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "content/LevelScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "framework/gameplay/SceneHandler.h"
+#include "framework/gameplay/scenes/SceneHandler.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/core/SaveDataManager.h"
-#include "game/ProjectSaveDataInterface.h"
+#include "game/flow/ProjectSaveDataInterface.h"
 #include "tests/support/TempDir.h"
 
 namespace {

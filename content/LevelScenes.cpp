@@ -8,8 +8,8 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "framework/gameplay/SceneRoot.h"
-#include "game/GameManager.h"
+#include "framework/gameplay/scenes/SceneRoot.h"
+#include "game/flow/GameManager.h"
 
 namespace content {
 namespace {

@@ -10,7 +10,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyGradient.h"
 #include "engine/core/Time.h"
-#include "game/GameplayEvents.h"
+#include "game/flow/GameplayEvents.h"
+#include "game/flow/SunsetSky.h"
 #include "engine/ui/Ui.h"
 
 namespace content {
@@ -28,32 +29,6 @@ engine::SceneObject* Solid(engine::Runtime& rt, const char* name, std::shared_pt
 }
 
 glm::vec4 Rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1.f}; }
-
-// The day turns to sunset while the knife runs, and back to day for the next level's heating.
-class SunsetSky : public engine::Component {
-public:
-    engine::Ref<engine::SkyGradient> m_sky;
-    engine::Ref<engine::Light> m_sun;
-    float m_blend = 0.f;   // 0 day, 1 sunset
-    float m_target = 0.f;
-
-    void OnCreate() override { GameplayEvents::GameStateChangedEvent.Add(this, &SunsetSky::Gameplay_GameStateChangedEvent); }
-    void OnDestroy() override { GameplayEvents::GameStateChangedEvent.Remove(this, &SunsetSky::Gameplay_GameStateChangedEvent); }
-    void Gameplay_GameStateChangedEvent(GameStates state) {
-        m_target = state == GameStates::SUNSET || state == GameStates::FINISHED ? 1.f : 0.f;
-        if (state == GameStates::INTRO) m_blend = 0.f;
-    }
-    void OnUpdate() override {
-        float step = engine::Time::DeltaTime() / 1.5f;
-        m_blend = m_blend < m_target ? std::min(m_target, m_blend + step) : std::max(m_target, m_blend - step);
-        auto* sky = m_sky.Get();
-        if (!sky) return;
-        sky->m_topColor = glm::mix(Rgb(92, 148, 222), Rgb(86, 72, 150), m_blend);
-        sky->m_horizonColor = glm::mix(Rgb(255, 206, 160), Rgb(255, 140, 90), m_blend);
-        sky->m_bottomColor = glm::mix(Rgb(120, 110, 120), Rgb(110, 80, 96), m_blend);
-        if (auto* sun = m_sun.Get()) sun->m_color = glm::mix(glm::vec3(1.f, 0.93f, 0.82f), glm::vec3(1.f, 0.72f, 0.5f), m_blend);
-    }
-};
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Runtime.h"
-#include "game/BlowTorchController.h"
-#include "game/KnifeController.h"
+#include "game/knife/BlowTorchController.h"
+#include "game/knife/KnifeController.h"
 
 namespace content {
 

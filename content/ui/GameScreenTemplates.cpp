@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "content/ui/UiKit.h"
-#include "framework/gameplay/GameProgressManager.h"
+#include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/ui/ScreenManager.h"
-#include "game/GameScreenManager.h"
-#include "game/GameScreens.h"
-#include "game/GameConfig.h"
-#include "game/GameStateManager.h"
-#include "game/KnifeReport.h"
-#include "game/GameplayEvents.h"
+#include "game/flow/GameScreenManager.h"
+#include "game/flow/GameScreens.h"
+#include "game/flow/GameConfig.h"
+#include "game/flow/GameStateManager.h"
+#include "game/knife/KnifeReport.h"
+#include "game/flow/GameplayEvents.h"
+#include "game/flow/ScreenWidgets.h"
 
 namespace content {
 namespace {
@@ -18,73 +19,6 @@ namespace {
 using engine::Runtime;
 using engine::SceneObject;
 using namespace engine::ui;
-
-// Shows "LEVEL n" for the level being played; refreshed whenever its screen appears.
-class LevelNumberLabel : public engine::Component {
-public:
-    engine::Ref<Text> m_text;
-    std::string m_format = "LEVEL {}";
-    void OnEnable() override { Refresh(); }
-    void OnUpdate() override { Refresh(); }
-
-private:
-    void Refresh() {
-        Text* t = m_text.Get();
-        if (!t) return;
-        std::string s = m_format;
-        auto at = s.find("{}");
-        if (at != std::string::npos) s.replace(at, 2, std::to_string(OVGameplay::GameProgressManager::CurrentLevel() + 1));
-        if (s != t->m_text) t->SetText(s);
-    }
-};
-
-// Shows its object (through a canvas group) only while the game is in one state: the heating
-// controls fade out once the knife is on its way.
-class ShownInState : public engine::Component {
-public:
-    GameStates m_state = GameStates::KNIFE_HEATING;
-    void OnCreate() override {
-        GameplayEvents::GameStateChangedEvent.Add(this, &ShownInState::Gameplay_GameStateChangedEvent);
-        if (auto* states = GameStateManager::InstanceIfExists()) Apply(states->CurrentState());
-    }
-    void OnDestroy() override {
-        GameplayEvents::GameStateChangedEvent.Remove(this, &ShownInState::Gameplay_GameStateChangedEvent);
-    }
-    void Gameplay_GameStateChangedEvent(GameStates state) { Apply(state); }
-
-private:
-    void Apply(GameStates state) {
-        auto* group = GetComponent<CanvasGroup>();
-        if (!group) group = Owner().AddComponent<CanvasGroup>();
-        bool shown = state == m_state;
-        group->m_alpha = shown ? 1.f : 0.f;
-        group->m_interactable = shown;
-        group->m_blocksRaycasts = shown;
-    }
-};
-
-// The heat meter on the game screen: how much of the blade is hot enough to travel all the way,
-// turning red as the steel burns.
-class HeatMeter : public engine::Component {
-public:
-    engine::Ref<Image> m_fill;
-    engine::Ref<Text> m_label;
-    void OnUpdate() override {
-        KnifeReport report = KnifeReport::Read(GetRuntime());
-        const GameplayConfig* config = GameplayConfig::Instance();
-        float full = config && config->MinFillThreshold > 0.f ? config->MinFillThreshold : 1.f;
-        float amount = std::clamp(report.fill / full, 0.f, 1.f);
-        float burn = std::clamp(report.burnt / 0.3f, 0.f, 1.f);
-        if (Image* fill = m_fill.Get()) {
-            fill->m_fillAmount = amount;
-            fill->m_color = glm::mix(glm::vec4(1.f, 0.62f, 0.16f, 1.f), glm::vec4(0.86f, 0.12f, 0.1f, 1.f), burn);
-        }
-        if (Text* label = m_label.Get()) {
-            const char* text = burn > 0.6f ? "TOO HOT!" : amount >= 1.f ? "READY - PRESS GO!" : "HEAT";
-            if (label->m_text != text) label->SetText(text);
-        }
-    }
-};
 
 // A stretched full-screen root with the screen component on it.
 template <class S>

@@ -3,7 +3,7 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/GameConfig.h"
+#include "game/flow/GameConfig.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "content/Content.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Runtime.h"
-#include "game/CameraManager.h"
-#include "game/GameStateManager.h"
-#include "game/GameplayEvents.h"
+#include "game/flow/CameraManager.h"
+#include "game/flow/GameStateManager.h"
+#include "game/flow/GameplayEvents.h"
 
 namespace {
 

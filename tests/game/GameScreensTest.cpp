@@ -5,10 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/GameManager.h"
-#include "game/GameScreenManager.h"
-#include "game/GameScreens.h"
-#include "game/GameplayEvents.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScreenManager.h"
+#include "game/flow/GameScreens.h"
+#include "game/flow/GameplayEvents.h"
 
 namespace {
 

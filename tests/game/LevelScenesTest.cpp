@@ -8,8 +8,8 @@
 #include "content/LevelScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "framework/gameplay/SceneHandler.h"
-#include "framework/gameplay/SceneRoot.h"
+#include "framework/gameplay/scenes/SceneHandler.h"
+#include "framework/gameplay/scenes/SceneRoot.h"
 
 using content::LevelObjectData;
 using content::LevelDesc;

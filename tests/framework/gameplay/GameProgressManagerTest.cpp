@@ -1,4 +1,4 @@
-#include "framework/gameplay/GameProgressManager.h"
+#include "framework/gameplay/progression/GameProgressManager.h"
 
 #include <gtest/gtest.h>
 

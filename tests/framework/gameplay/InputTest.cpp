@@ -10,10 +10,10 @@
 #include "framework/core/CoreEvents.h"
 #include "framework/core/InputController.h"
 #include "framework/core/ServiceHub.h"
-#include "framework/gameplay/InputExtension.h"
-#include "framework/gameplay/OVInput.h"
-#include "framework/gameplay/SwipeDetector.h"
-#include "framework/gameplay/TouchArea.h"
+#include "framework/gameplay/input/InputExtension.h"
+#include "framework/gameplay/input/OVInput.h"
+#include "framework/gameplay/input/SwipeDetector.h"
+#include "framework/gameplay/input/TouchArea.h"
 
 using OVGameplay::OVInput;
 using OVGameplay::SwipeDetector;

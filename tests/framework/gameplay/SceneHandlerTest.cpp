@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "framework/gameplay/SceneHandler.h"
-#include "framework/gameplay/SceneHelper.h"
-#include "framework/gameplay/SceneRoot.h"
+#include "framework/gameplay/scenes/SceneHandler.h"
+#include "framework/gameplay/scenes/SceneHelper.h"
+#include "framework/gameplay/scenes/SceneRoot.h"
 
 using OVGameplay::LoopedListIndex;
 using OVGameplay::MultiSceneListData;

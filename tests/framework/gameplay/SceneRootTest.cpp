@@ -3,8 +3,8 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/Runtime.h"
-#include "framework/gameplay/SceneHandler.h"
-#include "framework/gameplay/SceneRoot.h"
+#include "framework/gameplay/scenes/SceneHandler.h"
+#include "framework/gameplay/scenes/SceneRoot.h"
 
 using OVGameplay::SceneHandler;
 using OVGameplay::SceneRoot;

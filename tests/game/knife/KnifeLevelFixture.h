@@ -12,12 +12,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Ui.h"
 #include "framework/ui/ScreenManager.h"
-#include "game/GameConfig.h"
-#include "game/GameManager.h"
-#include "game/GameScreenManager.h"
-#include "game/GameStateManager.h"
-#include "game/GameplayEvents.h"
-#include "game/KnifeController.h"
+#include "game/flow/GameConfig.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScreenManager.h"
+#include "game/flow/GameStateManager.h"
+#include "game/flow/GameplayEvents.h"
+#include "game/knife/KnifeController.h"
 
 // Four sheets, two blocks, the end trigger 9 m after the start and the level's end 14 m after it.
 inline constexpr const char* TEST_LEVEL = R"({

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/paint/PaintableTexture.h"
 #include "engine/render/Material.h"
-#include "game/BendMesh.h"
-#include "game/BlowTorchController.h"
-#include "game/Sliceable.h"
+#include "game/knife/BendMesh.h"
+#include "game/knife/BlowTorchController.h"
+#include "game/knife/Sliceable.h"
 #include "tests/game/knife/KnifeLevelFixture.h"
 
 namespace {

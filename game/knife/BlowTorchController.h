@@ -1,0 +1,52 @@
+#pragma once
+// The blow torch: a finger on the screen plays its flame over the blade. Dragging moves the torch,
+// holding still heats the flame, which changes the colour and size of the paint it lays.
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/paint/Painter.h"
+#include "framework/gameplay/input/TouchArea.h"
+#include "game/flow/GameStates.h"
+
+// Colour as a function of t in 0..1 through sorted keys; clamped outside them.
+struct ColorGradient {
+    struct Key {
+        float time;
+        glm::vec4 color;
+    };
+    std::vector<Key> keys;
+    glm::vec4 Evaluate(float t) const;
+};
+
+class BlowTorchController : public engine::Component {
+public:
+    engine::Ref<engine::Transform> m_knifeModelTransform;
+    engine::Ref<engine::HitBetweenPainter> m_painter;
+    engine::Ref<engine::SphereBrush> m_paintbrush;
+    ColorGradient m_gradient;
+    float m_heatSpeed = 1.f;
+    float m_cooldownSpeed = 6.f;
+    float m_startRadius = 0.35f;
+    float m_endRadius = 0.75f;
+
+    float m_colourLerp = 0.f;
+    bool m_inputEnabled = false;
+    bool m_mouseDown = false;
+    glm::vec2 m_lastMousePosition{0.f};
+    glm::vec3 m_startingPos{0.f};
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnUpdate() override { UpdateInput(); }
+    void Touch_Input(OVGameplay::TouchArea::PressType press);
+    void Gameplay_State(GameStates state);
+    void UpdateInput();
+
+private:
+    void SetPainterEnabled(bool enabled);
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The knife of the level: measures the heat paint, decides how far the knife travels, flies it back
+// to the start marker, drives it along +z and ends the level (stab target or game over).
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/paint/ChannelCounter.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "framework/ui/UIAnimator.h"
+#include "game/flow/GameStates.h"
+#include "game/knife/RuntimePhysicsObject.h"
+
+class KnifeController : public engine::Component {
+public:
+    static constexpr const char* ANIM_HEATING = "Heating";
+    static constexpr const char* ANIM_KNIFE_FLIP = "Knife-Flip";
+    static constexpr const char* ANIM_FLIP_BROKEN = "Flip-Broken";
+    static constexpr const char* ANIM_SLICING = "Slicing";
+    static constexpr float BURNT_TRIGGER_PERC = 0.3f;
+    static constexpr float EXTRA_ROTATION = -720.f;
+    static constexpr float START_ROTATION_Y = 0.f;
+
+    engine::Ref<RuntimePhysicsObject> m_knifeBottom;
+    engine::Ref<engine::Transform> m_knifeModel;
+    engine::Ref<engine::Transform> m_camTarget;
+    engine::Ref<engine::Transform> m_woodChipSpawnPoint;
+    engine::Ref<engine::Rigidbody> m_rigid;
+    std::vector<engine::Ref<engine::Collider>> m_triggerColliders;
+    float m_heightOffset = 0.f;
+    engine::Ref<OVCore::UI::UIAnimator> m_animator;
+    std::vector<engine::Ref<engine::Transform>> m_knifePieces;
+
+    std::vector<engine::Ref<engine::ChannelCounter>> m_channelCounters;
+    float m_filledAmount = 0.f;
+    float m_burntAmount = 0.f;
+    float m_stopDistance = 0.f;
+    float m_totalMovedDistZ = 0.f;
+    bool m_hitFinishedLine = false;
+    bool m_canMove = false;
+    bool m_reachedEnd = false;
+    bool m_burnt = false;
+    glm::vec3 m_startPos{0.f};
+    glm::vec3 m_knifeModelStartPos{0.f};
+    glm::vec3 m_knifeModelStartRot{0.f};
+    engine::Ref<engine::Transform> m_camTargetOriginalParent;
+    std::vector<engine::Ref<engine::SceneObject>> m_spawnedVFX;
+
+    KnifeController();
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnUpdate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    void Gameplay_GameStateChangedEvent(GameStates state);
+    void Anim_CheckThrowWeapon();
+    void SetCollidersState(bool triggerEnabled);
+    void ResetChannelCounters();
+    float TotalFilledAmount() const;
+    float TotalBurntAmount() const;
+    void SpawnWoodChipVFX();
+
+    engine::Routine MoveToStartRoutine();
+    engine::Routine MoveToStabObject();
+    engine::Routine GameOverRoutine();
+
+    // The distance this knife may travel for a fill and a level distance (see the SUNSET reaction).
+    static float TravelDistance(float effectiveFill, float levelDistance, float minFillThreshold, float minTravelDist);
+
+private:
+    void UpdatePaint();
+    void UpdateMovement();
+    void SetAnimatorEnabled(bool enabled);
+    void Play(const char* state, float crossFade, OVCore::UI::UIAnimator::Callback onFinished = nullptr);
+};

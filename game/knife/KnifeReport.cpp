@@ -1,0 +1,19 @@
+#include "game/knife/KnifeReport.h"
+
+#include <algorithm>
+
+#include "game/flow/GameManager.h"
+#include "game/knife/KnifeController.h"
+
+KnifeReport KnifeReport::Read(engine::Runtime& runtime) {
+    KnifeReport r;
+    if (auto* knife = runtime.FindObjectOfType<KnifeController>()) {
+        r.fill = knife->m_filledAmount;
+        r.burnt = knife->m_burntAmount;
+        GameManager* gm = GameManager::InstanceIfExists();
+        float distance = gm ? gm->GetLevelDistance() : 0.f;
+        // A burnt knife is thrown and never travels.
+        r.travel = distance > 0.f && !knife->m_burnt ? std::clamp(knife->m_stopDistance / distance, 0.f, 1.f) : 0.f;
+    }
+    return r;
+}

@@ -1,0 +1,69 @@
+#include "game/knife/Sliceable.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/slicing/Sliceable.h"
+#include "game/flow/GameManager.h"
+
+void SliceablePaper::Throw() {
+    Sliceable::Throw();
+    SlicedTag* tag = m_slicedTag.Get();
+    if (!tag || tag->SideTag == SlicedTag::Side::NONE) return;
+    m_meshRenderer = Owner().GetComponentInChildren<engine::MeshRenderer>(true);
+    m_rigidbody = GetComponent<engine::Rigidbody>();
+    // Its own material, so this half dissolves without the other.
+    if (auto* renderer = m_meshRenderer.Get()) renderer->GetMaterial();
+    if (tag->SideTag == SlicedTag::Side::NEG) m_forceDir = -m_forceDir;
+    if (auto* body = m_rigidbody.Get()) body->SetIsKinematic(false);
+    m_force = glm::vec3(1.f, 0.f, 0.f) * m_forceDir * m_throwForce;
+    m_throw = true;
+}
+
+void SliceablePaper::OnUpdate() {
+    if (m_throw) {
+        m_throw = false;
+        m_thrown = true;
+        if (auto* body = m_rigidbody.Get()) body->AddImpulse(m_force);
+    }
+    if (m_thrown) {
+        m_dissolveAmount += m_dissolveSpeed * engine::Time::DeltaTime();
+        if (auto* renderer = m_meshRenderer.Get())
+            renderer->GetMaterial()->SetFloat(engine::Material::DISSOLVE_AMOUNT, std::clamp(m_dissolveAmount, 0.f, 1.f));
+        if (m_dissolveAmount > 1.f) m_thrown = false;
+    }
+}
+
+void MeshSlicePoint::OnStart() {
+    if (GameManager* gm = GameManager::Instance()) gm->RegisterSlicer(&GetTransform());
+}
+
+void TimeStopper::OnCreate() {
+    m_timeScale = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(0.f);
+}
+
+void TimeStopper::OnDestroy() { engine::Time::SetTimeScale(m_timeScale); }
+
+void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& negative) {
+    // The slicer already made the copy under the same parent; the name is taken before it changes.
+    const std::string name = negative.Name();
+    positive.SetName(name + "_pos");
+    negative.SetName(name + "_neg");
+    auto* posTag = positive.GetComponent<SlicedTag>();
+    auto* negTag = negative.GetComponent<SlicedTag>();
+    if (posTag && negTag) {
+        posTag->SideTag = SlicedTag::Side::POS;
+        negTag->SideTag = SlicedTag::Side::NEG;
+    }
+    auto* posSliceable = positive.GetComponent<Sliceable>();
+    auto* negSliceable = negative.GetComponent<Sliceable>();
+    if (posSliceable && negSliceable) {
+        posSliceable->Throw();
+        negSliceable->Throw();
+    }
+}
+
+void RegisterSliceNewObjectStep() { engine::SliceableObject::SetNewObjectStep(SliceNewObjectStep); }
