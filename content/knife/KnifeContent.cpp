@@ -314,6 +314,9 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     torch->m_gradient = HeatGradient();
     torch->m_startRadius = 0.035f;
     torch->m_endRadius = 0.07f;
+    // Over the blade and a brush's width past its edges, in the model's space (tip along +z).
+    torch->m_heatingAreaMin = {-1.f, -0.11f, -0.04f};
+    torch->m_heatingAreaMax = {1.f, 0.1f, 0.66f};
 
     auto flameMaterial = Material::Create(Rgb(255, 200, 90, 0.85f), false);
     flameMaterial->m_transparent = true;
