@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 
 #include "content/LevelScenes.h"
+#include "content/Sounds.h"
 #include "content/knife/KnifeMeshes.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Random.h"
@@ -22,6 +23,7 @@
 #include "game/knife/BendMesh.h"
 #include "game/knife/KnifeVisual.h"
 #include "game/knife/KnifeEffects.h"
+#include "game/knife/KnifeSounds.h"
 #include "game/knife/Sliceable.h"
 
 namespace content {
@@ -314,6 +316,9 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     torch->m_gradient = HeatGradient();
     torch->m_startRadius = 0.035f;
     torch->m_endRadius = 0.07f;
+    // Over the blade and a brush's width past its edges, in the model's space (tip along +z).
+    torch->m_heatingAreaMin = {-1.f, -0.11f, -0.04f};
+    torch->m_heatingAreaMax = {1.f, 0.1f, 0.66f};
 
     auto flameMaterial = Material::Create(Rgb(255, 200, 90, 0.85f), false);
     flameMaterial->m_transparent = true;
@@ -322,6 +327,16 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     flameFx->m_torch = torch;
     flameFx->m_painter = painter;
     flameFx->m_brush = brush;
+
+    auto* sounds = torchObject->AddComponent<KnifeSounds>();
+    auto clip = [](const char* name, float volume) { return OVAudio::AudioClipReference{Sounds::Get(name), volume}; };
+    sounds->m_torch = torch;
+    sounds->m_torchHiss = clip("torch_hiss", 0.8f);
+    sounds->m_whoosh = clip("whoosh", 0.9f);
+    sounds->m_cutPaper = clip("cut", 0.8f);
+    sounds->m_cutBlock = clip("chop", 0.9f);
+    sounds->m_thud = clip("thud", 1.f);
+    sounds->m_fall = clip("fall", 0.8f);
     rt.EndBatch();
     return {knife, torch};
 }

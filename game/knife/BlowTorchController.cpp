@@ -4,6 +4,7 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -90,6 +91,15 @@ void BlowTorchController::UpdateInput() {
 
     const GameplayConfig* config = GameplayConfig::Instance();
     const float sensitivity = config ? config->BlowtorchSensitivity : 30.f;
-    GetTransform().Translate(direction * sensitivity * dt);
+    GetTransform().Translate(direction * sensitivity * SENSITIVITY_FRAME);
+    KeepInsideHeatingArea();
     m_lastMousePosition = pointer;
+}
+
+void BlowTorchController::KeepInsideHeatingArea() {
+    engine::Transform* knife = m_knifeModelTransform.Get();
+    if (!knife || glm::any(glm::greaterThan(m_heatingAreaMin, m_heatingAreaMax))) return;
+    const glm::vec3 local = knife->InverseTransformPoint(GetTransform().Position());
+    const glm::vec3 kept = glm::clamp(local, m_heatingAreaMin, m_heatingAreaMax);
+    if (kept != local) GetTransform().SetPosition(knife->TransformPoint(kept));
 }

@@ -25,6 +25,10 @@ struct ColorGradient {
 
 class BlowTorchController : public engine::Component {
 public:
+    // The sensitivity is tuned as a per-frame step at this frame time; the drag is a distance, so the
+    // same swipe moves the torch the same way at any frame rate.
+    static constexpr float SENSITIVITY_FRAME = 1.f / 60.f;
+
     engine::Ref<engine::Transform> m_knifeModelTransform;
     engine::Ref<engine::HitBetweenPainter> m_painter;
     engine::Ref<engine::SphereBrush> m_paintbrush;
@@ -33,6 +37,10 @@ public:
     float m_cooldownSpeed = 6.f;
     float m_startRadius = 0.35f;
     float m_endRadius = 0.75f;
+    // Where the torch may go, in the knife model's local space; an empty box (min above max on any
+    // axis) leaves it free.
+    glm::vec3 m_heatingAreaMin{1.f};
+    glm::vec3 m_heatingAreaMax{-1.f};
 
     float m_colourLerp = 0.f;
     bool m_inputEnabled = false;
@@ -49,4 +57,5 @@ public:
 
 private:
     void SetPainterEnabled(bool enabled);
+    void KeepInsideHeatingArea();
 };
