@@ -4,6 +4,7 @@
 
 #include "content/GameScene.h"
 #include "content/LevelScenes.h"
+#include "content/ranking/AINames.h"
 #include "content/ui/GameScreenTemplates.h"
 #include "content/knife/KnifeContent.h"
 #include "content/ui/UiTemplates.h"
@@ -24,6 +25,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
     RegisterGameScreenTemplates(runtime);
+    InstallAINames();
 }
 
 void InstallPreferenceStore(engine::Runtime& runtime) {
