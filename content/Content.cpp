@@ -7,6 +7,7 @@
 #include "content/ranking/AINames.h"
 #include "content/ui/GameScreenTemplates.h"
 #include "content/knife/KnifeContent.h"
+#include "content/showcase/ShowcaseScene.h"
 #include "content/ui/UiTemplates.h"
 
 #include "engine/prefs/PreferenceStore.h"
@@ -26,6 +27,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterUiTemplates(runtime);
     RegisterGameScreenTemplates(runtime);
     InstallAINames();
+    RegisterShowcaseScene(runtime, ShowcasePanels());
 }
 
 void InstallPreferenceStore(engine::Runtime& runtime) {
