@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
-#include "framework/audio/AudioSoundList.h"
 #include "framework/core/AudioAccess.h"
 #include "framework/core/Orvane.h"
 #include "framework/core/ServiceHub.h"
