@@ -22,6 +22,7 @@ const char* USAGE =
     "  shot                 render frames to PNG files\n"
     "  save                 read and change the saved game data\n"
     "  prefs                export or import the preference store\n"
+    "  showcase             the framework's services, a panel each, in a window (--check: headless)\n"
     "\n"
     "options:\n"
     "  --data-dir DIR       where saved data lives (default: $XDG_DATA_HOME/emberblade)\n"

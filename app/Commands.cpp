@@ -9,6 +9,7 @@ const std::map<std::string, Command>& Commands() {
         {"shot", CmdShot},
         {"save", CmdSave},
         {"prefs", CmdPrefs},
+        {"showcase", CmdShowcase},
     };
     return commands;
 }

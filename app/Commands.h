@@ -24,5 +24,6 @@ int CmdAutoplay(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdShot(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdSave(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdPrefs(const std::vector<std::string>& args, CommandContext& ctx);
+int CmdShowcase(const std::vector<std::string>& args, CommandContext& ctx);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "content/LevelScenes.h"
 #include "content/ui/GameScreenTemplates.h"
 #include "content/knife/KnifeContent.h"
+#include "content/showcase/ShowcaseScene.h"
 #include "content/ui/UiTemplates.h"
 
 #include "engine/prefs/PreferenceStore.h"
@@ -24,6 +25,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
     RegisterGameScreenTemplates(runtime);
+    RegisterShowcaseScene(runtime, ShowcasePanels());
 }
 
 void InstallPreferenceStore(engine::Runtime& runtime) {

@@ -18,6 +18,7 @@
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameMusic.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/ProjectSaveDataInterface.h"
 #include "game/flow/SceneController.h"
@@ -115,6 +116,7 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
     bootstrap->m_sceneExecutionOrder = order;
 
     BuildWorld(rt);
+    rt.CreateObject("Music")->AddComponent<GameMusic>();
 
     KnifeRig knife = BuildKnifeAndTorch(rt);
     // The travelling shots follow the knife's camera target; the game-over shot starts where the sunset

@@ -142,6 +142,40 @@ Samples Thud() {
     return s;
 }
 
+// A block giving way: a dull knock under a short, dark scrape (the paper cut is bright and thin).
+Samples Chop() {
+    Samples s(FramesFor(0.22f));
+    Noise noise{0x6a09e667u};
+    float low = 0, phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        low += 0.12f * (noise.Next() - low);
+        phase += TAU * (180.f + 260.f * std::exp(-t * 40.f)) / RATE;
+        s[i] = 1.6f * low * std::exp(-t * 22.f) + 0.8f * std::sin(phase) * std::exp(-t * 30.f);
+        s[i] *= std::min(1.f, t * 3000.f);
+    }
+    Normalise(s, 0.6f);
+    return s;
+}
+
+// Falling short: a sliding-down tone, then a soft bump as the knife lands.
+Samples Fall() {
+    Samples s(FramesFor(0.9f));
+    Noise noise{0x3c6ef372u};
+    float phase = 0, low = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float hz = 620.f * std::exp(-t * 2.2f);
+        phase += TAU * hz / RATE;
+        const float slide = t < 0.62f ? std::sin(phase) * 0.5f * std::min(1.f, t * 40.f) * (1.f - t / 0.62f * 0.6f) : 0.f;
+        low += 0.05f * (noise.Next() - low);
+        const float bump = t >= 0.62f ? (std::sin(TAU * 70.f * (t - 0.62f)) + 2.f * low) * std::exp(-(t - 0.62f) * 18.f) : 0.f;
+        s[i] = slide + bump;
+    }
+    Normalise(s, 0.6f);
+    return s;
+}
+
 // Band-limited noise whose end is cross-faded into its start, so it loops without a seam.
 Samples TorchHiss() {
     const size_t n = FramesFor(1.f), fade = FramesFor(0.1f);
@@ -199,6 +233,8 @@ const Entry ENTRIES[] = {
     {"record", Record},
     {"whoosh", Whoosh},
     {"cut", Cut},
+    {"chop", Chop},
+    {"fall", Fall},
     {"thud", Thud},
     {"torch_hiss", TorchHiss},
     {"music_loop", MusicLoop},

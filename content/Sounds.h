@@ -1,7 +1,8 @@
 #pragma once
 // The game's sounds, synthesised in code on first use and kept for the run, looked up by name:
-// "click", "confirm", "cancel", "upgrade", "record", "whoosh", "cut", "thud", "torch_hiss" (loops
-// seamlessly), "music_loop" (an 8-second chord arpeggio that loops seamlessly).
+// "click", "confirm", "cancel", "upgrade", "record", "whoosh", "cut" (paper), "chop" (a block),
+// "thud", "fall", "torch_hiss" (loops seamlessly), "music_loop" (an 8-second chord arpeggio that
+// loops seamlessly).
 #include <string_view>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 
 #include "content/LevelScenes.h"
+#include "content/Sounds.h"
 #include "content/knife/KnifeMeshes.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Random.h"
@@ -22,6 +23,7 @@
 #include "game/knife/BendMesh.h"
 #include "game/knife/KnifeVisual.h"
 #include "game/knife/KnifeEffects.h"
+#include "game/knife/KnifeSounds.h"
 #include "game/knife/Sliceable.h"
 
 namespace content {
@@ -325,6 +327,16 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     flameFx->m_torch = torch;
     flameFx->m_painter = painter;
     flameFx->m_brush = brush;
+
+    auto* sounds = torchObject->AddComponent<KnifeSounds>();
+    auto clip = [](const char* name, float volume) { return OVAudio::AudioClipReference{Sounds::Get(name), volume}; };
+    sounds->m_torch = torch;
+    sounds->m_torchHiss = clip("torch_hiss", 0.8f);
+    sounds->m_whoosh = clip("whoosh", 0.9f);
+    sounds->m_cutPaper = clip("cut", 0.8f);
+    sounds->m_cutBlock = clip("chop", 0.9f);
+    sounds->m_thud = clip("thud", 1.f);
+    sounds->m_fall = clip("fall", 0.8f);
     rt.EndBatch();
     return {knife, torch};
 }

@@ -14,17 +14,17 @@ using namespace engine;
 using namespace engine::ui;
 
 SpriteRef RoundedSprite() {
-    static SpriteRef s = Sprite::FromTexture(Texture::RoundedRect(128, 128, 40.f, {255, 255, 255, 255}, "rounded"), 44.f);
+    static SpriteRef s = Sprite::Create(Texture::RoundedRect(128, 128, 40.f, {255, 255, 255, 255}, "rounded"), 44.f);
     return s;
 }
 
 SpriteRef PillSprite() {
-    static SpriteRef s = Sprite::FromTexture(Texture::RoundedRect(100, 100, 50.f, {255, 255, 255, 255}, "pill"), 49.f);
+    static SpriteRef s = Sprite::Create(Texture::RoundedRect(100, 100, 50.f, {255, 255, 255, 255}, "pill"), 49.f);
     return s;
 }
 
 SpriteRef CircleSprite() {
-    static SpriteRef s = Sprite::FromTexture(Texture::Circle(128, {255, 255, 255, 255}, "circle"));
+    static SpriteRef s = Sprite::Create(Texture::Circle(128, {255, 255, 255, 255}, "circle"));
     return s;
 }
 

@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/ImageIO.h"
+#include "engine/image/ImageIO.h"
 
 namespace engine {
 

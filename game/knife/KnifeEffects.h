@@ -27,17 +27,17 @@ public:
         auto* paint = GetComponent<engine::PaintableTexture>();
         auto* renderer = GetComponent<engine::MeshRenderer>();
         if (!paint || !renderer) return;
-        const engine::PaintTexture& tex = paint->Texture();
-        if (tex.version == m_seen && m_texture) return;
-        m_seen = tex.version;
-        if (!m_texture || m_texture->Width() != tex.width || m_texture->Height() != tex.height)
-            m_texture = std::make_shared<engine::Texture>(std::max(1, tex.width), std::max(1, tex.height));
+        const engine::Texture& tex = paint->Texture();
+        if (tex.Version() == m_seen && m_texture) return;
+        m_seen = tex.Version();
+        if (!m_texture || m_texture->Width() != tex.Width() || m_texture->Height() != tex.Height())
+            m_texture = std::make_shared<engine::Texture>(tex.Width(), tex.Height());
         uint8_t* out = m_texture->MutableData();
         const uint8_t base[3] = {static_cast<uint8_t>(m_baseColor.r * 255.f), static_cast<uint8_t>(m_baseColor.g * 255.f),
                                  static_cast<uint8_t>(m_baseColor.b * 255.f)};
         size_t painted = 0;
         for (size_t i = 0; i < tex.TexelCount(); ++i) {
-            const uint8_t* p = &tex.rgba[i * 4];
+            const uint8_t* p = &tex.Data()[i * 4];
             const int a = p[3];
             painted += a >= 128;
             for (int k = 0; k < 3; ++k) out[i * 4 + k] = static_cast<uint8_t>((p[k] * a + base[k] * (255 - a) + 127) / 255);

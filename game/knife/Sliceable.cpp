@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/slicing/Sliceable.h"
 #include "game/flow/GameManager.h"
+#include "game/knife/KnifeFeel.h"
 
 void SliceablePaper::Throw() {
     Sliceable::Throw();
@@ -64,6 +65,12 @@ void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& nega
         posSliceable->Throw();
         negSliceable->Throw();
     }
+    ObjectCut cut;
+    GameManager* gm = GameManager::Instance();
+    engine::Transform* slicer = gm ? gm->Slicer() : nullptr;
+    cut.position = slicer ? slicer->Position() : negative.GetTransform().Position();
+    cut.paper = positive.GetComponent<SliceablePaper>() != nullptr;
+    KnifeFeelEvents::SendObjectCut(cut);
 }
 
 void RegisterSliceNewObjectStep() { engine::SliceableObject::SetNewObjectStep(SliceNewObjectStep); }

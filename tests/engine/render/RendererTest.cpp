@@ -233,3 +233,24 @@ TEST_F(RenderFixture, UiDrawsInSiblingOrderWithGroupAlphaAndText) {
     EXPECT_GT(inside, 15);
     EXPECT_EQ(Count(Lit) - Count(Lit, 2, 20, 62, 44), 0);
 }
+
+TEST_F(RenderFixture, UiPicturesGoThroughTheTextureCacheUprightAndPatched) {
+    // Bottom row green, the rest blue: a UI image filling the screen must show green at the bottom.
+    auto tex = std::make_shared<Texture>(4, 4, Texture::Color32(0, 0, 255, 255));
+    tex->m_filter = FilterMode::Point;
+    for (int x = 0; x < 4; ++x) tex->SetPixel(x, 0, {0, 255, 0, 255});
+    SceneObject* canvas = rt.CreateObject("canvas");
+    canvas->AddComponent<ui::RectTransform>();
+    canvas->AddComponent<ui::Canvas>();
+    ui::Image* img = UiImage(rt, canvas->GetTransform(), {0.5f, 0.5f}, {W, H}, {1, 1, 1, 1});
+    img->m_sprite = Sprite::Create(tex);
+    rt.Step();
+    EXPECT_GT(At(W / 2, 2).g, 200);
+    EXPECT_GT(At(W / 2, H - 3).b, 200);
+    EXPECT_TRUE(tex->DirtyRect().Empty());
+
+    tex->SetPixel(3, 3, {255, 0, 0, 255});  // top right texel, after the first upload
+    rt.Step();
+    EXPECT_TRUE(Red(At(W - 3, H - 3)));
+    EXPECT_FALSE(Red(At(2, H - 3)));
+}

@@ -53,8 +53,8 @@ TEST(KnifeBurn, BurnsOnlyAboveThreePercentTenths) {
         knife->m_knifePieces = {&piece->GetTransform()};
         knife->m_knifeBottom = bottom->AddComponent<RuntimePhysicsObject>();
         rt.EndBatch();
-        engine::PaintTexture& tex = paint->MutableTexture();
-        for (int i = 0; i < c.redOnly; ++i) tex.Texel(i % 10, i / 10)[0] = 255, tex.Texel(i % 10, i / 10)[3] = 255;
+        engine::Texture& tex = paint->MutableTexture();
+        for (int i = 0; i < c.redOnly; ++i) tex.MutableTexel(i % 10, i / 10)[0] = 255, tex.MutableTexel(i % 10, i / 10)[3] = 255;
         paint->NotifyFullChange();
         rt.Step();
         EXPECT_NEAR(knife->m_burntAmount, c.redOnly / 50.f, 1e-6f);
@@ -100,10 +100,10 @@ TEST(KnifePaint, FillAveragesThePiecesAndBurnIsMeasuredAgainstTheFirst) {
         rt.EndBatch();
         ASSERT_EQ(knife->m_channelCounters.size(), 2u);
         for (auto [paint, t] : {first, second}) {
-            engine::PaintTexture& tex = paint->MutableTexture();
+            engine::Texture& tex = paint->MutableTexture();
             int i = 0;
             auto set = [&](int n, int channel) {
-                for (int k = 0; k < n; ++k, ++i) tex.Texel(i % paint->m_width, i / paint->m_width)[channel] = 255;
+                for (int k = 0; k < n; ++k, ++i) tex.MutableTexel(i % paint->m_width, i / paint->m_width)[channel] = 255;
             };
             set(t.redOnly, 0);
             set(t.greenOnly, 1);

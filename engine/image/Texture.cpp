@@ -1,13 +1,25 @@
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/render/ImageIO.h"
+#include "engine/image/ImageIO.h"
 
 namespace engine {
+
+void PixelRect::Union(const PixelRect& r) {
+    if (r.Empty()) return;
+    if (Empty()) {
+        *this = r;
+        return;
+    }
+    int x1 = std::max(x + width, r.x + r.width), y1 = std::max(y + height, r.y + r.height);
+    x = std::min(x, r.x), y = std::min(y, r.y);
+    width = x1 - x, height = y1 - y;
+}
 
 Texture::Texture(int width, int height, Color32 fill) : m_width(width), m_height(height) {
     if (width < 1 || height < 1) throw std::invalid_argument("Texture size must be at least 1x1");
@@ -69,11 +81,15 @@ void Texture::MarkDirty(const PixelRect& r) {
     int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
     int x1 = std::min(r.x + r.width, m_width), y1 = std::min(r.y + r.height, m_height);
     if (x1 <= x0 || y1 <= y0) return;
-    if (!m_dirty.Empty()) {
-        x0 = std::min(x0, m_dirty.x), y0 = std::min(y0, m_dirty.y);
-        x1 = std::max(x1, m_dirty.x + m_dirty.width), y1 = std::max(y1, m_dirty.y + m_dirty.height);
-    }
-    m_dirty = {x0, y0, x1 - x0, y1 - y0};
+    m_dirty.Union({x0, y0, x1 - x0, y1 - y0});
+    ++m_version;
+}
+
+std::vector<uint8_t> Texture::SwapPixels(std::vector<uint8_t> rgba) {
+    if (rgba.size() != m_pixels.size()) throw std::invalid_argument("Texture::SwapPixels: the size does not match");
+    m_pixels.swap(rgba);
+    MarkAllDirty();
+    return rgba;
 }
 
 void Texture::Resize(int width, int height, Color32 fill) {
@@ -82,6 +98,51 @@ void Texture::Resize(int width, int height, Color32 fill) {
     m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     ++m_generation;
     Fill(fill);
+}
+
+namespace {
+
+// Coverage of a texel by a shape given as a signed distance (negative inside), one texel of anti-aliasing.
+float Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.f, 1.f); }
+
+std::shared_ptr<Texture> Shaded(int width, int height, Texture::Color32 rgba, std::string name, auto distance) {
+    auto t = std::make_shared<Texture>(std::max(width, 1), std::max(height, 1));
+    t->m_name = std::move(name);
+    uint8_t* p = t->MutableData();
+    for (int y = 0; y < t->Height(); ++y)
+        for (int x = 0; x < t->Width(); ++x, p += 4) {
+            float a = Coverage(distance(x + 0.5f, y + 0.5f));
+            p[0] = rgba.r;
+            p[1] = rgba.g;
+            p[2] = rgba.b;
+            p[3] = static_cast<uint8_t>(std::lround(a * rgba.a));
+        }
+    t->MarkAllDirty();
+    return t;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Solid(int width, int height, Color32 rgba, std::string name) {
+    return Shaded(width, height, rgba, std::move(name), [](float, float) { return -1.f; });
+}
+
+std::shared_ptr<Texture> Texture::RoundedRect(int width, int height, float radius, Color32 rgba, std::string name) {
+    const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+    radius = std::clamp(radius, 0.f, std::min(w, h) * 0.5f);
+    return Shaded(width, height, rgba, std::move(name), [=](float x, float y) {
+        // Distance to a rounded box centred in the texture.
+        float qx = std::abs(x - w * 0.5f) - (w * 0.5f - radius);
+        float qy = std::abs(y - h * 0.5f) - (h * 0.5f - radius);
+        float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f));
+        float inside = std::min(std::max(qx, qy), 0.f);
+        return outside + inside - radius;
+    });
+}
+
+std::shared_ptr<Texture> Texture::Circle(int diameter, Color32 rgba, std::string name) {
+    const float r = static_cast<float>(std::max(diameter, 1)) * 0.5f;
+    return Shaded(diameter, diameter, rgba, std::move(name), [=](float x, float y) { return std::hypot(x - r, y - r) - r; });
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/render/ImageIO.h"
+#include "engine/image/ImageIO.h"
 
 #include <algorithm>
 
