@@ -16,6 +16,8 @@ void UpgradeButton::OnCreate() { SimpleBank::MoneyValueChanged.Add(this, &Upgrad
 
 void UpgradeButton::OnDestroy() { SimpleBank::MoneyValueChanged.Remove(this, &UpgradeButton::SimpleBank_MoneyValueChanged); }
 
+void UpgradeButton::OnDisable() { m_look.clear(); }
+
 void UpgradeButton::OnEnable() {
     if (m_started) UpdateUI();
 }
@@ -138,8 +140,11 @@ void UpgradeButton::SetInteractable(bool interactable) {
 }
 
 void UpgradeButton::Play(const std::string& state) {
-    // Asked again on every refresh: a look already showing is left as it is, not restarted.
-    if (OVCore::UI::UIAnimator* animator = m_uiAnimator.Get()) animator->PlayAnimation(state, nullptr, 0.f, true);
+    // Asked again on every refresh: the look last asked for is left as it is, not restarted.
+    OVCore::UI::UIAnimator* animator = m_uiAnimator.Get();
+    if (!animator || state == m_look) return;
+    m_look = state;
+    animator->PlayAnimation(state);
 }
 
 }  // namespace OVGameplay

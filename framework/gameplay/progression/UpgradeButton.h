@@ -57,6 +57,7 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnStart() override;
     void OnDestroy() override;
 
@@ -72,6 +73,7 @@ private:
     int64_t Money() const;
 
     int64_t m_upgradeCost = 0;
+    std::string m_look;  // the state last asked of the animator
     bool m_started = false;
     bool m_warnedUnregistered = false;
 };
