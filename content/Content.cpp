@@ -7,6 +7,7 @@
 #include "content/ui/GameScreenTemplates.h"
 #include "content/knife/KnifeContent.h"
 #include "content/showcase/ShowcaseScene.h"
+#include "content/ui/EconomyTemplates.h"
 #include "content/ui/UiTemplates.h"
 
 #include "engine/prefs/PreferenceStore.h"
@@ -24,6 +25,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterKnifeContent(runtime);
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
+    RegisterEconomyTemplates(runtime);
     RegisterGameScreenTemplates(runtime);
     RegisterShowcaseScene(runtime, ShowcasePanels());
 }

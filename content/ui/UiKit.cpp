@@ -116,17 +116,22 @@ PopupFrame MakePopupFrame(Runtime& rt, const std::string& name, const std::strin
     return {root, &panel->Owner(), heading};
 }
 
+bool LoadContentResource(Runtime& rt, const std::string& resourcePath, std::string& bytes) {
+    if (rt.LoadResource(resourcePath, bytes)) return true;
+    std::ifstream in(ContentDir() / resourcePath, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    bytes = ss.str();
+    rt.RegisterResource(resourcePath, bytes);
+    return true;
+}
+
 ControllerRef LoadContentController(Runtime& rt, const std::string& resourcePath) {
     std::string bytes;
-    if (!rt.LoadResource(resourcePath, bytes)) {
-        std::ifstream in(ContentDir() / resourcePath, std::ios::binary);
-        if (!in) {
-            Log::Error("animator controller '" + resourcePath + "' is missing from the content folder");
-            return nullptr;
-        }
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        rt.RegisterResource(resourcePath, ss.str());
+    if (!LoadContentResource(rt, resourcePath, bytes)) {
+        Log::Error("animator controller '" + resourcePath + "' is missing from the content folder");
+        return nullptr;
     }
     return engine::LoadController(rt, resourcePath);
 }
