@@ -1,6 +1,6 @@
 #include "content/showcase/ShowcasePanels.h"
 
-#include "content/AudioContent.h"
+#include "content/audio/AudioContent.h"
 #include "content/ui/EconomyTemplates.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiTemplates.h"

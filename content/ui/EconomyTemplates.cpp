@@ -59,13 +59,7 @@ void RegisterEconomyTemplates(Runtime& runtime) {
 }
 
 std::shared_ptr<OVGameplay::UpgradeData> LoadUpgradeAsset(Runtime& runtime, const std::string& name) {
-    const std::string path = UPGRADE_ASSET_FOLDER + name + ".json";
-    std::string text;
-    if (!kit::LoadContentResource(runtime, path, text)) {
-        Log::Error("upgrade asset '" + path + "' is missing from the content folder");
-        return nullptr;
-    }
-    return OVGameplay::UpgradeData::Load(runtime, path);
+    return OVGameplay::UpgradeData::Load(runtime, UPGRADE_ASSET_FOLDER + name + ".json");
 }
 
 OVGameplay::UpgradeButton* MakeUpgradeButton(Runtime& rt, SceneObject* parent, const std::string& type, glm::vec2 position) {
@@ -102,11 +96,11 @@ OVGameplay::UpgradeButton* MakeUpgradeButton(Runtime& rt, SceneObject* parent, c
     Image* sparks = kit::MakeImage(rt, o, "PressSparks", size + glm::vec2(40.f, 40.f), {}, {1.f, 0.92f, 0.6f, 0.5f}, kit::RoundedSprite());
     sparks->m_raycastTarget = false;
     sparks->Owner().AddComponent<CanvasGroup>()->m_blocksRaycasts = false;
-    kit::AddUiAnimator(&sparks->Owner(), kit::LoadContentController(rt, "anim/upgrade_sparks.json"));
+    kit::AddUiAnimator(&sparks->Owner(), LoadController(rt, "anim/upgrade_sparks.json"));
     sparks->Owner().SetActive(false);
     button->m_onPressVFX = Ref<SceneObject>(&sparks->Owner());
 
-    button->m_uiAnimator = Ref<OVCore::UI::UIAnimator>(kit::AddUiAnimator(o, kit::LoadContentController(rt, "anim/upgrade_button.json")));
+    button->m_uiAnimator = Ref<OVCore::UI::UIAnimator>(kit::AddUiAnimator(o, LoadController(rt, "anim/upgrade_button.json")));
     control->OnClick().AddListener(button, &OVGameplay::UpgradeButton::OnPressed);
     return button;
 }
