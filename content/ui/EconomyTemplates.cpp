@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Ui.h"
-#include "framework/gameplay/progression/OfflineEarningsPopUp.h"
+#include "framework/ui/OfflineEarningsPopUp.h"
 
 namespace content {
 
@@ -56,6 +56,7 @@ Text* MakeCounterPill(Runtime& rt, SceneObject* parent, const std::string& name,
 
 void RegisterEconomyTemplates(Runtime& runtime) {
     runtime.RegisterTemplate(OVGameplay::OfflineEarningsPopUp::PREFAB_NAME, BuildOfflineEarningsPopup);
+    OVGameplay::OfflineEarningsPopUp::Install();
 }
 
 std::shared_ptr<OVGameplay::UpgradeData> LoadUpgradeAsset(Runtime& runtime, const std::string& name) {

@@ -11,14 +11,14 @@
 #include "framework/gameplay/progression/ResourcesWidget.h"
 #include "framework/gameplay/progression/SoundToggleWidget.h"
 #include "framework/gameplay/progression/TimerWidget.h"
-#include "framework/gameplay/progression/UpgradeButton.h"
+#include "framework/ui/UpgradeButton.h"
 #include "framework/gameplay/progression/UpgradeData.h"
 
 namespace content {
 
 inline constexpr const char* UPGRADE_ASSET_FOLDER = "Config/Upgrades/";
 
-// Registers "Prefabs/Popups/OfflineEarningsPopUp".
+// Registers "Prefabs/Popups/OfflineEarningsPopUp" and has it shown for the offline earnings.
 void RegisterEconomyTemplates(engine::Runtime& runtime);
 
 // The upgrade asset "Config/Upgrades/" + name + ".json"; null (and an error in the log) when missing.

@@ -12,7 +12,7 @@
 #include "engine/ui/Ui.h"
 #include "framework/core/CoreEvents.h"
 #include "framework/core/ServiceHub.h"
-#include "framework/gameplay/progression/OfflineEarningsPopUp.h"
+#include "framework/ui/OfflineEarningsPopUp.h"
 #include "framework/ui/CoreUI.h"
 #include "support/SaveStoreFixture.h"
 #include "support/TempDir.h"
@@ -61,6 +61,7 @@ protected:
             popup->m_amountUI = engine::Ref<engine::ui::Text>(amount->AddComponent<engine::ui::Text>());
             return o;
         });
+        OVGameplay::OfflineEarningsPopUp::Install();
     }
     // The application quits as the start-up relays it: quit relay first, then the save store.
     void Quit() {

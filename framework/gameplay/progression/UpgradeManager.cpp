@@ -1,6 +1,7 @@
 #include "framework/gameplay/progression/UpgradeManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <stdexcept>
 
@@ -9,7 +10,6 @@
 #include "framework/core/CoreEvents.h"
 #include "framework/core/Orvane.h"
 #include "framework/core/Saturating.h"
-#include "framework/gameplay/progression/OfflineEarningsPopUp.h"
 
 namespace OVGameplay {
 
@@ -121,11 +121,15 @@ void UpgradeManager::CheckOfflineEarnings() {
     const int64_t away = OVCore::Math::SaturatingSub(now, stamp);
     if (static_cast<double>(away) <= m_minTimeAway) return;
     const int64_t paid = static_cast<double>(away) > m_maxTimeAway ? static_cast<int64_t>(m_maxTimeAway) : away;
-    if (OfflineEarningsPopUp::IsShowing()) return;
     const float perMinute = GetValue(m_offlineEarningsKey);
-    if (OfflineEarningsPopUp::Amount(paid, perMinute) <= 0) return;
-    if (auto* popup = OVCore::UI::PopUpBase::ShowPopup<OfflineEarningsPopUp>(OfflineEarningsPopUp::PREFAB_NAME))
-        popup->Configure(paid, perMinute);
+    if (OfflineEarningsAmount(paid, perMinute) <= 0) return;
+    OfflineEarningsEarned.Invoke(paid, perMinute);
+}
+
+int64_t UpgradeManager::OfflineEarningsAmount(int64_t time, float earningsPerMinute) {
+    if (!std::isfinite(earningsPerMinute)) return 0;
+    const int64_t perMinute = OVCore::Math::SaturatingTruncate(std::nearbyint(static_cast<double>(earningsPerMinute)));
+    return OVCore::Math::SaturatingMul(perMinute, time / 60);
 }
 
 void UpgradeManager::CoreEvents_OnApplicationPause(bool paused) {

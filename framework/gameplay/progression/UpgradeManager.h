@@ -9,9 +9,10 @@
 //
 // Offline earnings: the time away is measured from the stamp written when the game is paused or
 // quit (through the start-up's high-priority relays, before the save store is written) or when
-// earnings are paid. More than MIN_TIME_AWAY seconds away opens OfflineEarningsPopUp for at most
-// MAX_TIME_AWAY seconds' worth. A clock that went backwards (a stamp in the future) or an amount of
-// 0 or less pays nothing and opens nothing. Times are 64-bit seconds from the engine's clock.
+// earnings are paid. More than MIN_TIME_AWAY seconds away raises OfflineEarningsEarned for at most
+// MAX_TIME_AWAY seconds' worth; the offline-earnings popup (framework/ui) shows and pays it. A clock
+// that went backwards (a stamp in the future) or an amount of 0 or less raises nothing. Times are
+// 64-bit seconds from the engine's clock.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,6 +30,7 @@ class UpgradeManager : public engine::SceneSingleton<UpgradeManager> {
 public:
     using StringDelegate = engine::Event<const std::string&>;
     using BasicDelegate = engine::Event<>;
+    using OfflineEarningsDelegate = engine::Event<int64_t, float>;  // seconds paid for, coins a minute
 
     static constexpr int MIN_TIME_AWAY = 60;
     static constexpr int MAX_TIME_AWAY = 7200;
@@ -39,6 +41,11 @@ public:
 
     static inline StringDelegate UpgradeUpgraded;  // the upgrade's name, after each upgrade
     static inline BasicDelegate Configured;
+    static inline OfflineEarningsDelegate OfflineEarningsEarned;
+
+    // Coins for `time` seconds away at earningsPerMinute (rounded, ties to even) per whole minute;
+    // held at the 64-bit limits, 0 for a rate that is not a number.
+    static int64_t OfflineEarningsAmount(int64_t time, float earningsPerMinute);
 
     void Register(const std::string& name, std::shared_ptr<const UpgradeData> upgradeData, int defaultLevel);
     void RegisterOfflineEarnings(const std::string& name, std::shared_ptr<const UpgradeData> upgradeData, int defaultLevel);
@@ -84,7 +91,7 @@ public:
         if (m_lastUpgrade == type) m_lastUpgrade.clear();
     }
     void ResetOfflineTime();
-    // Opens the offline-earnings popup when the time away earned something (see above).
+    // Raises OfflineEarningsEarned when the time away earned something (see above).
     void CheckOfflineEarnings();
 
     // Relay handlers: going away stamps the time, coming back checks it.

@@ -15,7 +15,7 @@
 #include "framework/gameplay/progression/SimpleBank.h"
 #include "framework/gameplay/progression/SoundToggleWidget.h"
 #include "framework/gameplay/progression/TimerWidget.h"
-#include "framework/gameplay/progression/UpgradeButton.h"
+#include "framework/ui/UpgradeButton.h"
 #include "framework/gameplay/progression/UpgradeManager.h"
 #include "support/AudioTestRig.h"
 #include "support/EconomyRig.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/core/Orvane.h"
-#include "framework/gameplay/progression/OfflineEarningsPopUp.h"
+#include "framework/ui/OfflineEarningsPopUp.h"
 #include "framework/gameplay/progression/ProjectUpgrades.h"
 #include "framework/gameplay/progression/SimpleBank.h"
 #include "framework/gameplay/progression/UpgradeData.h"
@@ -326,7 +326,7 @@ TEST_F(Upgrades, TheLabelShowsTheSymbolAndTheFormattedAmount) {
     Offline(10.5f);
     ASSERT_TRUE(OpenPopup());
     EXPECT_EQ(OpenPopup()->m_amountUI->GetText(), "$1,200");
-    EXPECT_EQ(OfflineEarningsPopUp::Amount(7200, 1e30f), MAX);
+    EXPECT_EQ(UpgradeManager::OfflineEarningsAmount(7200, 1e30f), MAX);
 }
 
 TEST_F(Upgrades, TimesPast2038AreWholeSeconds) {

@@ -1,18 +1,21 @@
-#include "framework/gameplay/progression/OfflineEarningsPopUp.h"
+#include "framework/ui/OfflineEarningsPopUp.h"
 
-#include <cmath>
-
-#include "framework/core/Saturating.h"
 #include "framework/core/TextFormat.h"
 #include "framework/gameplay/progression/SimpleBank.h"
 #include "framework/gameplay/progression/UpgradeManager.h"
 
 namespace OVGameplay {
 
-int64_t OfflineEarningsPopUp::Amount(int64_t time, float earningsPerMinute) {
-    if (!std::isfinite(earningsPerMinute)) return 0;
-    const int64_t perMinute = OVCore::Math::SaturatingTruncate(std::nearbyint(static_cast<double>(earningsPerMinute)));
-    return OVCore::Math::SaturatingMul(perMinute, time / 60);
+void OfflineEarningsPopUp::Install() {
+    UpgradeManager::OfflineEarningsEarned.Remove(&OfflineEarningsPopUp::UpgradeManager_OfflineEarningsEarned);
+    UpgradeManager::OfflineEarningsEarned.Add(&OfflineEarningsPopUp::UpgradeManager_OfflineEarningsEarned);
+}
+
+OfflineEarningsPopUp* OfflineEarningsPopUp::Show(int64_t time, float earningsPerMinute) {
+    if (IsShowing()) return nullptr;
+    OfflineEarningsPopUp* popup = ShowPopup<OfflineEarningsPopUp>(PREFAB_NAME);
+    if (popup) popup->Configure(time, earningsPerMinute);
+    return popup;
 }
 
 void OfflineEarningsPopUp::OnCreate() {
@@ -31,7 +34,7 @@ void OfflineEarningsPopUp::OnDestroy() {
 }
 
 void OfflineEarningsPopUp::Configure(int64_t time, float earningsPerMinute) {
-    m_amount = Amount(time, earningsPerMinute);
+    m_amount = UpgradeManager::OfflineEarningsAmount(time, earningsPerMinute);
     if (engine::ui::Text* label = m_amountUI.Get())
         label->SetText(m_symbol + OVCore::TextFormat::Number(m_amount, m_earnedAmountFormat));
 }

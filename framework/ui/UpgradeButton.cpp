@@ -1,4 +1,4 @@
-#include "framework/gameplay/progression/UpgradeButton.h"
+#include "framework/ui/UpgradeButton.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

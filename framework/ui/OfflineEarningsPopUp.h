@@ -1,7 +1,8 @@
 #pragma once
 // Shows the coins earned while away and pays them into the bank when the player continues.
 //
-// Only one is open at a time. The back button does not close it (the earnings are paid by
+// Install() opens one, from PREFAB_NAME, for each OfflineEarningsEarned of the upgrade manager
+// while none is open. The back button does not close it (the earnings are paid by
 // continuing), and however it goes — continue, a scene change, a destroy — the next time away can
 // open it again.
 #include <cstdint>
@@ -22,9 +23,10 @@ public:
     std::string m_symbol = "$";
 
     static bool IsShowing() { return s_showing > 0; }
-    // Coins for `time` seconds away at earningsPerMinute (rounded, ties to even) per whole minute;
-    // held at the 64-bit limits, 0 for a rate that is not a number.
-    static int64_t Amount(int64_t time, float earningsPerMinute);
+    // Listens to the upgrade manager's offline earnings; calling it again changes nothing.
+    static void Install();
+    // Opens and configures the popup unless one is open; null when none was opened.
+    static OfflineEarningsPopUp* Show(int64_t time, float earningsPerMinute);
 
     void Configure(int64_t time, float earningsPerMinute);
     void OnContinueButtonPressed();
@@ -35,6 +37,8 @@ public:
     bool AllowHardBackButtonPress() override { return false; }
 
 private:
+    static void UpgradeManager_OfflineEarningsEarned(int64_t time, float earningsPerMinute) { Show(time, earningsPerMinute); }
+
     static inline int s_showing = 0;  // open popups: a count, so no close order can leave it stuck
     int64_t m_amount = 0;
     bool m_counted = false;
