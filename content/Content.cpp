@@ -5,6 +5,7 @@
 #include "content/GameScene.h"
 #include "content/knife/KnifeContent.h"
 #include "content/levels/LevelScenes.h"
+#include "content/ranking/AINames.h"
 #include "content/showcase/ShowcaseScene.h"
 #include "content/ui/EconomyTemplates.h"
 #include "content/ui/GameScreenTemplates.h"
@@ -27,6 +28,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterUiTemplates(runtime);
     RegisterEconomyTemplates(runtime);
     RegisterGameScreenTemplates(runtime);
+    InstallAINames();
     RegisterShowcaseScene(runtime, ShowcasePanels());
 }
 
