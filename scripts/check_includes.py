@@ -43,13 +43,6 @@ LAYERS = {
     },
 }
 
-# Known upward includes, each to be removed with the move that ends it; nothing else goes here.
-KNOWN = {
-    ("framework/core", "framework/audio"),
-    ("framework/core", "framework/haptics"),
-    ("framework/core", "framework/ui"),
-}
-
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -129,8 +122,6 @@ def check(root):
                 target = name.split("/")[:-1]
                 if not target or target[0] not in LAYERS[""]:
                     continue  # not one of ours (a system or third-party header in quotes)
-            if (folder_key(here), folder_key(target)) in KNOWN:
-                continue
             why = judge(here, target)
             where = f"{os.path.relpath(path, root)}:{line_no}"
             if why in ("upward", "sideways"):
