@@ -24,8 +24,9 @@ LAYERS = {
     # The knife play and the showcase board run inside the game's flow (states, events, managers,
     # screens, config).
     "game": {"knife": 1, "showcase": 1, "flow": 0},
-    # boot composes every service; ui sits on the services; core is the floor.
-    "framework": {"boot": 3, "ui": 2, "gameplay": 1, "audio": 1, "haptics": 1, "net": 1, "core": 0},
+    # boot composes every service; ui sits on the services; gameplay subsystems may play sounds and
+    # haptics; core is the floor.
+    "framework": {"boot": 4, "ui": 3, "gameplay": 2, "audio": 1, "haptics": 1, "net": 1, "core": 0},
     # The opponents' subsystems share the small utilities (shuffles, state machine, pool).
     "framework/gameplay": {"progression": 0, "scenes": 0, "motion": 0, "input": 0,
                            "ghosts": 1, "ranking": 1, "flocking": 1, "utilities": 0},
