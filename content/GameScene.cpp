@@ -10,7 +10,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
-#include "framework/core/Bootstrap.h"
+#include "framework/boot/Bootstrap.h"
 #include "framework/gameplay/input/TouchArea.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
