@@ -7,7 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "framework/core/Bootstrap.h"
+#include "framework/boot/Bootstrap.h"
 #include "framework/core/CoreEvents.h"
 #include "framework/core/ServiceHub.h"
 #include "framework/gameplay/progression/ProjectUpgrades.h"

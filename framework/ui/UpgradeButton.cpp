@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "framework/core/AudioAccess.h"
+#include "framework/audio/AudioAccess.h"
 #include "framework/core/Orvane.h"
 #include "framework/core/ServiceHub.h"
 #include "framework/core/TextFormat.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
-#include "framework/core/HapticsAccess.h"
+#include "framework/haptics/HapticsAccess.h"
 #include "framework/core/Saturating.h"
 #include "framework/core/ServiceHub.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
-#include "framework/core/HapticsAccess.h"  // the haptic types, through the hub
+#include "framework/haptics/HapticType.h"
 
 namespace OVGameplay {
 

@@ -1,6 +1,6 @@
 #include "framework/gameplay/progression/SoundToggleWidget.h"
 
-#include "framework/core/AudioAccess.h"
+#include "framework/audio/AudioAccess.h"
 #include "framework/core/ServiceHub.h"
 
 namespace OVGameplay {
