@@ -11,6 +11,7 @@
 #include "framework/gameplay/input/TouchArea.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "framework/audio/AudioAutoButton.h"
 #include "framework/core/Bootstrap.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
@@ -76,6 +77,8 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
     input->StopInputFor<OVUserInterface::PopUpSettings>();
     bootstrap->m_inputInterface = input;
     bootstrap->m_coreUIInterface = BuildCoreCanvas(rt);
+    // The click of every control; it lives as long as the start-up object, for the whole run.
+    boot->AddComponent<AudioAutoButton>();
 
     engine::SceneObject* main = rt.CreateObject("Main Camera");
     main->SetTag("MainCamera");
