@@ -44,8 +44,9 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
             return 1;
         }
         char line[160];
-        std::snprintf(line, sizeof line, "level %d fill %.2f burnt %.2f travel %.2f %s frames %lld\n", r->level, r->fill,
-                      r->burnt, r->travel, r->complete ? "complete" : "gameover", static_cast<long long>(r->frames));
+        std::snprintf(line, sizeof line, "level %lld fill %.2f burnt %.2f travel %.2f %s frames %lld\n",
+                      static_cast<long long>(r->level), r->fill, r->burnt, r->travel, r->complete ? "complete" : "gameover",
+                      static_cast<long long>(r->frames));
         ctx.out << line;
     }
     // Until the next level is on screen, so the last result is counted and saved.
