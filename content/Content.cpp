@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "content/GameScene.h"
-#include "content/LevelScenes.h"
-#include "content/ui/GameScreenTemplates.h"
 #include "content/knife/KnifeContent.h"
+#include "content/levels/LevelScenes.h"
 #include "content/showcase/ShowcaseScene.h"
+#include "content/ui/GameScreenTemplates.h"
 #include "content/ui/UiTemplates.h"
 
 #include "engine/prefs/PreferenceStore.h"
