@@ -20,13 +20,15 @@ LAYERS = {
     "app": {".": 0},
     # Builders and data: the game scene and registration on top, then the knife's builders and the
     # showcase, then the UI kit, level files and sounds they share.
-    "content": {".": 3, "knife": 2, "showcase": 2, "ui": 1, "levels": 1, "audio": 1},
+    "content": {".": 3, "knife": 2, "showcase": 2, "ui": 1, "levels": 1, "audio": 1, "ranking": 1},
     # The knife play and the showcase board run inside the game's flow (states, events, managers,
     # screens, config).
     "game": {"knife": 1, "showcase": 1, "flow": 0},
     # boot composes every service; ui sits on the services; core is the floor.
     "framework": {"boot": 3, "ui": 2, "gameplay": 1, "audio": 1, "haptics": 1, "net": 1, "core": 0},
-    "framework/gameplay": {"progression": 0, "scenes": 0, "motion": 0, "input": 0},
+    # The opponents' subsystems share the small utilities (shuffles, state machine, pool).
+    "framework/gameplay": {"progression": 0, "scenes": 0, "motion": 0, "input": 0,
+                           "ghosts": 1, "ranking": 1, "flocking": 1, "utilities": 0},
     # The window and shots see everything they draw; painting and physics sit on the renderer's mesh;
     # the renderer draws particles, which move by the animator's curves; the animator animates the UI,
     # which shows pictures; the leaves sit on core alone.
