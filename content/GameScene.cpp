@@ -23,6 +23,7 @@
 #include "game/flow/GameStateManager.h"
 #include "game/flow/ProjectSaveDataInterface.h"
 #include "game/flow/SceneController.h"
+#include "game/knife/CutHalfMotion.h"
 
 namespace content {
 namespace {
@@ -120,15 +121,16 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
 
     BuildWorld(rt);
     rt.CreateObject("Music")->AddComponent<GameMusic>();
+    rt.CreateObject("CutImpact")->AddComponent<CutImpact>();
 
     KnifeRig knife = BuildKnifeAndTorch(rt);
     // The travelling shots follow the knife's camera target; the game-over shot starts where the sunset
     // shot is and keeps watching it.
     engine::Ref<engine::SceneObject> target(&knife.knife->m_camTarget->Owner());
     sunset->m_follow = target;
-    sunset->m_followOffset = {1.6f, 1.0f, -1.9f};
+    sunset->m_followOffset = {1.15f, 1.75f, -2.3f};
     sunset->m_lookAt = target;
-    sunset->m_lookAtOffset = {0.f, 0.f, 1.2f};
+    sunset->m_lookAtOffset = {0.f, 0.f, 1.4f};
     complete->m_follow = target;
     complete->m_followOffset = {1.2f, 0.7f, -1.4f};
     complete->m_lookAt = target;
