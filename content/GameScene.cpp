@@ -11,7 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
 #include "framework/audio/AudioAutoButton.h"
-#include "framework/core/Bootstrap.h"
+#include "framework/boot/Bootstrap.h"
 #include "framework/gameplay/input/TouchArea.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
