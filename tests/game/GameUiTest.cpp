@@ -10,7 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Ui.h"
 #include "framework/audio/AudioManager.h"
-#include "framework/core/AudioAccess.h"
+#include "framework/audio/AudioAccess.h"
 #include "framework/core/ServiceHub.h"
 #include "framework/ui/PopUpBase.h"
 #include "framework/ui/ScreenManager.h"
