@@ -44,13 +44,14 @@ Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)) {
 
 Runtime::~Runtime() {
     m_quitting = true;
-    // Objects first (their hooks may still talk to backends), then the backends.
-    std::vector<SceneObject*> roots;
-    for (auto& scene : m_scenes)
-        for (Transform* t : scene->m_roots) roots.push_back(&t->Owner());
-    for (Transform* t : m_persistent->m_roots) roots.push_back(&t->Owner());
-    // Last in, first out: the services that started first (and that others use) go last.
-    std::vector<Ref<SceneObject>> refs(roots.rbegin(), roots.rend());
+    // Objects first (their hooks may still talk to backends), then the backends. Scene objects go
+    // before the survivors of scene loads, which carry the services and managers scene objects may
+    // still use while they go (saving, for one). Each group last in, first out: the services that
+    // started first (and that others use) go last.
+    std::vector<Ref<SceneObject>> refs;
+    for (auto scene = m_scenes.rbegin(); scene != m_scenes.rend(); ++scene)
+        for (auto t = (*scene)->m_roots.rbegin(); t != (*scene)->m_roots.rend(); ++t) refs.emplace_back(&(*t)->Owner());
+    for (auto t = m_persistent->m_roots.rbegin(); t != m_persistent->m_roots.rend(); ++t) refs.emplace_back(&(*t)->Owner());
     for (auto& r : refs)
         if (SceneObject* o = r.Get()) DestroyNow(*o);
     // By index: OnDestroy hooks may still create objects, which grows the list.

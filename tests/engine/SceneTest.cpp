@@ -209,3 +209,30 @@ TEST_F(Scenes, ObjectsMadeWhileTheRuntimeShutsDownAreDestroyedToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Services live on objects that survive scene loads; ordinary scene objects may still use them in
+// their destruction hooks (saving, for one), so at shutdown the scenes go first and the survivors
+// last, the earliest survivor (the start-up, which others lean on) last of all.
+TEST(RuntimeShutdown, SceneObjectsGoBeforeSurvivorsWhichGoLastInFirstOut) {
+    std::vector<std::string> log;
+    {
+        engine::Runtime rt;
+        auto add = [&](const std::string& name, bool survives) {
+            engine::SceneObject* o = rt.CreateObject(name);
+            auto* m = o->AddComponent<Marker>();
+            m->log = &log;
+            m->name = name;
+            if (survives) rt.SurviveSceneLoads(o);
+        };
+        add("services", true);
+        add("level object", false);
+        add("manager", true);
+        add("screen", false);
+        log.clear();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy screen", "destroy level object", "destroy manager", "destroy services"}));
+}
+
+}  // namespace
