@@ -13,6 +13,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/GlShaders.h"
 #include "engine/image/ImageIO.h"
 #include "engine/render/Light.h"
@@ -562,9 +563,42 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
         FlatPush(verts, 4, idx, 6, TextureId(sr->m_sprite && sr->m_sprite->texture ? sr->m_sprite->texture.get() : nullptr));
     }
     FlatFlush();
+    DrawParticles(rt, cam, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+}
+
+// Alpha-blended systems far to near, then additive ones (order does not matter when adding light).
+void Renderer::DrawParticles(Runtime& rt, Camera& cam, const glm::vec3& eye) {
+    std::vector<std::pair<float, ParticleSystem*>> alpha, additive;
+    for (ParticleSystem* ps : rt.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->Enabled() || ps->Particles().empty()) continue;
+        const float d = glm::distance(eye, ps->GetTransform().Position());
+        (ps->m_blend == ParticleBlend::Additive ? additive : alpha).emplace_back(d, ps);
+    }
+    if (alpha.empty() && additive.empty()) return;
+    std::stable_sort(alpha.begin(), alpha.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const glm::vec3 right = cam.GetTransform().Right(), up = cam.GetTransform().Up();
+    std::vector<ParticleVertex> quads;
+    std::vector<uint32_t> idx;
+    std::vector<FlatVertex> verts;
+    auto draw = [&](ParticleSystem& ps) {
+        quads.clear();
+        idx.clear();
+        ps.BuildQuads(eye, right, up, quads, idx);
+        verts.clear();
+        for (const ParticleVertex& v : quads)
+            verts.push_back({v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
+        const Texture* tex = ps.m_texture ? ps.m_texture.get() : ParticleSystem::SoftSpot().get();
+        FlatPush(verts.data(), verts.size(), idx.data(), idx.size(), TextureId(tex));
+    };
+    for (auto& [d, ps] : alpha) draw(*ps);
+    FlatFlush();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    for (auto& [d, ps] : additive) draw(*ps);
+    FlatFlush();
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // ------------------------------------------------------------------ flat batches

@@ -16,6 +16,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/image/Texture.h"
@@ -95,6 +96,7 @@ private:
 
     void DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size);
     void DrawSky(const glm::mat4& viewProj, const glm::vec3& eye);
+    void DrawParticles(Runtime& rt, Camera& cam, const glm::vec3& eye);
     GpuMesh* UploadMesh(const std::shared_ptr<Mesh>& mesh);
     // The one way a texture reaches the GPU: made on first use, patched with its dirty rectangle after.
     unsigned TextureId(const Texture* texture);

@@ -10,18 +10,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/paint/Painter.h"
+#include "engine/render/ColorGradient.h"
 #include "framework/gameplay/input/TouchArea.h"
 #include "game/flow/GameStates.h"
 
-// Colour as a function of t in 0..1 through sorted keys; clamped outside them.
-struct ColorGradient {
-    struct Key {
-        float time;
-        glm::vec4 color;
-    };
-    std::vector<Key> keys;
-    glm::vec4 Evaluate(float t) const;
-};
+using ColorGradient = engine::ColorGradient;
 
 class BlowTorchController : public engine::Component {
 public:
