@@ -47,7 +47,9 @@ std::string FindNonFinite(const engine::Runtime& rt) {
 // "" when the panel ran clean, else what went wrong first.
 std::string CheckPanel(const std::vector<content::ShowcasePanel>& panels, int index, int frames) {
     engine::LogCapture log;
-    engine::Runtime rt;  // headless, fixed step, nothing saved
+    engine::RuntimeOptions options;  // headless, fixed step, nothing saved
+    options.contentDir = content::ContentDir();
+    engine::Runtime rt(options);
     content::InstallPreferenceStore(rt);
     content::RegisterAll(rt);
     content::RegisterShowcaseScene(rt, panels, index);

@@ -3,10 +3,11 @@
 #include <cstdlib>
 
 #include "content/GameScene.h"
-#include "content/LevelScenes.h"
-#include "content/ui/GameScreenTemplates.h"
 #include "content/knife/KnifeContent.h"
+#include "content/levels/LevelScenes.h"
+#include "content/ranking/AINames.h"
 #include "content/showcase/ShowcaseScene.h"
+#include "content/ui/GameScreenTemplates.h"
 #include "content/ui/UiTemplates.h"
 
 #include "engine/prefs/PreferenceStore.h"
@@ -25,6 +26,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
     RegisterGameScreenTemplates(runtime);
+    InstallAINames();
     RegisterShowcaseScene(runtime, ShowcasePanels());
 }
 

@@ -1,17 +1,17 @@
 #include "content/GameScene.h"
 
-#include "content/AudioContent.h"
-#include "content/LevelScenes.h"
-#include "content/World.h"
+#include "content/audio/AudioContent.h"
+#include "content/knife/KnifeContent.h"
+#include "content/levels/LevelScenes.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiTemplates.h"
-#include "content/knife/KnifeContent.h"
-#include "engine/physics/Collider.h"
-#include "engine/ui/Ui.h"
-#include "framework/gameplay/input/TouchArea.h"
+#include "content/World.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Ui.h"
 #include "framework/core/Bootstrap.h"
+#include "framework/gameplay/input/TouchArea.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
 #include "framework/ui/PopUpSettings.h"
@@ -60,7 +60,7 @@ LevelTransition* BuildTransition(engine::Runtime& rt) {
     Image* mark = kit::MakeImage(rt, sheet, "Mark", {360.f, 360.f}, {0.f, 0.f}, {1.f, 0.86f, 0.55f, 1.f}, kit::CircleSprite());
     mark->m_raycastTarget = false;
     auto* transition = sheet->AddComponent<LevelTransition>();
-    transition->m_animator = kit::AddUiAnimator(sheet, kit::LoadContentController(rt, "anim/transition.json"));
+    transition->m_animator = kit::AddUiAnimator(sheet, engine::LoadController(rt, "anim/transition.json"));
     return transition;
 }
 

@@ -5,9 +5,9 @@
 
 #include <glm/common.hpp>
 
-#include "content/LevelScenes.h"
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 #include "content/knife/KnifeMeshes.h"
+#include "content/levels/LevelScenes.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -22,11 +22,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/slicing/Sliceable.h"
 #include "game/knife/BendMesh.h"
-#include "game/knife/KnifeVisual.h"
 #include "game/knife/KnifeEffects.h"
 #include "game/knife/KnifeSounds.h"
-#include "game/knife/TorchFire.h"
+#include "game/knife/KnifeVisual.h"
 #include "game/knife/Sliceable.h"
+#include "game/knife/TorchFire.h"
 
 namespace content {
 namespace {
@@ -348,7 +348,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     auto* body = knifeObject->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetMass(4.f);  // the stopping push (forward × knife speed) then slides it a little, not away
-    auto* ui = kit::AddUiAnimator(knifeObject, kit::LoadContentController(rt, "anim/knife.json"));
+    auto* ui = kit::AddUiAnimator(knifeObject, engine::LoadController(rt, "anim/knife.json"));
     if (auto* animator = ui->GetAnimator()) animator->m_unscaledTime = false;
 
     auto* visual = knifeObject->AddComponent<KnifeVisual>();

@@ -1,9 +1,6 @@
 #include "content/ui/UiKit.h"
 
-#include <fstream>
-#include <sstream>
 
-#include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/ui/OrvaneCanvas.h"
@@ -79,7 +76,7 @@ Toggle MakeToggle(Runtime& rt, SceneObject* parent, glm::vec2 position) {
     auto* button = track->Owner().AddComponent<Button>();
     Image* knob = MakeImage(rt, &track->Owner(), "Knob", {84.f, 84.f}, {46.f, 0.f}, {1, 1, 1, 1}, CircleSprite());
     knob->m_raycastTarget = false;
-    OVCore::UI::UIAnimator* animator = AddUiAnimator(&track->Owner(), LoadContentController(rt, "anim/toggle.json"));
+    OVCore::UI::UIAnimator* animator = AddUiAnimator(&track->Owner(), LoadController(rt, "anim/toggle.json"));
     return {button, animator};
 }
 
@@ -112,23 +109,8 @@ PopupFrame MakePopupFrame(Runtime& rt, const std::string& name, const std::strin
                              {0.f, panelSize.y * 0.5f - 120.f});
     heading->m_bold = true;
 
-    AddUiAnimator(root, LoadContentController(rt, "anim/popup.json"));
+    AddUiAnimator(root, LoadController(rt, "anim/popup.json"));
     return {root, &panel->Owner(), heading};
-}
-
-ControllerRef LoadContentController(Runtime& rt, const std::string& resourcePath) {
-    std::string bytes;
-    if (!rt.LoadResource(resourcePath, bytes)) {
-        std::ifstream in(ContentDir() / resourcePath, std::ios::binary);
-        if (!in) {
-            Log::Error("animator controller '" + resourcePath + "' is missing from the content folder");
-            return nullptr;
-        }
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        rt.RegisterResource(resourcePath, ss.str());
-    }
-    return engine::LoadController(rt, resourcePath);
 }
 
 OVCore::UI::UIAnimator* AddUiAnimator(SceneObject* object, ControllerRef controller) {

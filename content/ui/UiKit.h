@@ -61,9 +61,6 @@ struct PopupFrame {
 };
 PopupFrame MakePopupFrame(engine::Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize = {900.f, 1100.f});
 
-// An animator controller from a JSON resource (content/anim/…), read from the content folder
-// when the runtime has not got it registered. Null, with an error in the log, when missing.
-engine::ControllerRef LoadContentController(engine::Runtime& rt, const std::string& resourcePath);
 // Adds an Animator with the controller and a UIAnimator knowing every state of its first layer.
 OVCore::UI::UIAnimator* AddUiAnimator(engine::SceneObject* object, engine::ControllerRef controller);
 

@@ -17,7 +17,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
 #include "engine/image/Texture.h"
-#include "engine/render/ColorGradient.h"
+#include "engine/anim/ColorGradient.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/paint/Painter.h"
-#include "engine/render/ColorGradient.h"
+#include "engine/anim/ColorGradient.h"
 #include "framework/gameplay/input/TouchArea.h"
 #include "game/flow/GameStates.h"
 

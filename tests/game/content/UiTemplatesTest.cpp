@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/Content.h"
 #include "content/ui/UiTemplates.h"
 #include "engine/core/Log.h"
 #include "framework/ui/PopUpSettings.h"
@@ -12,8 +13,14 @@ using OVUserInterface::PopUpSettings;
 namespace {
 
 // The game's own templates and core canvas on the shell's services.
+engine::RuntimeOptions WithContent() {
+    engine::RuntimeOptions options;
+    options.contentDir = content::ContentDir();
+    return options;
+}
+
 struct GameShell : Shell {
-    GameShell() {
+    GameShell() : Shell(4096, WithContent()) {
         content::RegisterUiTemplates(runtime);
         coreUI.SetDelegate(content::BuildCoreCanvas(runtime));  // the hub already points at this core UI
     }

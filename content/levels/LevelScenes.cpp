@@ -1,11 +1,10 @@
-#include "content/LevelScenes.h"
+#include "content/levels/LevelScenes.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/gameplay/scenes/SceneRoot.h"
@@ -174,8 +173,11 @@ std::vector<std::string> RegisterLevelScenes(engine::Runtime& runtime, const std
 }
 
 std::vector<std::string> RegisterLevelScenes(engine::Runtime& runtime) {
-    std::filesystem::path base = runtime.Options().contentDir.empty() ? ContentDir() : runtime.Options().contentDir;
-    return RegisterLevelScenes(runtime, base / LEVELS_FOLDER);
+    if (runtime.Options().contentDir.empty()) {
+        engine::Log::Error("levels: the runtime has no content folder");
+        return {};
+    }
+    return RegisterLevelScenes(runtime, runtime.Options().contentDir / LEVELS_FOLDER);
 }
 
 }  // namespace content

@@ -1,4 +1,4 @@
-#include "engine/render/ColorGradient.h"
+#include "engine/anim/ColorGradient.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "content/AudioContent.h"
+#include "content/audio/AudioContent.h"
 
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
