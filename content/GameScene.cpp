@@ -10,7 +10,8 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
-#include "framework/core/Bootstrap.h"
+#include "framework/audio/AudioAutoButton.h"
+#include "framework/boot/Bootstrap.h"
 #include "framework/gameplay/input/TouchArea.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
@@ -22,6 +23,7 @@
 #include "game/flow/GameStateManager.h"
 #include "game/flow/ProjectSaveDataInterface.h"
 #include "game/flow/SceneController.h"
+#include "game/knife/CutHalfMotion.h"
 
 namespace content {
 namespace {
@@ -76,6 +78,8 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
     input->StopInputFor<OVUserInterface::PopUpSettings>();
     bootstrap->m_inputInterface = input;
     bootstrap->m_coreUIInterface = BuildCoreCanvas(rt);
+    // The click of every control; it lives as long as the start-up object, for the whole run.
+    boot->AddComponent<AudioAutoButton>();
 
     engine::SceneObject* main = rt.CreateObject("Main Camera");
     main->SetTag("MainCamera");
@@ -117,15 +121,16 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
 
     BuildWorld(rt);
     rt.CreateObject("Music")->AddComponent<GameMusic>();
+    rt.CreateObject("CutImpact")->AddComponent<CutImpact>();
 
     KnifeRig knife = BuildKnifeAndTorch(rt);
     // The travelling shots follow the knife's camera target; the game-over shot starts where the sunset
     // shot is and keeps watching it.
     engine::Ref<engine::SceneObject> target(&knife.knife->m_camTarget->Owner());
     sunset->m_follow = target;
-    sunset->m_followOffset = {1.6f, 1.0f, -1.9f};
+    sunset->m_followOffset = {1.15f, 1.75f, -2.3f};
     sunset->m_lookAt = target;
-    sunset->m_lookAtOffset = {0.f, 0.f, 1.2f};
+    sunset->m_lookAtOffset = {0.f, 0.f, 1.4f};
     complete->m_follow = target;
     complete->m_followOffset = {1.2f, 0.7f, -1.4f};
     complete->m_lookAt = target;

@@ -24,8 +24,9 @@ LAYERS = {
     # The knife play and the showcase board run inside the game's flow (states, events, managers,
     # screens, config).
     "game": {"knife": 1, "showcase": 1, "flow": 0},
-    # boot composes every service; ui sits on the services; core is the floor.
-    "framework": {"boot": 3, "ui": 2, "gameplay": 1, "audio": 1, "haptics": 1, "net": 1, "core": 0},
+    # boot composes every service; ui sits on the services; gameplay subsystems may play sounds and
+    # haptics; core is the floor.
+    "framework": {"boot": 4, "ui": 3, "gameplay": 2, "audio": 1, "haptics": 1, "net": 1, "core": 0},
     # The opponents' subsystems share the small utilities (shuffles, state machine, pool).
     "framework/gameplay": {"progression": 0, "scenes": 0, "motion": 0, "input": 0,
                            "ghosts": 1, "ranking": 1, "flocking": 1, "utilities": 0},
@@ -43,13 +44,6 @@ LAYERS = {
         "image": 1, "camera": 1, "audio": 1, "haptics": 1, "prefs": 1,
         "core": 0,
     },
-}
-
-# Known upward includes, each to be removed with the move that ends it; nothing else goes here.
-KNOWN = {
-    ("framework/core", "framework/audio"),
-    ("framework/core", "framework/haptics"),
-    ("framework/core", "framework/ui"),
 }
 
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".inl")
@@ -131,8 +125,6 @@ def check(root):
                 target = name.split("/")[:-1]
                 if not target or target[0] not in LAYERS[""]:
                     continue  # not one of ours (a system or third-party header in quotes)
-            if (folder_key(here), folder_key(target)) in KNOWN:
-                continue
             why = judge(here, target)
             where = f"{os.path.relpath(path, root)}:{line_no}"
             if why in ("upward", "sideways"):

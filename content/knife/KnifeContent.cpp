@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/slicing/Sliceable.h"
 #include "game/knife/BendMesh.h"
+#include "game/knife/CutHalfMotion.h"
 #include "game/knife/KnifeEffects.h"
 #include "game/knife/KnifeSounds.h"
 #include "game/knife/KnifeVisual.h"
@@ -195,6 +196,15 @@ SceneObject* BuildPaper(engine::Runtime& rt, Transform& root, const LevelObjectD
     auto* sliceable = o->AddComponent<SliceablePaper>();
     sliceable->m_slicedTag = tag;
     sliceable->m_throwForce = desc.extra.value("throwForce", 0.6f);
+    auto* motion = o->AddComponent<CutHalfMotion>();
+    motion->m_slicedTag = tag;
+    motion->m_rigid = o->GetComponent<engine::Rigidbody>();
+    motion->m_push = 0.6f;
+    motion->m_lift = 1.6f;
+    motion->m_spin = 220.f;
+    motion->m_spinAxis = {0.25f, 1.f, -0.15f};  // turning like a page, not digging into the track
+    motion->m_flutter = 6.f;
+    motion->m_drag = 0.5f;
     return o;
 }
 
@@ -213,6 +223,12 @@ SceneObject* BuildBlock(engine::Runtime& rt, Transform& root, const LevelObjectD
     bend->m_rigid = o->GetComponent<engine::Rigidbody>();
     bend->m_sliceable = sliceable;
     bend->m_inverseDirection = desc.extra.value("inverse", false);
+    auto* motion = o->AddComponent<CutHalfMotion>();
+    motion->m_slicedTag = tag;
+    motion->m_rigid = bend->m_rigid;
+    motion->m_push = 1.8f;
+    motion->m_lift = 1.2f;
+    motion->m_spin = 160.f;
     return o;
 }
 

@@ -1,8 +1,8 @@
 #include "game/flow/GameMusic.h"
 
 #include "engine/audio/AudioSource.h"
+#include "framework/audio/AudioAccess.h"
 #include "framework/audio/AudioManager.h"
-#include "framework/core/AudioAccess.h"
 #include "game/flow/GameplayEvents.h"
 
 void GameMusic::OnCreate() { GameplayEvents::GameStateChangedEvent.Add(this, &GameMusic::Gameplay_State); }

@@ -5,8 +5,8 @@
 #include <glm/common.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "framework/audio/AudioAccess.h"
 #include "framework/audio/AudioManager.h"
-#include "framework/core/AudioAccess.h"
 #include "game/flow/GameplayEvents.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
-#include "framework/core/AudioAccess.h"
+#include "framework/audio/AudioAccess.h"
 #include "framework/core/Orvane.h"
 #include "framework/core/ServiceHub.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "framework/core/Bootstrap.h"
+#include "framework/boot/Bootstrap.h"
 #include "framework/core/Buckets.h"
 #include "framework/core/CoreEvents.h"
 #include "framework/core/ServiceHub.h"

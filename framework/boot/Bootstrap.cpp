@@ -1,4 +1,4 @@
-#include "framework/core/Bootstrap.h"
+#include "framework/boot/Bootstrap.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

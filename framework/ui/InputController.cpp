@@ -1,15 +1,10 @@
-#include "framework/core/InputController.h"
+#include "framework/ui/InputController.h"
 
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
 #include "framework/core/CoreEvents.h"
-// The popup's kind is its dynamic type, which needs the popup base's definition; until the UI shell
-// provides it, popups reach the controller through PopupShown / PopupClosed directly.
-#if __has_include("framework/ui/PopUpBase.h")
 #include "framework/ui/PopUpBase.h"
-#define OV_INPUT_HAS_POPUPS 1
-#endif
 
 namespace OVCore {
 
@@ -56,10 +51,9 @@ void InputController::OnDestroy() {
     CoreEvents::PopupClosed.Remove(this, &InputController::CoreEvents_PopupClosedEvent);
 }
 
-void InputController::CoreEvents_PopupShownEvent([[maybe_unused]] UI::PopUpBase* popup) {
-#ifdef OV_INPUT_HAS_POPUPS
+// A popup's kind is its dynamic type.
+void InputController::CoreEvents_PopupShownEvent(UI::PopUpBase* popup) {
     if (popup) PopupShown(popup, std::type_index(typeid(*popup)));
-#endif
 }
 
 void InputController::CoreEvents_PopupClosedEvent(UI::PopUpBase* popup) { PopupClosed(popup); }

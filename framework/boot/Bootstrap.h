@@ -9,13 +9,13 @@
 #include "engine/core/Ref.h"
 #include "framework/audio/AudioInterface.h"
 #include "framework/audio/AudioManager.h"
-#include "framework/core/InputController.h"
 #include "framework/core/PublisherServices.h"
 #include "framework/core/SaveDataInterface.h"
 #include "framework/core/SaveDataManager.h"
 #include "framework/core/UseStatsManager.h"
 #include "framework/haptics/HapticsManager.h"
 #include "framework/ui/CoreUI.h"
+#include "framework/ui/InputController.h"
 
 namespace OVCore {
 

@@ -1,7 +1,7 @@
 // The sound and haptics shortcuts of the facade.
-#include "framework/core/AudioAccess.h"
-#include "framework/core/HapticsAccess.h"
+#include "framework/audio/AudioAccess.h"
 #include "framework/core/Orvane.h"
+#include "framework/haptics/HapticsAccess.h"
 
 using OVCore::ServiceHub;
 
@@ -26,6 +26,10 @@ void Orvane::SetChannelVolumeInTime(int channel, float volume, float time) {
 }
 
 void Orvane::TriggerHaptics(OVHaptics::Haptics::HapticType type) { ServiceHub::Haptics().Trigger(type); }
+void Orvane::TriggerHapticsBurst(int hapticBurstAmount, float timeBetweenHapticsBurst) {
+    TriggerHapticsBurst(hapticBurstAmount, timeBetweenHapticsBurst, OVHaptics::Haptics::HapticType::MEDIUM);
+}
+
 void Orvane::TriggerHapticsBurst(int hapticBurstAmount, float timeBetweenHapticsBurst, OVHaptics::Haptics::HapticType hapticType,
                                  bool useRealTime) {
     ServiceHub::Haptics().TriggerBurst(hapticBurstAmount, timeBetweenHapticsBurst, hapticType, useRealTime);
