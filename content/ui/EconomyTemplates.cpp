@@ -86,15 +86,17 @@ OVGameplay::UpgradeButton* MakeUpgradeButton(Runtime& rt, SceneObject* parent, c
     cost->m_bold = true;
     button->m_cost = Ref<Text>(cost);
 
-    // The hint: a diamond beside the button's left edge, pointing at it.
-    Image* arrow = kit::MakeImage(rt, o, "HintArrow", {70.f, 70.f}, {-size.x * 0.5f - 10.f, 0.f}, GOLD);
-    arrow->m_raycastTarget = false;
-    arrow->GetTransform().SetLocalEulerAngles({0.f, 0.f, 45.f});
+    // The hint: an arrow beside the button's left edge, pointing at it.
+    Text* arrow = kit::MakeText(rt, o, "HintArrow", "\u25B6", 80.f, GOLD, {90.f, 90.f}, {-size.x * 0.5f - 20.f, 0.f});
     arrow->Owner().SetActive(false);
     button->m_FTUEUpgradeArrow = Ref<SceneObject>(&arrow->Owner());
+    // Shown by the "Max" look in place of the cost.
+    Text* max = kit::MakeText(rt, o, "MaxLabel", "MAX", 58.f, WHITE, {230.f, 100.f}, {300.f, 0.f});
+    max->m_bold = true;
+    max->m_color.a = 0.f;
 
     // The press effect: a ring of light that grows and fades, copied for each purchase.
-    Image* sparks = kit::MakeImage(rt, o, "PressSparks", size + glm::vec2(40.f, 40.f), {}, {1.f, 0.92f, 0.6f, 0.5f}, kit::RoundedSprite());
+    Image* sparks = kit::MakeImage(rt, o, "PressSparks", size + glm::vec2(40.f, 40.f), {}, {1.f, 0.95f, 0.75f, 0.9f}, kit::RoundedSprite());
     sparks->m_raycastTarget = false;
     sparks->Owner().AddComponent<CanvasGroup>()->m_blocksRaycasts = false;
     kit::AddUiAnimator(&sparks->Owner(), LoadController(rt, "anim/upgrade_sparks.json"));
