@@ -99,8 +99,12 @@ TEST(PlayCommand, OpensAWindowUnderXvfbAndQuitsCleanlyOnSigterm) {
     for (std::string global : {"", " --verbose"}) {
         SCOPED_TRACE(global);
         std::string log = (dir.Path() / "log").string();
+        // The store is opened once the window is up (and the signal handlers are in), however long
+        // a loaded machine takes to get there.
+        const std::string db = (dir.Path() / "prefs.db").string();
         std::string cmd = std::string("xvfb-run -a sh -c '") + EMBERBLADE_BINARY + global + " --data-dir " + dir.Path().string() +
-                          " play & P=$!; sleep 2; kill -TERM $P; wait $P' >" + log + " 2>&1";
+                          " play & P=$!; for i in $(seq 300); do [ -e " + db + " ] && break; sleep 0.1; done; sleep 1; " +
+                          "kill -TERM $P; wait $P' >" + log + " 2>&1";
         EXPECT_EQ(Shell(cmd), 0);
         const std::string text = testsupport::ReadFile(log);
         EXPECT_EQ(text.find("headless autoplay"), std::string::npos) << text;  // it really had a window
