@@ -95,9 +95,9 @@ TEST(ShotCommand, RendersUnderXvfbThroughAHiddenWindow) {
 // missing device is one information line, printed only with --verbose.
 TEST(PlayCommand, OpensAWindowUnderXvfbAndQuitsCleanlyOnSigterm) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
-    testsupport::TempDir dir;
     for (std::string global : {"", " --verbose"}) {
         SCOPED_TRACE(global);
+        testsupport::TempDir dir;
         std::string log = (dir.Path() / "log").string();
         // The store is opened once the window is up (and the signal handlers are in), however long
         // a loaded machine takes to get there.
