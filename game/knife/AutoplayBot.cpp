@@ -13,6 +13,7 @@
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/GameScreens.h"
 #include "game/flow/GameStateManager.h"
+#include "game/flow/ScreenReveal.h"
 #include "game/knife/KnifeReport.h"
 
 namespace {
@@ -58,6 +59,13 @@ bool AutoplayBot::WaitForScreen(const std::string& screen, int64_t maxFrames) {
 bool AutoplayBot::TapButton(const std::string& name) {
     OVUserInterface::Screen* screen = CurrentScreen();
     if (!screen) return false;
+    // A screen that is still fading in takes no taps yet: wait for it, as a player would.
+    for (int i = 0; i < 600; ++i) {
+        auto* reveal = screen->GetComponent<ScreenReveal>();
+        if (!reveal || reveal->Revealed()) break;
+        m_runtime.Step();
+        ++m_framesThisLevel;
+    }
     engine::SceneObject* button = FindChild(screen->Owner(), name);
     if (!button) return false;
     auto* rect = button->GetComponent<engine::ui::RectTransform>();
