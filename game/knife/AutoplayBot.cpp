@@ -57,6 +57,7 @@ bool AutoplayBot::WaitForScreen(const std::string& screen, int64_t maxFrames) {
 }
 
 bool AutoplayBot::TapButton(const std::string& name) {
+    if (m_runtime.QuitRequested()) return false;
     OVUserInterface::Screen* screen = CurrentScreen();
     if (!screen) return false;
     // A screen that is still fading in takes no taps yet: wait for it, as a player would.
@@ -103,6 +104,7 @@ void AutoplayBot::Heat() {
 
     glm::vec2 finger(0.5f * w, 0.55f * h);
     auto step = [&] {
+        if (m_runtime.QuitRequested()) return;  // the run is over: no more frames
         m_runtime.Step();
         ++m_framesThisLevel;
     };
@@ -153,7 +155,7 @@ std::optional<LevelResult> AutoplayBot::PlayLevel(int64_t maxFrames) {
     if (!TapButton("GO! Button")) return std::nullopt;
     for (int64_t i = 0; i < maxFrames; ++i) {
         OVUserInterface::Screen* s = CurrentScreen();
-        if (IsScreen(s, "LevelCompleteScreen") || IsScreen(s, "GameOverScreen")) break;
+        if (IsScreen(s, "LevelCompleteScreen") || IsScreen(s, "GameOverScreen") || m_runtime.QuitRequested()) break;
         m_runtime.Step();
         ++m_framesThisLevel;
     }
@@ -167,7 +169,7 @@ std::optional<LevelResult> AutoplayBot::PlayLevel(int64_t maxFrames) {
     result.burnt = report.burnt;
     result.travel = report.travel;
     // Let the end screen settle, as a player would look at it before pressing on.
-    for (int i = 0; i < 30; ++i) m_runtime.Step();
+    m_runtime.RunFrames(30);
     m_framesThisLevel += 30;
     if (!TapButton(result.complete ? "NEXT Button" : "TRY AGAIN Button")) return std::nullopt;
     result.frames = m_framesThisLevel;
