@@ -28,7 +28,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
         ctx.out << AUTOPLAY_USAGE;
         return 0;
     }
-    if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + args.Positionals()[0] + "'");
+    if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + Shown(args.Positionals()[0]) + "'");
     int levels = args.IntOr("--levels", 3, 1, 10000);
     float skill = static_cast<float>(args.DoubleOr("--skill", 0.8, 0.0, 1.0));
     int seed = args.IntOr("--seed", 1, 0, 2147483647);

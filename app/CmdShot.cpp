@@ -33,7 +33,7 @@ const char* SHOT_USAGE =
     "                 auto (default): egl when it works, else a hidden window\n";
 
 glm::ivec2 ParseSize(const std::string& text) {
-    auto bad = [&] { return UsageError("option --size takes WxH, e.g. 540x960, not '" + text + "'"); };
+    auto bad = [&] { return UsageError("option --size takes WxH, e.g. 540x960, not '" + Shown(text) + "'"); };
     size_t x = text.find('x');
     if (x == std::string::npos) throw bad();
     int w = 0, h = 0;
@@ -52,7 +52,7 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
         ctx.out << SHOT_USAGE;
         return 0;
     }
-    if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + args.Positionals()[0] + "'");
+    if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + Shown(args.Positionals()[0]) + "'");
     const bool bot = args.Has("--bot");
     if (!args.Has("--frames") && !bot) throw UsageError("option --frames (or --bot) is required");
     if (args.Has("--frames") && bot) throw UsageError("options --frames and --bot do not go together");
@@ -68,21 +68,21 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     if (gl == "auto") shot.context = engine::OffscreenKind::Auto;
     else if (gl == "egl") shot.context = engine::OffscreenKind::Egl;
     else if (gl == "window") shot.context = engine::OffscreenKind::Window;
-    else throw UsageError("option --gl takes auto, egl or window, not '" + gl + "'");
+    else throw UsageError("option --gl takes auto, egl or window, not '" + Shown(gl) + "'");
     std::string sceneName = args.ValueOr("--scene", content::GAME_SCENE);
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
     content::InstallPreferenceStore(runtime);
     content::RegisterAll(runtime);
-    if (!runtime.CanLoadScene(sceneName)) throw UsageError("unknown scene '" + sceneName + "'");
+    if (!runtime.CanLoadScene(sceneName)) throw UsageError("unknown scene '" + Shown(sceneName) + "'");
     if (args.Has("--panel")) {
         if (sceneName != content::SHOWCASE_SCENE)
             throw UsageError(std::string("option --panel goes with --scene ") + content::SHOWCASE_SCENE);
         const std::string panel = args.ValueOr("--panel", "");
         std::vector<content::ShowcasePanel> panels = content::ShowcasePanels();
         const int index = content::FindShowcasePanel(panels, panel);
-        if (index < 0) throw UsageError("unknown panel '" + panel + "' (panels: " + content::ShowcasePanelNames(panels) + ")");
+        if (index < 0) throw UsageError("unknown panel '" + Shown(panel) + "' (panels: " + content::ShowcasePanelNames(panels) + ")");
         content::RegisterShowcaseScene(runtime, std::move(panels), index);
     }
 

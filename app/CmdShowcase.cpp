@@ -91,7 +91,7 @@ int CmdShowcase(const std::vector<std::string>& argv, CommandContext& ctx) {
         ctx.out << SHOWCASE_USAGE;
         return 0;
     }
-    if (args.Positionals().size() > 1) throw UsageError("unexpected argument '" + args.Positionals()[1] + "'");
+    if (args.Positionals().size() > 1) throw UsageError("unexpected argument '" + Shown(args.Positionals()[1]) + "'");
     const std::vector<content::ShowcasePanel> panels = content::ShowcasePanels();
     const bool check = args.Has("--check");
     if (args.Has("--frames") && !check) throw UsageError("option --frames goes with --check");
@@ -100,7 +100,7 @@ int CmdShowcase(const std::vector<std::string>& argv, CommandContext& ctx) {
     if (!args.Positionals().empty()) {
         const std::string& name = args.Positionals()[0];
         first = content::FindShowcasePanel(panels, name);
-        if (first < 0) throw UsageError("unknown panel '" + name + "' (panels: " + content::ShowcasePanelNames(panels) + ")");
+        if (first < 0) throw UsageError("unknown panel '" + Shown(name) + "' (panels: " + content::ShowcasePanelNames(panels) + ")");
     }
     if (check) {
         const int frames = args.IntOr("--frames", 300, 1, 100000);

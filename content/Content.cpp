@@ -7,6 +7,7 @@
 #include "content/levels/LevelScenes.h"
 #include "content/ranking/AINames.h"
 #include "content/showcase/ShowcaseScene.h"
+#include "content/ui/EconomyTemplates.h"
 #include "content/ui/GameScreenTemplates.h"
 #include "content/ui/UiTemplates.h"
 
@@ -25,6 +26,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterKnifeContent(runtime);
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
+    RegisterEconomyTemplates(runtime);
     RegisterGameScreenTemplates(runtime);
     InstallAINames();
     RegisterShowcaseScene(runtime, ShowcasePanels());

@@ -10,6 +10,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
+#include "framework/audio/AudioAutoButton.h"
 #include "framework/boot/Bootstrap.h"
 #include "framework/gameplay/input/TouchArea.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
@@ -77,6 +78,8 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
     input->StopInputFor<OVUserInterface::PopUpSettings>();
     bootstrap->m_inputInterface = input;
     bootstrap->m_coreUIInterface = BuildCoreCanvas(rt);
+    // The click of every control; it lives as long as the start-up object, for the whole run.
+    boot->AddComponent<AudioAutoButton>();
 
     engine::SceneObject* main = rt.CreateObject("Main Camera");
     main->SetTag("MainCamera");

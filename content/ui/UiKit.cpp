@@ -58,15 +58,18 @@ Text* MakeText(Runtime& rt, SceneObject* parent, const std::string& name, const 
 }
 
 Button* MakeButton(Runtime& rt, SceneObject* parent, const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size) {
+    // One object holds the shadow, the face and the label, so hiding the button hides all of them.
+    RectTransform* root = MakeRect(rt, parent, label + " Button", {0.5f, 0.5f}, size, position);
     // A darker copy underneath gives the button a little depth.
-    Image* shadow = MakeImage(rt, parent, label + " Shadow", size, position + glm::vec2(0.f, -10.f),
-                              glm::vec4(glm::vec3(color) * 0.7f, 1.f), RoundedSprite());
+    Image* shadow = MakeImage(rt, &root->Owner(), "Shadow", size, {0.f, -10.f}, glm::vec4(glm::vec3(color) * 0.7f, 1.f),
+                              RoundedSprite());
     shadow->m_raycastTarget = false;
-    Image* face = MakeImage(rt, parent, label + " Button", size, position, color, RoundedSprite());
-    auto* button = face->Owner().AddComponent<Button>();
+    Image* face = MakeImage(rt, &root->Owner(), "Face", size, {}, color, RoundedSprite());
+    auto* button = root->Owner().AddComponent<Button>();
+    button->m_targetGraphic = Ref<Graphic>(face);
     button->m_colors.pressedColor = {0.85f, 0.85f, 0.85f, 1.f};
     button->m_colors.highlightedColor = {0.95f, 0.95f, 0.95f, 1.f};
-    Text* text = MakeText(rt, &face->Owner(), "Label", label, 64.f, {1, 1, 1, 1}, size - glm::vec2(60.f, 30.f));
+    Text* text = MakeText(rt, &root->Owner(), "Label", label, 64.f, {1, 1, 1, 1}, size - glm::vec2(60.f, 30.f));
     text->m_bold = true;
     return button;
 }

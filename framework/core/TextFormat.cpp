@@ -1,5 +1,6 @@
 #include "framework/core/TextFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -331,6 +332,18 @@ bool ParseItem(std::string_view body, Item& item) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> ParseInt64(std::string_view t) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    while (!t.empty() && space(t.front())) t.remove_prefix(1);
+    while (!t.empty() && space(t.back())) t.remove_suffix(1);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (t.empty()) return std::nullopt;
+    std::int64_t parsed = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
+    if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    return parsed;
+}
 
 std::string Composite(std::string_view format, std::initializer_list<Arg> args) {
     std::string out;

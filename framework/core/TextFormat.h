@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -69,6 +70,10 @@ std::string Default(double value);
 // right) replaced by the argument's text; "{{" and "}}" are literal braces. A malformed item or an
 // index without an argument is logged and copied to the result as written.
 std::string Composite(std::string_view format, std::initializer_list<Arg> args);
+
+// The reverse of Number(value): decimal digits with an optional sign, white space around allowed
+// ("  -42 ", "+7"). None for anything else, including numbers outside the 64-bit range.
+std::optional<std::int64_t> ParseInt64(std::string_view text);
 
 template <typename... Args>
 std::string Format(std::string_view format, const Args&... args) {

@@ -91,3 +91,26 @@ TEST(ShowcaseScene, EveryPanelHasAUniqueNameAndALine) {
     }
     EXPECT_EQ(content::FindShowcasePanel(panels, "no such panel"), -1);
 }
+
+TEST(ShowcaseScene, LeavingTheMotionPanelEndsItsRoutinesOnTheSharedRunner) {
+    // The motion panel's loops run on the shared runner, which outlives the panel: destroying the
+    // panel's objects must end them quietly, with no write through a dead target.
+    engine::LogCapture log;
+    engine::RuntimeOptions options;
+    options.contentDir = content::ContentDir();
+    engine::Runtime rt(options);
+    content::InstallPreferenceStore(rt);
+    content::RegisterAll(rt);
+    std::vector<content::ShowcasePanel> panels = content::ShowcasePanels();
+    const int motion = content::FindShowcasePanel(panels, "Motion"), splines = content::FindShowcasePanel(panels, "Splines");
+    ASSERT_GE(motion, 0);
+    ASSERT_GE(splines, 0);
+    content::RegisterShowcaseScene(rt, panels, motion);
+    rt.LoadSceneAsync(content::SHOWCASE_SCENE, engine::LoadSceneMode::Single);
+    rt.RunFrames(100);
+    EXPECT_GE(rt.RoutineCount(), 5u);
+    rt.FindObjectOfType<ShowcaseBoard>()->Open(splines);
+    rt.RunFrames(60);  // longer than a loop's pause between legs
+    EXPECT_EQ(rt.RoutineCount(), 0u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
