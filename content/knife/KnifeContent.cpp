@@ -5,10 +5,10 @@
 
 #include <glm/common.hpp>
 
-#include "content/Textures.h"
 #include "content/audio/Sounds.h"
 #include "content/knife/KnifeMeshes.h"
 #include "content/levels/LevelScenes.h"
+#include "content/look/Textures.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Textures.h"
+#include "content/look/Textures.h"
 
 namespace {
 

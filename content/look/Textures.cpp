@@ -1,4 +1,4 @@
-#include "content/Textures.h"
+#include "content/look/Textures.h"
 
 #include <algorithm>
 #include <cmath>
