@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "framework/core/Utf8.h"
 
@@ -17,7 +18,8 @@ namespace OVCore::Utils {
 // The reader fills a dictionary's members directly and settles repeated keys once per object.
 struct JsonDecodeAccess {
     static std::vector<JsonMember>& Members(JsonDictionary& dictionary) { return dictionary.m_members; }
-    static void Finish(JsonDictionary& dictionary) { dictionary.MergeRepeatedKeys(); }
+    static void Finish(JsonDictionary& dictionary, const std::uint64_t* hashes) { dictionary.MergeRepeatedKeys(hashes); }
+    static std::uint64_t Hash(std::string_view key) { return JsonDictionary::HashKey(key); }
 };
 
 namespace {
@@ -267,9 +269,41 @@ bool ParseInt64(std::string_view token, std::int64_t& out) {
     return true;
 }
 
+// Members of the dictionaries being read, a nested dictionary's above its parent's, with their keys'
+// hashes. Chunks never move, so a member stays put while its value (perhaps a dictionary) is read;
+// a finished dictionary moves its members out into a vector of exactly their number. Reused from
+// decode to decode, so a dictionary's members cost no regrowth.
+class MemberStack {
+public:
+    void Clear() { m_size = 0; }
+    std::size_t Size() const { return m_size; }
+    JsonMember& Push(std::uint64_t hash) {
+        if (m_size == m_chunks.size() * CHUNK) m_chunks.push_back(std::make_unique<JsonMember[]>(CHUNK));
+        if (m_size == m_hashes.size()) m_hashes.resize(m_size + CHUNK);
+        m_hashes[m_size] = hash;
+        return At(m_size++);
+    }
+    JsonMember& At(std::size_t i) { return m_chunks[i / CHUNK][i % CHUNK]; }
+    const std::uint64_t* Hashes(std::size_t from) const { return m_hashes.data() + from; }
+    // Moves the members from `from` on into `out`, and drops them here.
+    void MoveOut(std::size_t from, std::vector<JsonMember>& out) {
+        out.reserve(m_size - from);
+        for (std::size_t i = from; i < m_size; ++i) out.push_back(std::move(At(i)));
+        m_size = from;
+    }
+
+private:
+    static constexpr std::size_t CHUNK = 64;
+    std::vector<std::unique_ptr<JsonMember[]>> m_chunks;
+    std::vector<std::uint64_t> m_hashes;
+    std::size_t m_size = 0;
+};
+
 class Reader {
 public:
-    Reader(const char* begin, const char* end) : m_p(begin), m_end(end) {}
+    Reader(const char* begin, const char* end, MemberStack& members) : m_p(begin), m_end(end), m_stack(members) {
+        m_stack.Clear();
+    }
 
     bool ReadDocument(JsonValue& out) {
         SkipWhitespace();
@@ -312,12 +346,13 @@ private:
             ++m_p;
             return true;
         }
-        std::vector<JsonMember>& members = JsonDecodeAccess::Members(dictionary);
+        const std::size_t base = m_stack.Size();
         for (;;) {
             if (m_p == m_end || *m_p != '"') return false;
-            // Nothing else touches this dictionary while its member is read, so the reference holds.
-            JsonMember& member = members.emplace_back();
-            if (!ReadString(member.key)) return false;
+            std::string key;
+            if (!ReadString(key)) return false;
+            JsonMember& member = m_stack.Push(JsonDecodeAccess::Hash(key));  // hashed while in cache
+            member.key = std::move(key);
             SkipWhitespace();
             if (m_p == m_end || *m_p != ':') return false;
             ++m_p;
@@ -327,7 +362,8 @@ private:
             if (m_p == m_end) return false;
             if (*m_p == '}') {
                 ++m_p;
-                JsonDecodeAccess::Finish(dictionary);
+                m_stack.MoveOut(base, JsonDecodeAccess::Members(dictionary));
+                JsonDecodeAccess::Finish(dictionary, m_stack.Hashes(base));
                 return true;
             }
             if (*m_p != ',') return false;
@@ -390,7 +426,21 @@ private:
         return ReadStringRest(out);
     }
 
+    // The closing quote of the string m_p is inside of, or end: a quote after an even run of backslashes.
+    const char* StringEnd() const {
+        for (const char* q = m_p; q < m_end; ++q) {
+            q = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(m_end - q)));
+            if (!q) return m_end;
+            std::size_t slashes = 0;
+            while (q - slashes > m_p && q[-1 - static_cast<std::ptrdiff_t>(slashes)] == '\\') ++slashes;
+            if (slashes % 2 == 0) return q;
+        }
+        return m_end;
+    }
+
     bool ReadStringRest(std::string& out) {
+        // Escapes only shorten the text: room for the rest as it stands saves regrowing per escape.
+        out.reserve(out.size() + static_cast<std::size_t>(StringEnd() - m_p));
         for (;;) {
             const char* run = m_p;
             m_p = ScanPlain(m_p);
@@ -520,6 +570,7 @@ private:
 
     const char* m_p;
     const char* m_end;
+    MemberStack& m_stack;
 };
 
 }  // namespace
@@ -538,8 +589,9 @@ std::optional<std::string> JsonSerializer::JsonEncode(const JsonValue& value, bo
 
 std::optional<JsonValue> JsonSerializer::JsonDecode(std::string_view json) {
     try {
+        thread_local MemberStack members;
         JsonValue value;
-        Reader reader(json.data(), json.data() + json.size());
+        Reader reader(json.data(), json.data() + json.size(), members);
         if (!reader.ReadDocument(value)) return std::nullopt;
         return value;
     } catch (const std::length_error&) {

@@ -81,11 +81,14 @@ public:
 private:
     // The JSON reader appends members without lookups and settles repeated keys once per object.
     friend struct JsonDecodeAccess;
-    void MergeRepeatedKeys();
+    // hashes: HashKey of each member's key, in member order (the reader hashes keys as it reads
+    // them, while they are in cache); nullptr to hash them here.
+    void MergeRepeatedKeys(const std::uint64_t* hashes = nullptr);
+    static std::uint64_t HashKey(std::string_view key);
 
     std::size_t FindIndex(std::string_view key) const;  // Size() when absent
     // Into a live index; false when the key is already there (index of that member in *existing).
-    bool IndexInsert(std::size_t memberIndex, std::size_t* existing) const;
+    bool IndexInsert(std::size_t memberIndex, std::uint64_t hash, std::size_t* existing) const;
     void RebuildIndex() const;
 
     std::vector<JsonMember> m_members;
@@ -101,7 +104,8 @@ public:
     using Storage = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string,
                                  JsonList, JsonDictionary>;
 
-    JsonValue() noexcept = default;
+    // User-provided, so value-initialising one (emplace_back()) does not zero-fill it first.
+    JsonValue() noexcept {}
     JsonValue(std::nullptr_t) noexcept {}
     JsonValue(bool value) noexcept : m_storage(value) {}
     JsonValue(std::int32_t value) noexcept : m_storage(value) {}
