@@ -426,29 +426,52 @@ private:
         return ReadStringRest(out);
     }
 
-    // The closing quote of the string m_p is inside of, or end: a quote after an even run of backslashes.
+    // The closing quote of the string m_p is inside of, or end: a quote after an even run of
+    // backslashes (m_p is at the string's first backslash or non-ASCII byte, none come before it).
     const char* StringEnd() const {
-        for (const char* q = m_p; q < m_end; ++q) {
-            q = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(m_end - q)));
-            if (!q) return m_end;
+        auto closes = [&](const char* q) {
             std::size_t slashes = 0;
             while (q - slashes > m_p && q[-1 - static_cast<std::ptrdiff_t>(slashes)] == '\\') ++slashes;
-            if (slashes % 2 == 0) return q;
+            return slashes % 2 == 0;
+        };
+        const char* p = m_p;
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"');
+        while (m_end - p >= 16) {
+            unsigned mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), quote)));
+            for (; mask != 0; mask &= mask - 1)
+                if (const char* q = p + __builtin_ctz(mask); closes(q)) return q;
+            p += 16;
         }
+#endif
+        for (; p < m_end; ++p)
+            if (*p == '"' && closes(p)) return p;
         return m_end;
     }
 
     bool ReadStringRest(std::string& out) {
-        // Escapes only shorten the text: room for the rest as it stands saves regrowing per escape.
-        out.reserve(out.size() + static_cast<std::size_t>(StringEnd() - m_p));
+        // Escapes only shorten the text (only a stray byte's replacement lengthens it, and that
+        // regrows): room for the rest as it stands is made once and written through an offset.
+        std::size_t w = out.size();
+        out.resize(w + static_cast<std::size_t>(StringEnd() - m_p));
+        auto room = [&](std::size_t n) {
+            if (w + n > out.size()) out.resize(std::max(w + n, out.size() * 2));
+        };
+        auto put = [&](const char* bytes, std::size_t n) {
+            room(n);
+            std::memcpy(out.data() + w, bytes, n);
+            w += n;
+        };
         for (;;) {
             const char* run = m_p;
             m_p = ScanPlain(m_p);
-            out.append(run, m_p);
+            put(run, static_cast<std::size_t>(m_p - run));
             if (m_p == m_end) return false;
             const char c = *m_p;
             if (c == '"') {
                 ++m_p;
+                out.resize(w);
                 return true;
             }
             if (c != '\\') {
@@ -456,23 +479,26 @@ private:
                 auto p = reinterpret_cast<const unsigned char*>(m_p);
                 const unsigned char* start = p;
                 const char32_t cp = Utf8::Decode(p, reinterpret_cast<const unsigned char*>(m_end));
-                if (cp == Utf8::REPLACEMENT && p == start + 1)
-                    Utf8::Append(out, Utf8::REPLACEMENT);
-                else
-                    out.append(m_p, reinterpret_cast<const char*>(p));
+                if (cp == Utf8::REPLACEMENT && p == start + 1) {
+                    room(4);
+                    w += Utf8::Encode(Utf8::REPLACEMENT, out.data() + w);
+                } else {
+                    put(m_p, static_cast<std::size_t>(reinterpret_cast<const char*>(p) - m_p));
+                }
                 m_p = reinterpret_cast<const char*>(p);
                 continue;
             }
             if (++m_p == m_end) return false;
+            char single;
             switch (*m_p++) {
-                case '"': out.push_back('"'); break;
-                case '\\': out.push_back('\\'); break;
-                case '/': out.push_back('/'); break;
-                case 'b': out.push_back('\b'); break;
-                case 'f': out.push_back('\f'); break;
-                case 'n': out.push_back('\n'); break;
-                case 'r': out.push_back('\r'); break;
-                case 't': out.push_back('\t'); break;
+                case '"': single = '"'; break;
+                case '\\': single = '\\'; break;
+                case '/': single = '/'; break;
+                case 'b': single = '\b'; break;
+                case 'f': single = '\f'; break;
+                case 'n': single = '\n'; break;
+                case 'r': single = '\r'; break;
+                case 't': single = '\t'; break;
                 case 'u': {
                     int unit = 0;
                     if (!ReadHex4(unit)) return false;
@@ -495,11 +521,14 @@ private:
                     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                         cp = Utf8::REPLACEMENT;
                     }
-                    Utf8::Append(out, cp);
-                    break;
+                    room(4);
+                    w += Utf8::Encode(cp, out.data() + w);
+                    continue;
                 }
                 default: return false;
             }
+            room(1);
+            out[w++] = single;
         }
     }
 

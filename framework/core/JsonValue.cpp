@@ -15,53 +15,6 @@ constexpr std::size_t PAIRWISE_LIMIT = 64;
 
 }  // namespace
 
-namespace {
-
-std::uint64_t Load8(const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-std::uint64_t Load4(const char* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-// The 128-bit product folded to 64 bits: one multiply mixes 16 bytes.
-std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
-    const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
-    return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
-}
-
-}  // namespace
-
-// Keys are short snake_case texts: up to 16 bytes take one multiply (overlapping loads, no loop, no
-// byte-wise tail), longer ones one per 16 bytes.
-std::uint64_t JsonDictionary::HashKey(std::string_view key) {
-    constexpr std::uint64_t S0 = 0xa0761d6478bd642full, S1 = 0xe7037ed1a0b428dbull, S2 = 0x8ebc6af09c88c6e3ull;
-    const char* p = key.data();
-    std::size_t n = key.size();
-    std::uint64_t seed = S0 ^ n;
-    std::uint64_t a = 0, b = 0;
-    if (n <= 16) {
-        if (n >= 8) {
-            a = Load8(p);
-            b = Load8(p + n - 8);
-        } else if (n >= 4) {
-            a = Load4(p);
-            b = Load4(p + n - 4);
-        } else if (n > 0) {
-            a = (std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
-                (std::uint64_t{static_cast<unsigned char>(p[n >> 1])} << 8) | static_cast<unsigned char>(p[n - 1]);
-        }
-    } else {
-        for (; n > 16; n -= 16, p += 16) seed = Mix(Load8(p) ^ S1, Load8(p + 8) ^ seed);
-        a = Load8(p + n - 16);
-        b = Load8(p + n - 8);
-    }
-    return Mix(S2 ^ key.size(), Mix(a ^ S1, b ^ seed));
-}
-
 const char* JsonKindName(JsonKind kind) {
     switch (kind) {
         case JsonKind::Null: return "null";
@@ -186,11 +139,16 @@ void JsonDictionary::MergeRepeatedKeys(const std::uint64_t* hashes) {
                     break;
                 }
     } else if (hashes && count <= PAIRWISE_LIMIT) {
-        for (std::size_t i = 1; i < count; ++i) {
+        std::uint64_t seenBits[4] = {};
+        for (std::size_t i = 0; i < count; ++i) {
             const std::uint64_t h = hashes[i];
-            bool seen = false;
-            for (std::size_t j = 0; j < i; ++j) seen |= hashes[j] == h;  // no early exit: it vectorises
-            if (!seen) continue;
+            // A bit per top byte of the hash: most keys are new on the first look.
+            std::uint64_t& word = seenBits[h >> 62];
+            const std::uint64_t bit = std::uint64_t{1} << ((h >> 56) & 63);
+            if (!(word & bit)) {
+                word |= bit;
+                continue;
+            }
             for (std::size_t j = 0; j < i; ++j)
                 if (hashes[j] == h && m_members[j].key == m_members[i].key) {
                     merge(j, i);

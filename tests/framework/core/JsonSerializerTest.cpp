@@ -240,6 +240,26 @@ TEST(JsonDecode, StringEscapes) {
         ASSERT_TRUE(value.has_value()) << c.json;
         EXPECT_EQ(*value, JsonValue(c.text)) << c.json;
     }
+    // The reader finds where an escaped string ends before decoding it, 16 bytes at a time: runs of
+    // backslashes before quotes, stray bytes that lengthen the text, at every offset across a block.
+    const struct {
+        const char* json;
+        std::string text;
+    } tails[] = {{R"(\")", "\""}, {R"(\\)", "\\"}, {R"(\\\")", "\\\""}, {"\\\"\xff\xfe", "\"\xef\xbf\xbd\xef\xbf\xbd"},
+                 {"\xff\xff\xff\xff\xff\xff\xff\xff", [] {
+                      std::string s;
+                      for (int i = 0; i < 8; ++i) s += "\xef\xbf\xbd";
+                      return s;
+                  }()}};
+    for (int pad = 0; pad < 40; ++pad)
+        for (const auto& tail : tails) {
+            const std::string p(static_cast<size_t>(pad), 'p');
+            const std::string json = "[\"" + p + "\\\"q" + tail.json + "z\", 1]";
+            const std::optional<JsonValue> value = JsonSerializer::JsonDecode(json);
+            ASSERT_TRUE(value.has_value()) << json;
+            EXPECT_EQ(*value, JsonValue(JsonList{p + "\"q" + tail.text + "z", 1})) << json;
+        }
+    EXPECT_FALSE(JsonSerializer::JsonDecode(R"(["a\"b\\\"c)").has_value());  // never closed
 }
 
 TEST(JsonDecode, StructureAndWhitespace) {
