@@ -83,6 +83,12 @@ private:
             sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
             // Closing this connection must not checkpoint in full: the store's own close does that.
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            // A WAL that starts over here is cut back to this size.
+            sqlite3_exec(db, "PRAGMA journal_size_limit=4194304", nullptr, nullptr, nullptr);
+            // Waits for a flush on the frame thread rather than failing; the frame thread never waits
+            // for this one but at the restart commit, which is one page.
+            sqlite3_busy_timeout(db, 500);
         } else {
             Log::Warning("PreferenceStore: no checkpoint connection (" + std::string(db ? sqlite3_errmsg(db) : "open failed") +
                          "); the WAL waits for an explicit checkpoint or the close");
@@ -97,9 +103,7 @@ private:
             const uint64_t upTo = m_requested;
             if (db) {
                 lock.unlock();
-                const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-                if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_INTERRUPT)
-                    Log::Warning(std::string("PreferenceStore: background checkpoint failed (") + sqlite3_errmsg(db) + ")");
+                CheckpointAndRestart(db);
                 lock.lock();
             }
             m_finished = upTo;
@@ -109,6 +113,30 @@ private:
         m_done.notify_all();
         lock.unlock();
         sqlite3_close_v2(db);
+    }
+
+    static void CheckpointAndRestart(sqlite3* db) {
+        int log = -1, copied = -1;
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+        if (rc != SQLITE_OK) {
+            if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_INTERRUPT)
+                Log::Warning(std::string("PreferenceStore: background checkpoint failed (") + sqlite3_errmsg(db) + ")");
+            return;
+        }
+        if (log <= 0 || copied != log) return;
+        // Everything is copied: the next commit starts the WAL over, and the first frame after a
+        // restart syncs the WAL's header. A one-page commit here makes that sync this thread's.
+        // user_version is written back unchanged; the commit is harmless if a flush came first.
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+        sqlite3_stmt* read = nullptr;
+        int version = -1;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW)
+            version = sqlite3_column_int(read, 0);
+        sqlite3_finalize(read);
+        const bool ok = version >= 0 &&
+                        sqlite3_exec(db, ("PRAGMA user_version=" + std::to_string(version)).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
     const std::filesystem::path m_path;
