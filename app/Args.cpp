@@ -8,6 +8,14 @@
 
 namespace app {
 
+std::string Shown(const std::string& text) {
+    constexpr size_t LIMIT = 64, KEEP = 40;
+    if (text.size() <= LIMIT) return text;
+    size_t cut = KEEP;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 Args::Args(const std::vector<std::string>& args, std::set<std::string> valued, std::set<std::string> switches) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -21,14 +29,14 @@ Args::Args(const std::vector<std::string>& args, std::set<std::string> valued, s
             }
             if (valued.count(flag)) {
                 if (!inlineValue) {
-                    if (i + 1 >= args.size()) throw UsageError("option " + flag + " needs a value");
+                    if (i + 1 >= args.size()) throw UsageError("option " + Shown(flag) + " needs a value");
                     value = args[++i];
                 }
                 m_values[flag] = value;
             } else if (switches.count(flag) && !inlineValue) {
                 m_switches.insert(flag);
             } else {
-                throw UsageError("unknown option " + flag);
+                throw UsageError("unknown option " + Shown(flag));
             }
         } else {
             m_positionals.push_back(a);
@@ -53,7 +61,7 @@ int Args::IntOr(const std::string& flag, int fallback, int min, int max) const {
     int out = 0;
     auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
     if (ec != std::errc() || p != v->data() + v->size())
-        throw UsageError("option " + flag + " takes a whole number, not '" + *v + "'");
+        throw UsageError("option " + flag + " takes a whole number, not '" + Shown(*v) + "'");
     if (out < min || out > max)
         throw UsageError("option " + flag + " must be from " + std::to_string(min) + " to " + std::to_string(max));
     return out;
@@ -65,7 +73,7 @@ double Args::DoubleOr(const std::string& flag, double fallback, double min, doub
     char* end = nullptr;
     double out = std::strtod(v->c_str(), &end);
     if (v->empty() || end != v->c_str() + v->size() || !std::isfinite(out))
-        throw UsageError("option " + flag + " takes a number, not '" + *v + "'");
+        throw UsageError("option " + flag + " takes a number, not '" + Shown(*v) + "'");
     if (out < min || out > max) {
         char range[96];
         std::snprintf(range, sizeof range, " must be from %g to %g", min, max);

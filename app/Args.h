@@ -13,6 +13,10 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Text from the command line as an error message shows it: long text is cut (at a character
+// boundary) and its length given, so a mistake never floods the terminal.
+std::string Shown(const std::string& text);
+
 class Args {
 public:
     // `valued` flags take the next argument; `switches` take none. Anything else starting with "-" is an error.

@@ -22,6 +22,7 @@ const char* USAGE =
     "  shot                 render frames to PNG files\n"
     "  save                 read and change the saved game data\n"
     "  prefs                export or import the preference store\n"
+    "  showcase             the framework's services, a panel each, in a window (--check: headless)\n"
     "\n"
     "options:\n"
     "  --data-dir DIR       where saved data lives (default: $XDG_DATA_HOME/emberblade)\n"
@@ -57,7 +58,7 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
             std::string value;
             if (a == "--data-dir") {
                 if (i + 1 >= args.size()) {
-                    err << "emberblade: option --data-dir needs a value\n" << USAGE;
+                    err << "emberblade: option --data-dir needs a value\n";
                     return 2;
                 }
                 value = args[++i];
@@ -65,7 +66,7 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
                 value = a.substr(11);
             }
             if (value.empty()) {
-                err << "emberblade: option --data-dir needs a value\n" << USAGE;
+                err << "emberblade: option --data-dir needs a value\n";
                 return 2;
             }
             ctx.dataDir = value;
@@ -76,21 +77,21 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     std::string command = i < args.size() ? args[i] : "play";
     std::vector<std::string> rest(args.begin() + static_cast<long>(std::min(args.size(), i + 1)), args.end());
     if (command.rfind("-", 0) == 0) {
-        err << "emberblade: unknown option " << command << "\n" << USAGE;
+        err << "emberblade: unknown option " << Shown(command) << " (emberblade --help lists the options)\n";
         return 2;
     }
 
     const auto& commands = Commands();
     auto it = commands.find(command);
     if (it == commands.end()) {
-        err << "emberblade: unknown command '" << command << "'\n" << USAGE;
+        err << "emberblade: unknown command '" << Shown(command) << "' (emberblade --help lists the commands)\n";
         return 2;
     }
     try {
         return it->second(rest, ctx);
     } catch (const UsageError& e) {
+        // One line; the options are one --help away.
         err << "emberblade " << command << ": " << e.what() << "\n";
-        err << "run 'emberblade " << command << " --help' for its options\n";
         return 2;
     } catch (const std::exception& e) {
         err << "emberblade " << command << ": " << e.what() << "\n";

@@ -28,7 +28,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
         ctx.out << AUTOPLAY_USAGE;
         return 0;
     }
-    if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + args.Positionals()[0] + "'");
+    if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + Shown(args.Positionals()[0]) + "'");
     int levels = args.IntOr("--levels", 3, 1, 10000);
     float skill = static_cast<float>(args.DoubleOr("--skill", 0.8, 0.0, 1.0));
     int seed = args.IntOr("--seed", 1, 0, 2147483647);
@@ -44,8 +44,9 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
             return 1;
         }
         char line[160];
-        std::snprintf(line, sizeof line, "level %d fill %.2f burnt %.2f travel %.2f %s frames %lld\n", r->level, r->fill,
-                      r->burnt, r->travel, r->complete ? "complete" : "gameover", static_cast<long long>(r->frames));
+        std::snprintf(line, sizeof line, "level %lld fill %.2f burnt %.2f travel %.2f %s frames %lld\n",
+                      static_cast<long long>(r->level), r->fill, r->burnt, r->travel, r->complete ? "complete" : "gameover",
+                      static_cast<long long>(r->frames));
         ctx.out << line;
     }
     // Until the next level is on screen, so the last result is counted and saved.

@@ -24,7 +24,7 @@ int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
         ctx.out << PLAY_USAGE;
         return 0;
     }
-    if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + args.Positionals()[0] + "'");
+    if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + Shown(args.Positionals()[0]) + "'");
 
     std::string why;
     {

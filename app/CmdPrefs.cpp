@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <ostream>
@@ -39,19 +40,19 @@ int Export(const engine::PreferenceStore& prefs, std::ostream& out) {
 // Every entry of the file, checked before anything changes.
 std::vector<std::pair<std::string, engine::PreferenceStore::Value>> ReadImport(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read '" + path + "'");
+    if (!in) throw UsageError("cannot read '" + Shown(path) + "'");
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error& e) {
-        throw UsageError("'" + path + "' is not JSON: " + e.what());
+        throw UsageError("'" + Shown(path) + "' is not JSON: " + e.what());
     }
-    if (!parsed.is_object()) throw UsageError("'" + path + "' is not a JSON object of entries");
+    if (!parsed.is_object()) throw UsageError("'" + Shown(path) + "' is not a JSON object of entries");
     std::vector<std::pair<std::string, engine::PreferenceStore::Value>> entries;
     for (auto& [key, value] : parsed.items()) {
-        auto bad = [&](const std::string& why) { return UsageError("entry '" + key + "': " + why); };
+        auto bad = [&](const std::string& why) { return UsageError("entry '" + Shown(key) + "': " + why); };
         if (value.is_string()) {
             entries.emplace_back(key, value.get<std::string>());
         } else if (value.is_number_integer()) {
@@ -72,9 +73,7 @@ std::vector<std::pair<std::string, engine::PreferenceStore::Value>> ReadImport(c
     return entries;
 }
 
-}  // namespace
-
-int CmdPrefs(const std::vector<std::string>& argv, CommandContext& ctx) {
+int RunPrefs(const std::vector<std::string>& argv, CommandContext& ctx) {
     Args args(argv, {}, {"--help"});
     if (args.Has("--help")) {
         ctx.out << PREFS_USAGE;
@@ -82,21 +81,32 @@ int CmdPrefs(const std::vector<std::string>& argv, CommandContext& ctx) {
     }
     const auto& pos = args.Positionals();
     if (pos.empty()) throw UsageError("missing action (export or import)");
-    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    using Access = engine::PreferenceStore::Access;
     if (pos[0] == "export") {
         if (pos.size() != 1) throw UsageError("usage: emberblade prefs export");
-        engine::PreferenceStore prefs(ctx.dataDir);
+        engine::PreferenceStore prefs(ctx.dataDir, Access::ReadOnly);
+        std::error_code ec;
+        const auto file = ctx.dataDir / engine::PreferenceStore::FILE_NAME;
+        if (!prefs.IsPersistent() && std::filesystem::exists(file, ec))
+            throw std::runtime_error("the preference store " + file.string() + " cannot be read");
         return Export(prefs, ctx.out);
     }
     if (pos[0] == "import") {
         if (pos.size() != 2) throw UsageError("usage: emberblade prefs import FILE");
         auto entries = ReadImport(pos[1]);
         engine::PreferenceStore prefs(ctx.dataDir);
+        if (!prefs.WriteError().empty()) throw std::runtime_error("nothing imported: " + prefs.WriteError());
         for (auto& [key, value] : entries) prefs.Set(key, std::move(value));
-        if (!prefs.Flush()) throw std::runtime_error("the preference store could not be written");
+        if (!prefs.Flush()) throw std::runtime_error("nothing imported: " + prefs.WriteError());
         return 0;
     }
-    throw UsageError("unknown action '" + pos[0] + "' (export or import)");
+    throw UsageError("unknown action '" + Shown(pos[0]) + "' (export or import)");
+}
+
+}  // namespace
+
+int CmdPrefs(const std::vector<std::string>& argv, CommandContext& ctx) {
+    return WithHeldLog("prefs", ctx, [&] { return RunPrefs(argv, ctx); });
 }
 
 }  // namespace app

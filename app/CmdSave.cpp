@@ -8,8 +8,11 @@
 #include "app/Commands.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/core/JsonSerializer.h"
 #include "framework/core/SaveDataManager.h"
+#include "framework/gameplay/progression/GameProgressManager.h"
+#include "framework/haptics/HapticsManager.h"
 #include "game/flow/ProjectSaveDataInterface.h"
 
 namespace app {
@@ -34,7 +37,7 @@ ValueType ParseType(const std::optional<std::string>& name) {
                                                            {"float", ValueType::Float}, {"bool", ValueType::Bool},
                                                            {"string", ValueType::String}, {"list", ValueType::List}};
     auto it = types.find(*name);
-    if (it == types.end()) throw UsageError("unknown --type '" + *name + "' (int, long, float, bool, string or list)");
+    if (it == types.end()) throw UsageError("unknown --type '" + Shown(*name) + "' (int, long, float, bool, string or list)");
     return it->second;
 }
 
@@ -43,7 +46,7 @@ T ParseNumber(const std::string& text, const char* what) {
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        throw UsageError("'" + text + "' is not " + what);
+        throw UsageError("'" + Shown(text) + "' is not " + what);
     return value;
 }
 
@@ -56,17 +59,83 @@ std::string FloatText(float value) {
 
 // The store as the game sees it: the framework's buckets and the game's.
 struct OpenStore {
-    explicit OpenStore(const std::filesystem::path& dataDir) : prefs(dataDir), store(&prefs) { store.Initialise(&delegate); }
+    OpenStore(const std::filesystem::path& dataDir, engine::PreferenceStore::Access access)
+        : prefs(dataDir, access), store(&prefs) {
+        store.Initialise(&delegate);
+    }
     engine::PreferenceStore prefs;
     ProjectSaveDataInterface delegate;
     OVCore::SaveData::SaveDataManager store;
 };
 
+// Reading needs no write access and creates nothing; a file that is there and cannot be read is
+// an error, not an empty store.
+void CheckReadable(const OpenStore& open, const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    const auto file = dataDir / engine::PreferenceStore::FILE_NAME;
+    if (!open.prefs.IsPersistent() && std::filesystem::exists(file, ec))
+        throw std::runtime_error("the saved data " + file.string() + " cannot be read");
+}
+
+void CheckWritable(const OpenStore& open) {
+    if (!open.prefs.WriteError().empty()) throw std::runtime_error("nothing changed: " + open.prefs.WriteError());
+}
+
+void SaveOrFail(OpenStore& open) {
+    open.store.Save();
+    if (open.prefs.HasPendingChanges()) throw std::runtime_error("nothing changed: " + open.prefs.WriteError());
+}
+
 // Writing a key no bucket registered is refused with one line on the error stream.
 bool CheckRegistered(const OVCore::SaveData::SaveDataManager& store, const std::string& key, CommandContext& ctx) {
     if (store.IsRegistered(key)) return true;
-    ctx.err << "emberblade save: no save bucket registers the key '" << key << "'\n";
+    ctx.err << "emberblade save: no save bucket registers the key '" << Shown(key) << "'\n";
     return false;
+}
+
+// Keys the game reads at start-up, with the type and range it accepts: another value would stop
+// it from starting or be thrown away on reading.
+struct KeyRule {
+    const char* key;
+    ValueType type;
+    int64_t min, max;
+};
+const KeyRule* RuleFor(const std::string& key) {
+    using Progress = OVGameplay::GameProgressManager;
+    static const KeyRule rules[] = {
+        {Progress::KEY_LEVEL, ValueType::Int, Progress::MIN_VALUE, Progress::MAX_VALUE},
+        {Progress::KEY_STAGE, ValueType::Int, Progress::MIN_VALUE, Progress::MAX_VALUE},
+        {OVAudio::AudioManager::KEY_MUSIC_ENABLED, ValueType::Bool, 0, 1},
+        {OVAudio::AudioManager::KEY_SFX_ENABLED, ValueType::Bool, 0, 1},
+        {OVHaptics::Haptics::HapticsManager::KEY_ENABLED, ValueType::Bool, 0, 1},
+    };
+    for (const KeyRule& r : rules)
+        if (key == r.key) return &r;
+    return nullptr;
+}
+
+const char* TypeName(ValueType type) {
+    switch (type) {
+        case ValueType::Int: return "int";
+        case ValueType::Long: return "long";
+        case ValueType::Float: return "float";
+        case ValueType::Bool: return "bool";
+        case ValueType::String: return "string";
+        case ValueType::List: return "list";
+    }
+    return "?";
+}
+
+void CheckRule(const std::string& key, const std::string& sub, ValueType type, const std::string& text) {
+    const KeyRule* rule = RuleFor(key);
+    if (!rule || !sub.empty()) return;  // the game reads these keys without a sub key
+    // A switch is stored as the integer 1 or 0, so it may be given as either.
+    const bool fits = type == rule->type || (rule->type == ValueType::Bool && type == ValueType::Int);
+    if (!fits) throw UsageError("the game reads '" + key + "' as " + TypeName(rule->type) + ", not " + TypeName(type));
+    if (type != ValueType::Int) return;
+    const int64_t value = ParseNumber<int32_t>(text, "a 32-bit integer");
+    if (value < rule->min || value > rule->max)
+        throw UsageError("'" + key + "' must be from " + std::to_string(rule->min) + " to " + std::to_string(rule->max));
 }
 
 int Get(OVCore::SaveData::SaveDataManager& store, const std::string& key, const std::string& sub, ValueType type,
@@ -93,13 +162,13 @@ void Set(OVCore::SaveData::SaveDataManager& store, const std::string& key, const
         case ValueType::Long: store.SetLong(key, sub, ParseNumber<int64_t>(text, "a 64-bit integer")); break;
         case ValueType::Float: {
             float value = ParseNumber<float>(text, "a number");
-            if (!std::isfinite(value)) throw UsageError("'" + text + "' is not a finite number");
+            if (!std::isfinite(value)) throw UsageError("'" + Shown(text) + "' is not a finite number");
             store.SetFloat(key, sub, value);
             break;
         }
         case ValueType::Bool:
             if (text != "true" && text != "false" && text != "1" && text != "0")
-                throw UsageError("'" + text + "' is not true, false, 1 or 0");
+                throw UsageError("'" + Shown(text) + "' is not true, false, 1 or 0");
             store.SetBool(key, sub, text == "true" || text == "1");
             break;
         case ValueType::String: store.SetString(key, sub, text); break;
@@ -118,9 +187,8 @@ void Set(OVCore::SaveData::SaveDataManager& store, const std::string& key, const
     }
 }
 
-}  // namespace
 
-int CmdSave(const std::vector<std::string>& argv, CommandContext& ctx) {
+int RunSave(const std::vector<std::string>& argv, CommandContext& ctx) {
     Args args(argv, {"--sub", "--type"}, {"--help"});
     if (args.Has("--help")) {
         ctx.out << SAVE_USAGE;
@@ -134,37 +202,44 @@ int CmdSave(const std::vector<std::string>& argv, CommandContext& ctx) {
         if (pos.size() != count) throw UsageError(std::string("usage: emberblade save ") + shape);
     };
 
-    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    using Access = engine::PreferenceStore::Access;
     if (action == "get") {
         expect(2, "get KEY [--sub SUB] --type TYPE");
         ValueType type = ParseType(args.Value("--type"));
-        OpenStore open(ctx.dataDir);
+        OpenStore open(ctx.dataDir, Access::ReadOnly);
+        CheckReadable(open, ctx.dataDir);
         try {
             return Get(open.store, pos[1], sub, type, ctx.out);
         } catch (const OVCore::Utils::JsonTypeError& e) {
-            throw std::runtime_error("'" + pos[1] + sub + "' is stored as another type (" + e.what() + ")");
+            throw std::runtime_error("'" + Shown(pos[1] + sub) + "' is stored as another type (" + e.what() + ")");
         }
     }
     if (action == "set") {
         expect(3, "set KEY VALUE [--sub SUB] --type TYPE");
         ValueType type = ParseType(args.Value("--type"));
-        OpenStore open(ctx.dataDir);
+        OpenStore open(ctx.dataDir, Access::ReadWrite);
         if (!CheckRegistered(open.store, pos[1], ctx)) return 2;
+        CheckRule(pos[1], sub, type, pos[2]);
+        CheckReadable(open, ctx.dataDir);
+        CheckWritable(open);
         Set(open.store, pos[1], sub, type, pos[2]);
-        open.store.Save();
+        SaveOrFail(open);
         return 0;
     }
     if (action == "delete") {
         expect(2, "delete KEY [--sub SUB]");
-        OpenStore open(ctx.dataDir);
+        OpenStore open(ctx.dataDir, Access::ReadWrite);
         if (!CheckRegistered(open.store, pos[1], ctx)) return 2;
+        CheckReadable(open, ctx.dataDir);
+        CheckWritable(open);
         open.store.DeleteKey(pos[1], sub);
-        open.store.Save();
+        SaveOrFail(open);
         return 0;
     }
     if (action == "dump") {
         expect(1, "dump");
-        OpenStore open(ctx.dataDir);
+        OpenStore open(ctx.dataDir, Access::ReadOnly);
+        CheckReadable(open, ctx.dataDir);
         OVCore::Utils::JsonDictionary all;
         for (auto& bucket : open.store.GetBuckets()) all.Set(bucket->GetBucketKey(), bucket->GetData());
         auto text = OVCore::Utils::JsonSerializer::JsonEncode(OVCore::Utils::JsonValue(std::move(all)));
@@ -172,7 +247,13 @@ int CmdSave(const std::vector<std::string>& argv, CommandContext& ctx) {
         ctx.out << *text << "\n";
         return 0;
     }
-    throw UsageError("unknown action '" + action + "' (get, set, delete or dump)");
+    throw UsageError("unknown action '" + Shown(action) + "' (get, set, delete or dump)");
+}
+
+}  // namespace
+
+int CmdSave(const std::vector<std::string>& argv, CommandContext& ctx) {
+    return WithHeldLog("save", ctx, [&] { return RunSave(argv, ctx); });
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "app/GameRuntime.h"
 #include "app/GameStatus.h"
 #include "content/Content.h"
+#include "content/showcase/ShowcaseScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/ShotSystem.h"
@@ -17,7 +18,7 @@ namespace app {
 namespace {
 const char* SHOT_USAGE =
     "usage: emberblade shot (--frames N | --bot SKILL [--levels L]) --out DIR [--every K] [--size WxH]\n"
-    "                       [--scene NAME] [--overlay] [--gl auto|egl|window]\n"
+    "                       [--scene NAME [--panel PANEL]] [--overlay] [--gl auto|egl|window]\n"
     "  Runs a scene on a fixed step and writes every frame as DIR/frame_0001.png, ...\n"
     "  --frames N     frames to render (1 to 100000)\n"
     "  --bot SKILL    instead of a frame count: the autoplay bot (skill 0..1) plays the game\n"
@@ -26,12 +27,13 @@ const char* SHOT_USAGE =
     "  --out DIR      folder for the pictures (made when missing)\n"
     "  --size WxH     picture size in pixels (default 540x960, each side 16 to 8192)\n"
     "  --scene NAME   scene to load (default Game)\n"
+    "  --panel PANEL  with --scene Showcase: the panel shown (default the first)\n"
     "  --overlay      draw the debug overlay\n"
     "  --gl KIND      egl: offscreen without a display server; window: a hidden window (needs X);\n"
     "                 auto (default): egl when it works, else a hidden window\n";
 
 glm::ivec2 ParseSize(const std::string& text) {
-    auto bad = [&] { return UsageError("option --size takes WxH, e.g. 540x960, not '" + text + "'"); };
+    auto bad = [&] { return UsageError("option --size takes WxH, e.g. 540x960, not '" + Shown(text) + "'"); };
     size_t x = text.find('x');
     if (x == std::string::npos) throw bad();
     int w = 0, h = 0;
@@ -45,12 +47,12 @@ glm::ivec2 ParseSize(const std::string& text) {
 }  // namespace
 
 int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
-    Args args(argv, {"--frames", "--out", "--size", "--scene", "--gl", "--bot", "--levels", "--every"}, {"--help", "--overlay"});
+    Args args(argv, {"--frames", "--out", "--size", "--scene", "--panel", "--gl", "--bot", "--levels", "--every"}, {"--help", "--overlay"});
     if (args.Has("--help")) {
         ctx.out << SHOT_USAGE;
         return 0;
     }
-    if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + args.Positionals()[0] + "'");
+    if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + Shown(args.Positionals()[0]) + "'");
     const bool bot = args.Has("--bot");
     if (!args.Has("--frames") && !bot) throw UsageError("option --frames (or --bot) is required");
     if (args.Has("--frames") && bot) throw UsageError("options --frames and --bot do not go together");
@@ -66,14 +68,23 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     if (gl == "auto") shot.context = engine::OffscreenKind::Auto;
     else if (gl == "egl") shot.context = engine::OffscreenKind::Egl;
     else if (gl == "window") shot.context = engine::OffscreenKind::Window;
-    else throw UsageError("option --gl takes auto, egl or window, not '" + gl + "'");
+    else throw UsageError("option --gl takes auto, egl or window, not '" + Shown(gl) + "'");
     std::string sceneName = args.ValueOr("--scene", content::GAME_SCENE);
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
     content::InstallPreferenceStore(runtime);
     content::RegisterAll(runtime);
-    if (!runtime.CanLoadScene(sceneName)) throw UsageError("unknown scene '" + sceneName + "'");
+    if (!runtime.CanLoadScene(sceneName)) throw UsageError("unknown scene '" + Shown(sceneName) + "'");
+    if (args.Has("--panel")) {
+        if (sceneName != content::SHOWCASE_SCENE)
+            throw UsageError(std::string("option --panel goes with --scene ") + content::SHOWCASE_SCENE);
+        const std::string panel = args.ValueOr("--panel", "");
+        std::vector<content::ShowcasePanel> panels = content::ShowcasePanels();
+        const int index = content::FindShowcasePanel(panels, panel);
+        if (index < 0) throw UsageError("unknown panel '" + Shown(panel) + "' (panels: " + content::ShowcasePanelNames(panels) + ")");
+        content::RegisterShowcaseScene(runtime, std::move(panels), index);
+    }
 
     std::error_code ec;
     std::filesystem::create_directories(shot.outDir, ec);

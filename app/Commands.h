@@ -19,10 +19,15 @@ using Command = std::function<int(const std::vector<std::string>& args, CommandC
 // Every subcommand by name. Each lives in its own Cmd*.cpp.
 const std::map<std::string, Command>& Commands();
 
+// Runs a command that reads or writes the player's data with the log held back: a failure is the
+// command's own one line; after a success, the warnings and errors the log took are printed.
+int WithHeldLog(const char* command, CommandContext& ctx, const std::function<int()>& body);
+
 int CmdPlay(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdAutoplay(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdShot(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdSave(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdPrefs(const std::vector<std::string>& args, CommandContext& ctx);
+int CmdShowcase(const std::vector<std::string>& args, CommandContext& ctx);
 
 }  // namespace app

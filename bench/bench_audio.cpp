@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 #include "engine/audio/AudioMixEngine.h"
 
 namespace {

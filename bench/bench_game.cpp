@@ -17,7 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/Content.h"
-#include "content/LevelScenes.h"
+#include "content/levels/LevelScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/knife/AutoplayBot.h"

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/Content.h"
-#include "content/LevelScenes.h"
+#include "content/levels/LevelScenes.h"
 #include "content/knife/KnifeMeshes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

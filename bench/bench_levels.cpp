@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Content.h"
-#include "content/LevelScenes.h"
+#include "content/levels/LevelScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/gameplay/scenes/SceneHandler.h"

@@ -56,7 +56,7 @@ struct World {
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<CanvasScaler>();
-        auto pill = Sprite::FromTexture(ui::Texture::RoundedRect(96, 96, 40.f), 40.f);
+        auto pill = Sprite::Create(Texture::RoundedRect(96, 96, 40.f), 40.f);
         for (int i = 0; i < 24; ++i) {
             SceneObject* o = rt.CreateObject("panel", &canvas->GetTransform());
             o->AddComponent<RectTransform>()->Place({(i % 4) / 3.f, (i / 4) / 5.f}, {240.f, 120.f});

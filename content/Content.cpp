@@ -3,9 +3,12 @@
 #include <cstdlib>
 
 #include "content/GameScene.h"
-#include "content/LevelScenes.h"
-#include "content/ui/GameScreenTemplates.h"
 #include "content/knife/KnifeContent.h"
+#include "content/levels/LevelScenes.h"
+#include "content/ranking/AINames.h"
+#include "content/showcase/ShowcaseScene.h"
+#include "content/ui/EconomyTemplates.h"
+#include "content/ui/GameScreenTemplates.h"
 #include "content/ui/UiTemplates.h"
 
 #include "engine/prefs/PreferenceStore.h"
@@ -23,7 +26,10 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterKnifeContent(runtime);
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
+    RegisterEconomyTemplates(runtime);
     RegisterGameScreenTemplates(runtime);
+    InstallAINames();
+    RegisterShowcaseScene(runtime, ShowcasePanels());
 }
 
 void InstallPreferenceStore(engine::Runtime& runtime) {

@@ -1,26 +1,29 @@
 #include "content/GameScene.h"
 
-#include "content/AudioContent.h"
-#include "content/LevelScenes.h"
-#include "content/World.h"
+#include "content/audio/AudioContent.h"
+#include "content/knife/KnifeContent.h"
+#include "content/levels/LevelScenes.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiTemplates.h"
-#include "content/knife/KnifeContent.h"
-#include "engine/physics/Collider.h"
-#include "engine/ui/Ui.h"
-#include "framework/gameplay/input/TouchArea.h"
+#include "content/World.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
-#include "framework/core/Bootstrap.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Ui.h"
+#include "framework/audio/AudioAutoButton.h"
+#include "framework/boot/Bootstrap.h"
+#include "framework/gameplay/input/TouchArea.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
 #include "framework/ui/PopUpSettings.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameMusic.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/ProjectSaveDataInterface.h"
 #include "game/flow/SceneController.h"
+#include "game/knife/CutHalfMotion.h"
 
 namespace content {
 namespace {
@@ -59,7 +62,7 @@ LevelTransition* BuildTransition(engine::Runtime& rt) {
     Image* mark = kit::MakeImage(rt, sheet, "Mark", {360.f, 360.f}, {0.f, 0.f}, {1.f, 0.86f, 0.55f, 1.f}, kit::CircleSprite());
     mark->m_raycastTarget = false;
     auto* transition = sheet->AddComponent<LevelTransition>();
-    transition->m_animator = kit::AddUiAnimator(sheet, kit::LoadContentController(rt, "anim/transition.json"));
+    transition->m_animator = kit::AddUiAnimator(sheet, engine::LoadController(rt, "anim/transition.json"));
     return transition;
 }
 
@@ -75,6 +78,8 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
     input->StopInputFor<OVUserInterface::PopUpSettings>();
     bootstrap->m_inputInterface = input;
     bootstrap->m_coreUIInterface = BuildCoreCanvas(rt);
+    // The click of every control; it lives as long as the start-up object, for the whole run.
+    boot->AddComponent<AudioAutoButton>();
 
     engine::SceneObject* main = rt.CreateObject("Main Camera");
     main->SetTag("MainCamera");
@@ -115,15 +120,17 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
     bootstrap->m_sceneExecutionOrder = order;
 
     BuildWorld(rt);
+    rt.CreateObject("Music")->AddComponent<GameMusic>();
+    rt.CreateObject("CutImpact")->AddComponent<CutImpact>();
 
     KnifeRig knife = BuildKnifeAndTorch(rt);
     // The travelling shots follow the knife's camera target; the game-over shot starts where the sunset
     // shot is and keeps watching it.
     engine::Ref<engine::SceneObject> target(&knife.knife->m_camTarget->Owner());
     sunset->m_follow = target;
-    sunset->m_followOffset = {1.6f, 1.0f, -1.9f};
+    sunset->m_followOffset = {1.15f, 1.75f, -2.3f};
     sunset->m_lookAt = target;
-    sunset->m_lookAtOffset = {0.f, 0.f, 1.2f};
+    sunset->m_lookAtOffset = {0.f, 0.f, 1.4f};
     complete->m_follow = target;
     complete->m_followOffset = {1.2f, 0.7f, -1.4f};
     complete->m_lookAt = target;

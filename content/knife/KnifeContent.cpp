@@ -5,14 +5,16 @@
 
 #include <glm/common.hpp>
 
-#include "content/LevelScenes.h"
+#include "content/audio/Sounds.h"
 #include "content/knife/KnifeMeshes.h"
+#include "content/levels/LevelScenes.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/paint/ChannelCounter.h"
 #include "engine/paint/PaintableTexture.h"
 #include "engine/paint/Painter.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -20,9 +22,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/slicing/Sliceable.h"
 #include "game/knife/BendMesh.h"
-#include "game/knife/KnifeVisual.h"
+#include "game/knife/CutHalfMotion.h"
 #include "game/knife/KnifeEffects.h"
+#include "game/knife/KnifeSounds.h"
+#include "game/knife/KnifeVisual.h"
 #include "game/knife/Sliceable.h"
+#include "game/knife/TorchFire.h"
 
 namespace content {
 namespace {
@@ -43,20 +48,99 @@ SceneObject* Solid(engine::Runtime& rt, const char* name, Transform* parent, std
     return o;
 }
 
+// Chips of wood bursting up out of the strike, tumbling and falling.
 SceneObject* BuildWoodChips(engine::Runtime& rt) {
     SceneObject* root = rt.CreateObject("WoodChips");
-    auto* chips = root->AddComponent<WoodChips>();
-    auto wood = Material::Create(Rgb(196, 150, 98));
-    auto dark = Material::Create(Rgb(150, 104, 62));
-    auto mesh = engine::shapes::Box({0.06f, 0.015f, 0.035f});
-    for (int i = 0; i < 12; ++i) {
-        SceneObject* chip = Solid(rt, "Chip", &root->GetTransform(), mesh, i % 3 ? wood : dark);
-        glm::vec3 dir = engine::Random::OnUnitSphere();
-        dir.y = std::abs(dir.y) + 0.6f;
-        chips->m_chips.push_back({&chip->GetTransform(), dir * engine::Random::Range(1.2f, 2.6f),
-                                  engine::Random::InsideUnitSphere() * 720.f});
-    }
+    root->GetTransform().SetLocalEulerAngles({-90.f, 0.f, 0.f});  // the emitter's +z points up
+    auto* chips = root->AddComponent<engine::ParticleSystem>();
+    static const auto chip = engine::Texture::RoundedRect(16, 8, 2.f);
+    chips->m_texture = chip;
+    chips->m_rateOverTime = 0.f;
+    chips->m_burst = 26;
+    chips->m_duration = 0.01f;
+    chips->m_coneAngle = 65.f;
+    chips->m_radius = 0.06f;
+    chips->m_lifetime = {0.9f, 1.4f};
+    chips->m_startSpeed = {1.2f, 2.8f};
+    chips->m_startSize = {0.035f, 0.07f};
+    chips->m_startRotation = {0.f, 360.f};
+    chips->m_spin = {-720.f, 720.f};
+    chips->m_gravity = {0.f, -9.81f, 0.f};
+    chips->m_drag = 0.4f;
+    chips->m_startColor = Rgb(206, 160, 108);
+    chips->m_colorOverLife.keys = {{0.f, Rgb(255, 236, 200)}, {0.3f, Rgb(230, 200, 160)}, {0.8f, Rgb(190, 150, 110)},
+                                   {1.f, Rgb(170, 130, 90, 0.f)}};
+    chips->m_sizeOverLife.keys = {{0.f, 1.f}, {0.8f, 1.f}, {1.f, 0.4f}};
+    chips->SetSeed(0x77c1u);
     return root;
+}
+
+// The torch's flame (additive, along the nozzle), sparks off the blade and smoke when it burns.
+void BuildTorchFire(engine::Runtime& rt, Transform* torchTransform, BlowTorchController* torch,
+                    engine::HitBetweenPainter* painter) {
+    auto system = [&](const char* name, glm::vec3 euler) {
+        SceneObject* o = rt.CreateObject(name, torchTransform);
+        o->GetTransform().SetLocalEulerAngles(euler);
+        return o->AddComponent<engine::ParticleSystem>();
+    };
+    auto* flame = system("Flame", {0.f, 0.f, 0.f});
+    flame->m_blend = engine::ParticleBlend::Additive;
+    flame->m_coneAngle = 7.f;
+    flame->m_radius = 0.006f;
+    flame->m_lifetime = {0.11f, 0.16f};
+    flame->m_maxParticles = 96;
+    flame->m_startRotation = {0.f, 360.f};
+    flame->m_spin = {-180.f, 180.f};
+    flame->m_sizeOverLife.keys = {{0.f, 0.45f}, {0.35f, 1.f}, {1.f, 1.6f}};
+    flame->m_colorOverLife.keys = {{0.f, {1.f, 1.f, 1.f, 0.9f}}, {0.25f, {1.f, 0.82f, 0.5f, 0.75f}},
+                                   {0.6f, {1.f, 0.45f, 0.12f, 0.45f}}, {1.f, {0.8f, 0.12f, 0.04f, 0.f}}};
+    flame->SetSeed(0x51a3u);
+
+    // Where the flame hits the steel it spreads out over it.
+    auto* lick = system("Lick", {0.f, 180.f, 0.f});
+    lick->m_blend = engine::ParticleBlend::Additive;
+    lick->m_coneAngle = 88.f;
+    lick->m_lifetime = {0.12f, 0.22f};
+    lick->m_startSpeed = {0.25f, 0.5f};
+    lick->m_startSize = {0.07f, 0.11f};
+    lick->m_startRotation = {0.f, 360.f};
+    lick->m_maxParticles = 64;
+    lick->m_sizeOverLife.keys = {{0.f, 0.6f}, {1.f, 1.5f}};
+    lick->m_colorOverLife.keys = {{0.f, {1.f, 0.9f, 0.65f, 0.8f}}, {0.5f, {1.f, 0.55f, 0.18f, 0.5f}}, {1.f, {0.7f, 0.1f, 0.03f, 0.f}}};
+    lick->SetSeed(0x1c2bu);
+
+    auto* sparks = system("Sparks", {0.f, 180.f, 0.f});
+    sparks->m_blend = engine::ParticleBlend::Additive;
+    sparks->m_coneAngle = 80.f;
+    sparks->m_lifetime = {0.2f, 0.45f};
+    sparks->m_startSpeed = {0.5f, 1.4f};
+    sparks->m_startSize = {0.006f, 0.012f};
+    sparks->m_gravity = {0.f, -3.5f, 0.f};
+    sparks->m_maxParticles = 80;
+    sparks->m_colorOverLife.keys = {{0.f, {1.f, 1.f, 0.85f, 1.f}}, {0.4f, {1.f, 0.75f, 0.3f, 1.f}}, {1.f, {1.f, 0.3f, 0.05f, 0.f}}};
+    sparks->SetSeed(0x9e11u);
+
+    auto* smoke = system("Smoke", {-90.f, 0.f, 0.f});
+    smoke->m_coneAngle = 20.f;
+    smoke->m_lifetime = {1.f, 1.6f};
+    smoke->m_startSpeed = {0.12f, 0.25f};
+    smoke->m_startSize = {0.05f, 0.08f};
+    smoke->m_startRotation = {0.f, 360.f};
+    smoke->m_spin = {-40.f, 40.f};
+    smoke->m_drag = 0.5f;
+    smoke->m_gravity = {0.f, 0.12f, 0.f};
+    smoke->m_maxParticles = 60;
+    smoke->m_sizeOverLife.keys = {{0.f, 0.6f}, {1.f, 2.6f}};
+    smoke->m_colorOverLife.keys = {{0.f, Rgb(90, 86, 84, 0.f)}, {0.15f, Rgb(80, 76, 74, 0.5f)}, {1.f, Rgb(140, 136, 134, 0.f)}};
+    smoke->SetSeed(0x3b7du);
+
+    auto* fire = torchTransform->Owner().AddComponent<TorchFire>();
+    fire->m_torch = torch;
+    fire->m_painter = painter;
+    fire->m_flame = flame;
+    fire->m_lick = lick;
+    fire->m_sparks = sparks;
+    fire->m_smoke = smoke;
 }
 
 // Blade outlines in the model's (z, y) plane: the tip points along +z, the spine is up.
@@ -112,6 +196,15 @@ SceneObject* BuildPaper(engine::Runtime& rt, Transform& root, const LevelObjectD
     auto* sliceable = o->AddComponent<SliceablePaper>();
     sliceable->m_slicedTag = tag;
     sliceable->m_throwForce = desc.extra.value("throwForce", 0.6f);
+    auto* motion = o->AddComponent<CutHalfMotion>();
+    motion->m_slicedTag = tag;
+    motion->m_rigid = o->GetComponent<engine::Rigidbody>();
+    motion->m_push = 0.6f;
+    motion->m_lift = 1.6f;
+    motion->m_spin = 220.f;
+    motion->m_spinAxis = {0.25f, 1.f, -0.15f};  // turning like a page, not digging into the track
+    motion->m_flutter = 6.f;
+    motion->m_drag = 0.5f;
     return o;
 }
 
@@ -130,6 +223,12 @@ SceneObject* BuildBlock(engine::Runtime& rt, Transform& root, const LevelObjectD
     bend->m_rigid = o->GetComponent<engine::Rigidbody>();
     bend->m_sliceable = sliceable;
     bend->m_inverseDirection = desc.extra.value("inverse", false);
+    auto* motion = o->AddComponent<CutHalfMotion>();
+    motion->m_slicedTag = tag;
+    motion->m_rigid = bend->m_rigid;
+    motion->m_push = 1.8f;
+    motion->m_lift = 1.2f;
+    motion->m_spin = 160.f;
     return o;
 }
 
@@ -265,7 +364,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     auto* body = knifeObject->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetMass(4.f);  // the stopping push (forward × knife speed) then slides it a little, not away
-    auto* ui = kit::AddUiAnimator(knifeObject, kit::LoadContentController(rt, "anim/knife.json"));
+    auto* ui = kit::AddUiAnimator(knifeObject, engine::LoadController(rt, "anim/knife.json"));
     if (auto* animator = ui->GetAnimator()) animator->m_unscaledTime = false;
 
     auto* visual = knifeObject->AddComponent<KnifeVisual>();
@@ -314,14 +413,21 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     torch->m_gradient = HeatGradient();
     torch->m_startRadius = 0.035f;
     torch->m_endRadius = 0.07f;
+    // Over the blade and a brush's width past its edges, in the model's space (tip along +z).
+    torch->m_heatingAreaMin = {-1.f, -0.11f, -0.04f};
+    torch->m_heatingAreaMax = {1.f, 0.1f, 0.66f};
 
-    auto flameMaterial = Material::Create(Rgb(255, 200, 90, 0.85f), false);
-    flameMaterial->m_transparent = true;
-    SceneObject* flame = Solid(rt, "Flame", tt, Cone(0.022f, 0.09f, 14), flameMaterial, {0.f, 0.f, 0.002f});
-    auto* flameFx = flame->AddComponent<TorchFlame>();
-    flameFx->m_torch = torch;
-    flameFx->m_painter = painter;
-    flameFx->m_brush = brush;
+    BuildTorchFire(rt, tt, torch, painter);
+
+    auto* sounds = torchObject->AddComponent<KnifeSounds>();
+    auto clip = [](const char* name, float volume) { return OVAudio::AudioClipReference{Sounds::Get(name), volume}; };
+    sounds->m_torch = torch;
+    sounds->m_torchHiss = clip("torch_hiss", 0.8f);
+    sounds->m_whoosh = clip("whoosh", 0.9f);
+    sounds->m_cutPaper = clip("cut", 0.8f);
+    sounds->m_cutBlock = clip("chop", 0.9f);
+    sounds->m_thud = clip("thud", 1.f);
+    sounds->m_fall = clip("fall", 0.8f);
     rt.EndBatch();
     return {knife, torch};
 }

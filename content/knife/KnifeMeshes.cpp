@@ -91,26 +91,4 @@ std::shared_ptr<engine::Mesh> GridBox(glm::vec3 size, glm::ivec3 segments) {
     return m;
 }
 
-std::shared_ptr<engine::Mesh> Cone(float radius, float length, int segments) {
-    auto m = std::make_shared<engine::Mesh>();
-    m->m_name = "Cone";
-    const float slope = radius / length;
-    for (int i = 0; i < segments; ++i) {
-        float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
-        float a1 = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(segments);
-        glm::vec3 p0(std::cos(a0) * radius, std::sin(a0) * radius, 0.f), p1(std::cos(a1) * radius, std::sin(a1) * radius, 0.f);
-        glm::vec3 mid = glm::normalize(glm::vec3(std::cos((a0 + a1) * 0.5f), std::sin((a0 + a1) * 0.5f), slope));
-        uint32_t t = Vertex(*m, {0.f, 0.f, length}, mid, {0.5f, 1.f});
-        uint32_t b0 = Vertex(*m, p0, glm::normalize(glm::vec3(p0.x, p0.y, slope * radius)), {0.f, 0.f});
-        uint32_t b1 = Vertex(*m, p1, glm::normalize(glm::vec3(p1.x, p1.y, slope * radius)), {1.f, 0.f});
-        Tri(*m, t, b0, b1, mid);
-        uint32_t c = Vertex(*m, {0.f, 0.f, 0.f}, {0, 0, -1}, {0.5f, 0.5f});
-        uint32_t c0 = Vertex(*m, p0, {0, 0, -1}, {0.f, 0.f});
-        uint32_t c1 = Vertex(*m, p1, {0, 0, -1}, {1.f, 0.f});
-        Tri(*m, c, c0, c1, {0, 0, -1});
-    }
-    m->RecalculateBounds();
-    return m;
-}
-
 }  // namespace content

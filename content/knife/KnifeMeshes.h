@@ -19,7 +19,5 @@ std::shared_ptr<engine::Mesh> FlatPiece(const std::vector<glm::vec2>& outline, f
 // A box with `segments` subdivisions along each axis, so a bending half has vertices to move.
 std::shared_ptr<engine::Mesh> GridBox(glm::vec3 size, glm::ivec3 segments);
 
-// A cone along +z from its base (z = 0) to the tip (z = length).
-std::shared_ptr<engine::Mesh> Cone(float radius, float length, int segments = 16);
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
 
 namespace content {
 
@@ -27,5 +28,15 @@ void AddControlsPanels(std::vector<ShowcasePanel>& panels);  // Controls
 
 // Every panel, in tab order.
 std::vector<ShowcasePanel> ShowcasePanels();
+
+// Where a panel draws. The showcase camera looks along +z at the origin, orthographic, showing
+// SHOWCASE_HALF_HEIGHT world units above and below the centre (x −5.4..5.4 in portrait). The tabs
+// cover the top and the line the bottom, so a panel keeps its objects inside this box:
+inline constexpr float SHOWCASE_HALF_HEIGHT = 9.6f;
+inline constexpr float SHOWCASE_PANEL_LEFT = -5.f, SHOWCASE_PANEL_RIGHT = 5.f;
+inline constexpr float SHOWCASE_PANEL_BOTTOM = -8.4f, SHOWCASE_PANEL_TOP = 6.8f;
+// A screen canvas under `root` for a panel's labels, below the tab bar. It scales with the screen
+// height, so a canvas position of (100·x, 100·y) sits on the world point (x, y) in any window shape.
+engine::ui::Canvas* ShowcaseCanvas(engine::Runtime& runtime, engine::Transform& root);
 
 }  // namespace content

@@ -5,13 +5,14 @@
 #include "content/ui/UiKit.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/ui/ScreenManager.h"
+#include "game/flow/GameConfig.h"
+#include "game/flow/GameplayEvents.h"
 #include "game/flow/GameScreenManager.h"
 #include "game/flow/GameScreens.h"
-#include "game/flow/GameConfig.h"
 #include "game/flow/GameStateManager.h"
-#include "game/knife/KnifeReport.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/flow/ScreenWidgets.h"
+#include "game/knife/HeatMeter.h"
+#include "game/knife/KnifeReport.h"
 
 namespace content {
 namespace {
@@ -83,7 +84,7 @@ SceneObject* BuildGameScreen(Runtime& rt) {
         t->m_bold = true;
         t->m_raycastTarget = false;
     }
-    screen->m_animator = kit::AddUiAnimator(&flavour->Owner(), kit::LoadContentController(rt, "anim/flavour.json"));
+    screen->m_animator = kit::AddUiAnimator(&flavour->Owner(), engine::LoadController(rt, "anim/flavour.json"));
 
     Image* meter = kit::MakeImage(rt, heatingControls, "HeatMeter", {760.f, 56.f}, {0.f, -560.f}, {0.f, 0.f, 0.f, 0.35f},
                                   kit::PillSprite());

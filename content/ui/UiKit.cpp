@@ -1,9 +1,6 @@
 #include "content/ui/UiKit.h"
 
-#include <fstream>
-#include <sstream>
 
-#include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/ui/OrvaneCanvas.h"
@@ -14,17 +11,17 @@ using namespace engine;
 using namespace engine::ui;
 
 SpriteRef RoundedSprite() {
-    static SpriteRef s = Sprite::FromTexture(Texture::RoundedRect(128, 128, 40.f, {255, 255, 255, 255}, "rounded"), 44.f);
+    static SpriteRef s = Sprite::Create(Texture::RoundedRect(128, 128, 40.f, {255, 255, 255, 255}, "rounded"), 44.f);
     return s;
 }
 
 SpriteRef PillSprite() {
-    static SpriteRef s = Sprite::FromTexture(Texture::RoundedRect(100, 100, 50.f, {255, 255, 255, 255}, "pill"), 49.f);
+    static SpriteRef s = Sprite::Create(Texture::RoundedRect(100, 100, 50.f, {255, 255, 255, 255}, "pill"), 49.f);
     return s;
 }
 
 SpriteRef CircleSprite() {
-    static SpriteRef s = Sprite::FromTexture(Texture::Circle(128, {255, 255, 255, 255}, "circle"));
+    static SpriteRef s = Sprite::Create(Texture::Circle(128, {255, 255, 255, 255}, "circle"));
     return s;
 }
 
@@ -61,15 +58,18 @@ Text* MakeText(Runtime& rt, SceneObject* parent, const std::string& name, const 
 }
 
 Button* MakeButton(Runtime& rt, SceneObject* parent, const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size) {
+    // One object holds the shadow, the face and the label, so hiding the button hides all of them.
+    RectTransform* root = MakeRect(rt, parent, label + " Button", {0.5f, 0.5f}, size, position);
     // A darker copy underneath gives the button a little depth.
-    Image* shadow = MakeImage(rt, parent, label + " Shadow", size, position + glm::vec2(0.f, -10.f),
-                              glm::vec4(glm::vec3(color) * 0.7f, 1.f), RoundedSprite());
+    Image* shadow = MakeImage(rt, &root->Owner(), "Shadow", size, {0.f, -10.f}, glm::vec4(glm::vec3(color) * 0.7f, 1.f),
+                              RoundedSprite());
     shadow->m_raycastTarget = false;
-    Image* face = MakeImage(rt, parent, label + " Button", size, position, color, RoundedSprite());
-    auto* button = face->Owner().AddComponent<Button>();
+    Image* face = MakeImage(rt, &root->Owner(), "Face", size, {}, color, RoundedSprite());
+    auto* button = root->Owner().AddComponent<Button>();
+    button->m_targetGraphic = Ref<Graphic>(face);
     button->m_colors.pressedColor = {0.85f, 0.85f, 0.85f, 1.f};
     button->m_colors.highlightedColor = {0.95f, 0.95f, 0.95f, 1.f};
-    Text* text = MakeText(rt, &face->Owner(), "Label", label, 64.f, {1, 1, 1, 1}, size - glm::vec2(60.f, 30.f));
+    Text* text = MakeText(rt, &root->Owner(), "Label", label, 64.f, {1, 1, 1, 1}, size - glm::vec2(60.f, 30.f));
     text->m_bold = true;
     return button;
 }
@@ -79,7 +79,7 @@ Toggle MakeToggle(Runtime& rt, SceneObject* parent, glm::vec2 position) {
     auto* button = track->Owner().AddComponent<Button>();
     Image* knob = MakeImage(rt, &track->Owner(), "Knob", {84.f, 84.f}, {46.f, 0.f}, {1, 1, 1, 1}, CircleSprite());
     knob->m_raycastTarget = false;
-    OVCore::UI::UIAnimator* animator = AddUiAnimator(&track->Owner(), LoadContentController(rt, "anim/toggle.json"));
+    OVCore::UI::UIAnimator* animator = AddUiAnimator(&track->Owner(), LoadController(rt, "anim/toggle.json"));
     return {button, animator};
 }
 
@@ -112,23 +112,8 @@ PopupFrame MakePopupFrame(Runtime& rt, const std::string& name, const std::strin
                              {0.f, panelSize.y * 0.5f - 120.f});
     heading->m_bold = true;
 
-    AddUiAnimator(root, LoadContentController(rt, "anim/popup.json"));
+    AddUiAnimator(root, LoadController(rt, "anim/popup.json"));
     return {root, &panel->Owner(), heading};
-}
-
-ControllerRef LoadContentController(Runtime& rt, const std::string& resourcePath) {
-    std::string bytes;
-    if (!rt.LoadResource(resourcePath, bytes)) {
-        std::ifstream in(ContentDir() / resourcePath, std::ios::binary);
-        if (!in) {
-            Log::Error("animator controller '" + resourcePath + "' is missing from the content folder");
-            return nullptr;
-        }
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        rt.RegisterResource(resourcePath, ss.str());
-    }
-    return engine::LoadController(rt, resourcePath);
 }
 
 OVCore::UI::UIAnimator* AddUiAnimator(SceneObject* object, ControllerRef controller) {

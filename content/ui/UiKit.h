@@ -28,14 +28,14 @@ inline constexpr glm::vec4 DIM{0.f, 0.f, 0.f, 0.6f};
 inline constexpr glm::vec2 REFERENCE_RESOLUTION{1080.f, 1920.f};
 
 // Shared white sprites, tinted by each image's colour.
-engine::ui::SpriteRef RoundedSprite();  // nine-sliced, 40-unit corners
-engine::ui::SpriteRef PillSprite();     // nine-sliced, fully round ends at 100 units high
-engine::ui::SpriteRef CircleSprite();
+engine::SpriteRef RoundedSprite();  // nine-sliced, 40-unit corners
+engine::SpriteRef PillSprite();     // nine-sliced, fully round ends at 100 units high
+engine::SpriteRef CircleSprite();
 
 engine::ui::RectTransform* MakeRect(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, glm::vec2 anchor,
                                     glm::vec2 size, glm::vec2 position = {});
 engine::ui::Image* MakeImage(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, glm::vec2 size,
-                             glm::vec2 position, glm::vec4 color, engine::ui::SpriteRef sprite = nullptr);
+                             glm::vec2 position, glm::vec4 color, engine::SpriteRef sprite = nullptr);
 engine::ui::Text* MakeText(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, const std::string& text,
                            float size, glm::vec4 color, glm::vec2 box, glm::vec2 position = {},
                            engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter);
@@ -61,9 +61,6 @@ struct PopupFrame {
 };
 PopupFrame MakePopupFrame(engine::Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize = {900.f, 1100.f});
 
-// An animator controller from a JSON resource (content/anim/…), read from the content folder
-// when the runtime has not got it registered. Null, with an error in the log, when missing.
-engine::ControllerRef LoadContentController(engine::Runtime& rt, const std::string& resourcePath);
 // Adds an Animator with the controller and a UIAnimator knowing every state of its first layer.
 OVCore::UI::UIAnimator* AddUiAnimator(engine::SceneObject* object, engine::ControllerRef controller);
 

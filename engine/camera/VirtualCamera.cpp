@@ -59,6 +59,8 @@ void VirtualCamera::ComputeState(double time, glm::vec3& position, glm::quat& ro
     }
 }
 
+void VirtualCamera::ShownState(glm::vec3& position, glm::quat& rotation) const { ComputeState(Time::Now(), position, rotation); }
+
 VirtualCamera* CameraBrain::LiveCamera() const {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* v : GetRuntime().FindObjectsOfType<VirtualCamera>()) {

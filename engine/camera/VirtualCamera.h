@@ -44,6 +44,8 @@ public:
 
     // The pose this camera wants this frame (follow, look-at, noise applied).
     void ComputeState(double time, glm::vec3& position, glm::quat& rotation) const;
+    // The pose its shot shows now; for a following camera not its transform's pose.
+    void ShownState(glm::vec3& position, glm::quat& rotation) const;
     uint64_t ActivationStamp() const { return m_stamp; }
 
     void OnEnable() override;

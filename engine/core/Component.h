@@ -13,6 +13,7 @@ class Runtime;
 class SceneObject;
 class Transform;
 class Collider;
+class Collider2D;
 struct Collision;
 
 class Component : public Object {
@@ -32,6 +33,7 @@ public:
     virtual void OnFixedUpdate() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}  // delivered by the 2D world after its step
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}

@@ -225,6 +225,7 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
     std::unordered_map<uint64_t, RoutineEntry*> m_routineIndex;
     uint64_t m_nextRoutineId = 1;
+    int m_nextInstanceId = 1;
     Runtime* m_previousCurrent = nullptr;
 };
 

@@ -5,7 +5,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Runtime& runtime, std::string name)
-    : m_runtime(&runtime), m_name(std::move(name)), m_transform(this) {}
+    : m_runtime(&runtime), m_name(std::move(name)), m_transform(this), m_instanceId(runtime.m_nextInstanceId++) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -24,6 +24,8 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& Name() const { return m_name; }
+    // Unique among the runtime's objects and fixed for the object's life; a clone gets its own.
+    int InstanceId() const { return m_instanceId; }
     void SetName(std::string name) { m_name = std::move(name); }
     const std::string& Tag() const { return m_tag; }
     void SetTag(std::string tag) { m_tag = std::move(tag); }
@@ -114,6 +116,7 @@ private:
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
     size_t m_slot = 0;            // index in the runtime's object list
+    int m_instanceId;
 };
 
 template <class T>

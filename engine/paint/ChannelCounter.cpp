@@ -14,13 +14,13 @@ int ThresholdByte(float threshold) {
     return std::clamp(static_cast<int>(std::ceil(threshold * 255.f - 1e-3f)), 0, 256);
 }
 
-ChannelCounts CountChannels(const PaintTexture& texture, float threshold) {
+ChannelCounts CountChannels(const engine::Texture& texture, float threshold) {
     const int th = ThresholdByte(threshold);
     ChannelCounts c;
     if (th > 255) return c;
     const uint8_t t = static_cast<uint8_t>(th);
-    const uint8_t* p = texture.rgba.data();
-    const size_t texels = texture.rgba.size() / 4;
+    const uint8_t* p = texture.Data().data();
+    const size_t texels = texture.TexelCount();
     // 32-bit tallies over blocks keep the loop simple enough to vectorise.
     constexpr size_t BLOCK = 1 << 16;
     for (size_t start = 0; start < texels; start += BLOCK) {
@@ -59,7 +59,7 @@ void ChannelCounter::Sync() const {
         m_counts = ChannelCounts{};
         return;
     }
-    const PaintTexture& tex = t->Texture();
+    const engine::Texture& tex = t->Texture();
     if (m_seenFullChange == t->FullChangeCount()) return;
     m_counts = CountChannels(tex, m_threshold);
     m_seenFullChange = t->FullChangeCount();

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/paint/PaintTexture.h"
+#include "engine/image/Texture.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ struct ChannelCounts {
 };
 
 // Full scan of a texture; thresholds in 0..1 compared as value / 255 >= threshold.
-ChannelCounts CountChannels(const PaintTexture& texture, float threshold);
+ChannelCounts CountChannels(const engine::Texture& texture, float threshold);
 // The smallest byte value that reaches `threshold` (256 when none does).
 int ThresholdByte(float threshold);
 

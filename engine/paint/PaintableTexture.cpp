@@ -35,7 +35,7 @@ struct PaintableTexture::SurfaceMap {
     std::vector<uint32_t> cellStart;  // texels of cell c: [cellStart[c], cellStart[c + 1])
     std::vector<glm::vec3> position;  // local surface point, in cell order
     std::vector<uint32_t> texel;      // texel index, in cell order
-    std::vector<PaintRect> cellRect;  // texels a cell covers, for the dirty rectangle
+    std::vector<PixelRect> cellRect;  // texels a cell covers, for the dirty rectangle
 
     int CellIndex(int x, int y, int z) const { return (z * dims.y + y) * dims.x + x; }
 
@@ -101,7 +101,7 @@ struct PaintableTexture::SurfaceMap {
         if (covered == 0) {
             dims = glm::ivec3(1);
             cellStart.assign(2, 0);
-            cellRect.assign(1, PaintRect{});
+            cellRect.assign(1, PixelRect{});
             return;
         }
         glm::vec3 extent = hi - lo;
@@ -112,7 +112,7 @@ struct PaintableTexture::SurfaceMap {
         const size_t cells = static_cast<size_t>(dims.x) * dims.y * dims.z;
         std::vector<uint32_t> cellOf(n, 0);
         cellStart.assign(cells + 1, 0);
-        cellRect.assign(cells, PaintRect{});
+        cellRect.assign(cells, PixelRect{});
         for (size_t i = 0; i < n; ++i) {
             if (!has[i]) continue;
             glm::ivec3 c = glm::clamp(glm::ivec3(glm::floor((at[i] - origin) / cell)), glm::ivec3(0), dims - 1);
@@ -120,7 +120,7 @@ struct PaintableTexture::SurfaceMap {
             cellOf[i] = ci;
             ++cellStart[ci + 1];
             int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
-            cellRect[ci].Union(PaintRect{x, y, x + 1, y + 1});
+            cellRect[ci].Union(PixelRect{x, y, 1, 1});
         }
         for (size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
         position.resize(covered);
@@ -152,12 +152,12 @@ void PaintableTexture::EnsureTexture() const {
     const_cast<PaintableTexture*>(this)->Clear();
 }
 
-const PaintTexture& PaintableTexture::Texture() const {
+const engine::Texture& PaintableTexture::Texture() const {
     EnsureTexture();
     return m_texture;
 }
 
-PaintTexture& PaintableTexture::MutableTexture() {
+engine::Texture& PaintableTexture::MutableTexture() {
     EnsureTexture();
     return m_texture;
 }
@@ -169,24 +169,24 @@ void PaintableTexture::NotifyFullChange() {
 
 void PaintableTexture::Clear() {
     m_made = true;
-    if (m_initialTexture && m_initialTexture->width > 0 && m_initialTexture->height > 0 &&
-        m_initialTexture->rgba.size() == m_initialTexture->TexelCount() * 4) {
-        m_texture.width = m_initialTexture->width;
-        m_texture.height = m_initialTexture->height;
-        m_texture.rgba = m_initialTexture->rgba;
+    if (m_initialTexture) {
+        if (m_texture.Width() != m_initialTexture->Width() || m_texture.Height() != m_initialTexture->Height())
+            m_texture.Resize(m_initialTexture->Width(), m_initialTexture->Height());
+        m_texture.SwapPixels(m_initialTexture->Data());
         uint8_t a = ToByte(m_initialColor.a);
         if (a > 0) {
             const uint8_t c[3] = {ToByte(m_initialColor.r), ToByte(m_initialColor.g), ToByte(m_initialColor.b)};
-            for (size_t i = 0; i < m_texture.rgba.size(); i += 4) {
-                for (int k = 0; k < 3; ++k)
-                    m_texture.rgba[i + k] = static_cast<uint8_t>((c[k] * a + m_texture.rgba[i + k] * (255 - a) + 127) / 255);
-                m_texture.rgba[i + 3] = static_cast<uint8_t>(a + (m_texture.rgba[i + 3] * (255 - a) + 127) / 255);
+            uint8_t* px = m_texture.MutableData();
+            for (size_t i = 0; i < m_texture.TexelCount() * 4; i += 4) {
+                for (int k = 0; k < 3; ++k) px[i + k] = static_cast<uint8_t>((c[k] * a + px[i + k] * (255 - a) + 127) / 255);
+                px[i + 3] = static_cast<uint8_t>(a + (px[i + 3] * (255 - a) + 127) / 255);
             }
         }
     } else {
-        if (m_texture.width != m_width || m_texture.height != m_height || m_texture.rgba.size() != m_texture.TexelCount() * 4)
-            m_texture.Resize(m_width, m_height);
-        m_texture.Fill(ToByte(m_initialColor.r), ToByte(m_initialColor.g), ToByte(m_initialColor.b), ToByte(m_initialColor.a));
+        // A texture has at least one texel.
+        const int w = std::max(1, m_width), h = std::max(1, m_height);
+        if (m_texture.Width() != w || m_texture.Height() != h) m_texture.Resize(w, h);
+        m_texture.Fill({ToByte(m_initialColor.r), ToByte(m_initialColor.g), ToByte(m_initialColor.b), ToByte(m_initialColor.a)});
     }
     NotifyFullChange();
 }
@@ -194,19 +194,18 @@ void PaintableTexture::Clear() {
 void PaintableTexture::SaveState() {
     if (m_undoLimit <= 0) return;
     EnsureTexture();
-    m_undo.push_back(m_texture.rgba);
+    m_undo.push_back(m_texture.Data());
     while (static_cast<int>(m_undo.size()) > m_undoLimit) m_undo.pop_front();
     m_redo.clear();
 }
 
 bool PaintableTexture::StepHistory(std::deque<std::vector<uint8_t>>& from, std::deque<std::vector<uint8_t>>& to) {
     if (from.empty()) return false;
-    if (from.back().size() != m_texture.rgba.size()) {  // the texture was resized since
+    if (from.back().size() != m_texture.Data().size()) {  // the texture was resized since
         from.clear();
         return false;
     }
-    to.push_back(std::move(m_texture.rgba));
-    m_texture.rgba = std::move(from.back());
+    to.push_back(m_texture.SwapPixels(std::move(from.back())));
     from.pop_back();
     NotifyFullChange();
     return true;
@@ -241,10 +240,10 @@ PaintableTexture::SurfaceMap* PaintableTexture::Map() {
         m_map.reset();
         return nullptr;
     }
-    if (!m_map || m_map->mesh != mesh || m_map->meshVersion != mesh->Version() || m_map->width != m_texture.width ||
-        m_map->height != m_texture.height) {
+    if (!m_map || m_map->mesh != mesh || m_map->meshVersion != mesh->Version() || m_map->width != m_texture.Width() ||
+        m_map->height != m_texture.Height()) {
         if (!m_map) m_map = std::make_unique<SurfaceMap>();
-        m_map->Build(*mesh, m_texture.width, m_texture.height);
+        m_map->Build(*mesh, m_texture.Width(), m_texture.Height());
     }
     return m_map.get();
 }
@@ -324,9 +323,9 @@ size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, cons
             for (int k = 0; k < 4; ++k) tl.d[k] += n * ((nv[k] >= tl.th) - (o[k] >= tl.th));
     };
 
-    uint8_t* px = m_texture.rgba.data();
+    uint8_t* px = m_texture.MutableData();
     size_t changed = 0;
-    PaintRect dirty;
+    PixelRect dirty;
     auto dab = [&](uint8_t* q) __attribute__((always_inline)) {
         uint32_t oldWord;
         std::memcpy(&oldWord, q, 4);

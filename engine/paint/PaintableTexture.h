@@ -1,6 +1,6 @@
 #pragma once
 // A texture painted onto the mesh of the MeshFilter on the same object, through the mesh's UVs.
-// The renderer draws it over the object's material by its alpha (see PaintTexture.h for uploads).
+// Its pixels are an engine::Texture; what shows them reads its dirty rectangle or version.
 //
 // Dabs find their texels through a surface map built once per mesh and size: every texel covered by
 // a triangle in UV space knows its point on the mesh (local space), and a uniform grid over those
@@ -14,7 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/paint/PaintTexture.h"
+#include "engine/image/Texture.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -31,12 +31,12 @@ public:
     // component may still set them) and on every Clear().
     int m_width = 512;
     int m_height = 512;
-    std::shared_ptr<const PaintTexture> m_initialTexture;  // its size wins over m_width × m_height
+    std::shared_ptr<const engine::Texture> m_initialTexture;  // its size wins over m_width × m_height
     glm::vec4 m_initialColor{0.f};  // alone: the fill; with a texture: laid over it by its alpha
     int m_undoLimit = 4;            // undo states kept; 0 keeps none
 
-    const PaintTexture& Texture() const;
-    PaintTexture& MutableTexture();  // changes made here must be followed by NotifyFullChange()
+    const engine::Texture& Texture() const;
+    engine::Texture& MutableTexture();  // changes made here must be followed by NotifyFullChange()
     void NotifyFullChange();
 
     // Back to the initial texture and colour. Undo states stay until ClearStates().
@@ -78,7 +78,7 @@ private:
     void SyncCounters(std::vector<ChannelCounter*>& counters);
     bool StepHistory(std::deque<std::vector<uint8_t>>& from, std::deque<std::vector<uint8_t>>& to);
 
-    mutable PaintTexture m_texture;
+    mutable engine::Texture m_texture{1, 1};
     mutable bool m_made = false;
     uint64_t m_fullChange = 1;
     uint64_t m_lastStroke = 0;

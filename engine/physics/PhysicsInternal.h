@@ -40,6 +40,8 @@ struct BodyState {
     bool builtKinematic = false;
     bool shapeChanged = true;
     bool hasWritten = false;
+    // Where Bullet's body frame sits in the object's (unscaled) frame: the centre of its colliders.
+    btVector3 centerOfMass{0, 0, 0};
     glm::vec3 writtenPosition{0.f};
     glm::quat writtenRotation{1.f, 0.f, 0.f, 0.f};
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -70,6 +72,29 @@ glm::vec3 PoseOf(const Collider& c, glm::quat& rotation) {
 
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-5f))); }
 bool Near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.f - 1e-7f; }
+
+// Bullet's body frame: the object's pose moved to the body's centre of mass.
+btTransform BodyFrame(const Transform& t, const detail::BodyState& bs) {
+    return ToBt(t.Position(), t.Rotation()) * btTransform(btQuaternion::getIdentity(), bs.centerOfMass);
+}
+
+// Volume-weighted centre of the shapes (each placed by `local`), as a uniform solid would have; the
+// shapes' bounding boxes stand in for their volumes.
+btVector3 CentreOfShapes(const std::vector<std::pair<btCollisionShape*, btTransform>>& shapes) {
+    btVector3 sum(0, 0, 0);
+    btScalar total = 0;
+    for (const auto& [shape, local] : shapes) {
+        btVector3 lo, hi;
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 size = hi - lo;
+        // Flat shapes (a sheet of paper) still weigh something.
+        const btScalar volume = std::max<btScalar>(size.x(), 1e-3) * std::max<btScalar>(size.y(), 1e-3) *
+                                std::max<btScalar>(size.z(), 1e-3);
+        sum += local(0.5 * (lo + hi)) * volume;
+        total += volume;
+    }
+    return total > 0 ? sum / total : btVector3(0, 0, 0);
+}
 
 }  // namespace
 
@@ -192,7 +217,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     if (!bs.body) {
         const Transform& t = b.GetTransform();
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, bs.compound.get());
-        info.m_startWorldTransform = ToBt(t.Position(), t.Rotation());
+        info.m_startWorldTransform = BodyFrame(t, bs);
         bs.body = std::make_unique<btRigidBody>(info);
         bs.body->setUserIndex(detail::OBJECT_BODY);
         bs.body->setUserPointer(&b);
@@ -211,8 +236,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         bs.body->setCollisionFlags(flags);
         bs.builtKinematic = b.m_isKinematic;
         bs.shapeChanged = true;
-        const Transform& t = b.GetTransform();
-        btTransform pose = ToBt(t.Position(), t.Rotation());
+        btTransform pose = BodyFrame(b.GetTransform(), bs);
         bs.body->setWorldTransform(pose);
         bs.body->setInterpolationWorldTransform(pose);
         bs.body->setLinearVelocity(btVector3(0, 0, 0));
@@ -289,26 +313,42 @@ void PhysicsWorld::Sync(float dt) {
         glm::quat rot = t.Rotation();
 
         // Compound children follow their objects, which may move under the body (animated models).
+        // The body turns about the centre of its colliders, not about the object's origin, which
+        // may lie far from them (a knife whose model was flown away from its controller).
+        std::vector<std::pair<btCollisionShape*, btTransform>> children;
+        const btTransform objectInverse = ToBt(pos, rot).inverse();
         for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
-            Collider* c = static_cast<detail::ColliderState*>(bs.compound->getChildShape(i)->getUserPointer())->owner;
+            btCollisionShape* shape = bs.compound->getChildShape(i);
+            Collider* c = static_cast<detail::ColliderState*>(shape->getUserPointer())->owner;
             glm::quat crot;
             glm::vec3 cpos = PoseOf(*c, crot);
-            btTransform local = ToBt(pos, rot).inverse() * ToBt(cpos, crot);
-            bs.compound->updateChildTransform(i, local, false);
+            children.emplace_back(shape, objectInverse * ToBt(cpos, crot));
+        }
+        const btVector3 centre = CentreOfShapes(children);
+        const btVector3 centreMoved = centre - bs.centerOfMass;
+        bs.centerOfMass = centre;
+        const btTransform toCentre(btQuaternion::getIdentity(), -centre);
+        for (int i = 0; i < static_cast<int>(children.size()); ++i) {
+            bs.compound->updateChildTransform(i, toCentre * children[static_cast<size_t>(i)].second, false);
             bs.shapeChanged = true;
         }
         RefreshBodyShape(*b);
 
         if (b->m_isKinematic) {
             // Bullet derives the kinematic velocity from the previous pose, so contacts push.
-            body.setWorldTransform(ToBt(pos, rot));
+            body.setWorldTransform(BodyFrame(t, bs));
             continue;
         }
-        if (!bs.hasWritten || !Near(pos, bs.writtenPosition) || !Near(rot, bs.writtenRotation)) {
-            btTransform pose = ToBt(pos, rot);
+        const bool centreChanged = centreMoved.length2() > 1e-12;
+        if (!bs.hasWritten || centreChanged || !Near(pos, bs.writtenPosition) || !Near(rot, bs.writtenRotation)) {
+            btTransform pose = BodyFrame(t, bs);
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
         }
+        // A spinning body whose centre shifted: the new centre moves with the old one's velocity
+        // plus the spin about it.
+        if (centreChanged && bs.hasWritten)
+            b->m_velocity += glm::cross(b->m_angularVelocity, rot * ToGlm(centreMoved));
         body.setGravity(b->m_useGravity ? ToBt(m_gravity) : btVector3(0, 0, 0));
         body.setDamping(std::clamp(b->m_drag, 0.f, 1.f), std::clamp(b->m_angularDrag, 0.f, 1.f));
         uint32_t k = b->m_constraints;
@@ -343,7 +383,7 @@ void PhysicsWorld::WriteBack() {
         b->m_pendingTorque = glm::vec3(0.f);
         if (b->m_isKinematic) continue;
         detail::BodyState& bs = *b->m_state.p;
-        const btTransform& pose = bs.body->getWorldTransform();
+        const btTransform pose = bs.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -bs.centerOfMass);
         Transform& t = b->GetTransform();
         t.SetPosition(ToGlm(pose.getOrigin()));
         t.SetRotation(ToGlm(pose.getRotation()));

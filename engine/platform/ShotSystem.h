@@ -10,7 +10,7 @@
 
 #include "engine/core/System.h"
 #include "engine/platform/GlContext.h"
-#include "engine/render/ImageIO.h"
+#include "engine/image/ImageIO.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <mutex>
 #include <thread>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -148,20 +150,34 @@ private:
     std::thread m_thread;  // last: it starts once the rest is ready
 };
 
-PreferenceStore::PreferenceStore(std::filesystem::path dataDir) {
+PreferenceStore::PreferenceStore(std::filesystem::path dataDir, Access access) : m_readOnly(access == Access::ReadOnly) {
     if (dataDir.empty()) return;
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        Log::Error("PreferenceStore: cannot create the data folder " + dataDir.string() + " (" + ec.message() +
-                   "); preferences are kept in memory only");
-        return;
+    if (m_readOnly) {
+        m_writeError = "the store was opened for reading only";
+        if (!std::filesystem::is_directory(dataDir, ec)) return;  // nothing saved yet: an empty store
+    } else {
+        std::filesystem::create_directories(dataDir, ec);
+        if (ec) {
+            m_writeError = "cannot create the data folder " + dataDir.string() + " (" + ec.message() + ")";
+            Log::Error("PreferenceStore: " + m_writeError + "; preferences are kept in memory only");
+            return;
+        }
+        if (::access(dataDir.c_str(), W_OK) != 0) {
+            m_readOnly = true;
+            m_writeError = "the data folder " + dataDir.string() + " is not writable";
+            Log::Error("PreferenceStore: " + m_writeError + "; its entries are read and changes are not saved");
+        }
     }
     m_path = dataDir / FILE_NAME;
+    if (m_readOnly && !std::filesystem::exists(m_path, ec)) {
+        m_path.clear();
+        return;
+    }
 
     std::string error;
     OpenResult result = TryOpen(error);
-    if (result == OpenResult::Damaged) {
+    if (result == OpenResult::Damaged && !m_readOnly) {
         Log::Error("PreferenceStore: " + m_path.string() + " cannot be read (" + error + ")");
         if (MoveAside()) {
             Log::Error("PreferenceStore: moved it to " + m_movedAside.string() + " and started empty");
@@ -171,8 +187,10 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir) {
         }
     }
     if (result != OpenResult::Ok) {
+        // A file that cannot be written is never moved aside: it may well be intact.
         Log::Error("PreferenceStore: " + m_path.string() + " is not usable (" + error +
                    "); preferences are kept in memory only");
+        if (m_writeError.empty()) m_writeError = m_path.string() + " is not usable (" + error + ")";
         m_path.clear();
     }
 }
@@ -187,7 +205,21 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error) {
     m_entries.clear();
     m_changed.clear();
     m_clearAll = false;
-    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    if (m_readOnly) {
+        rc = OpenForReading();
+    } else {
+        rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK && sqlite3_db_readonly(m_db, "main") == 1) {
+            // A write-protected file opens read-only: read it rather than take it for damaged.
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            m_readOnly = true;
+            m_writeError = m_path.string() + " is not writable";
+            Log::Error("PreferenceStore: " + m_writeError + "; its entries are read and changes are not saved");
+            rc = OpenForReading();
+        }
+    }
     auto fail = [&](int code) {
         error = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
         bool transient = IsTransient(code);
@@ -203,6 +235,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error) {
     // can roll back the latest commits, and never half of one.
     const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", SCHEMA};
     for (const char* sql : setup) {
+        if (m_readOnly) break;
         rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
@@ -234,6 +267,27 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error) {
                                 nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     return OpenResult::Ok;
+}
+
+int PreferenceStore::OpenForReading() {
+    // A WAL left behind (or kept by a running game) holds the newest commits: read through it.
+    std::error_code ec;
+    if (std::filesystem::exists(m_path.string() + "-wal", ec))
+        return sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    // Without one the file alone is the whole store. Read as unchanging, it needs no shared-memory
+    // file, which a read-only folder could not hold, and leaves nothing behind.
+    std::string uri = "file:";
+    for (char c : std::filesystem::absolute(m_path, ec).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    return sqlite3_open_v2(uri.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
 }
 
 bool PreferenceStore::LoadAll(std::string& error) {
@@ -411,6 +465,7 @@ bool PreferenceStore::WriteChanges(std::string& error) {
 
 bool PreferenceStore::Flush() {
     if (!HasPendingChanges()) return true;
+    if (m_readOnly || (!m_db && !m_writeError.empty())) return false;  // said once, when it was opened
     if (!m_db) {
         m_changed.clear();
         m_clearAll = false;
@@ -426,10 +481,11 @@ bool PreferenceStore::Flush() {
     }
     if (!ok) {
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        Log::Error("PreferenceStore: flush to " + m_path.string() + " failed (" + error +
-                   "); the changes stay pending");
+        m_writeError = "writing " + m_path.string() + " failed (" + error + ")";
+        Log::Error("PreferenceStore: " + m_writeError + "; the changes stay pending");
         return false;
     }
+    m_writeError.clear();
     m_changed.clear();
     m_clearAll = false;
     if (m_walPages - m_walPagesAtRequest > BACKGROUND_CHECKPOINT_PAGES) RequestCheckpoint();
@@ -437,7 +493,7 @@ bool PreferenceStore::Flush() {
 }
 
 void PreferenceStore::Checkpoint() {
-    if (!m_db) return;
+    if (!m_db || m_readOnly) return;
     int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc == SQLITE_OK)
         m_walPages = m_walPagesAtRequest = 0;
@@ -446,7 +502,7 @@ void PreferenceStore::Checkpoint() {
 }
 
 void PreferenceStore::RequestCheckpoint() {
-    if (!m_db) return;
+    if (!m_db || m_readOnly) return;
     if (!m_checkpointer) m_checkpointer = std::make_unique<Checkpointer>(m_path);
     m_checkpointer->Request();
     m_walPagesAtRequest = m_walPages;

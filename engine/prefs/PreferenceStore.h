@@ -14,6 +14,9 @@
 // - A database that cannot be opened or reads as damaged is moved aside under a time-stamped name
 //   (never deleted) and the store starts empty; an error goes to the log.
 // - An empty data directory gives a store in memory only (tests, tools).
+// - A data folder that is not writable is opened read-only: its entries are read, and every Flush
+//   fails with WriteError() saying why. Access::ReadOnly (tools that only read) does the same and
+//   never creates the folder or the file.
 //
 // A RuntimeSystem so that code reaches it through runtime.GetSystem<engine::PreferenceStore>().
 #include <cstdint>
@@ -41,8 +44,10 @@ public:
     // 16 MB), so it cannot grow without bound in a run that never pauses.
     static constexpr int BACKGROUND_CHECKPOINT_PAGES = 4096;
 
-    // dataDir empty: memory only. The folder is created when missing.
-    explicit PreferenceStore(std::filesystem::path dataDir);
+    enum class Access { ReadWrite, ReadOnly };
+
+    // dataDir empty: memory only. With ReadWrite the folder is created when missing.
+    explicit PreferenceStore(std::filesystem::path dataDir, Access access = Access::ReadWrite);
     ~PreferenceStore() override;
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -67,9 +72,11 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes every changed entry in one transaction. False (and an error in the log) when the write
-    // failed; the changes then stay pending for the next Flush.
+    // Writes every changed entry in one transaction. False when the write failed or the data folder
+    // could not be opened for writing (WriteError says why); the changes then stay pending.
     bool Flush();
+    // Why the last Flush failed or why the store cannot write; empty while writes reach the disk.
+    const std::string& WriteError() const { return m_writeError; }
     bool HasPendingChanges() const { return m_clearAll || !m_changed.empty(); }
     // Moves the WAL into the database file and empties it, on the calling thread.
     void Checkpoint();
@@ -79,6 +86,7 @@ public:
     void WaitForCheckpoints();
 
     bool IsPersistent() const { return m_db != nullptr; }
+    bool IsReadOnly() const { return m_readOnly; }
     const std::filesystem::path& FilePath() const { return m_path; }  // empty when in memory
     // Where the last damaged database was moved to; empty when none was.
     const std::filesystem::path& MovedAsidePath() const { return m_movedAside; }
@@ -90,6 +98,7 @@ public:
 private:
     enum class OpenResult { Ok, Damaged, Unavailable };
     OpenResult TryOpen(std::string& error);
+    int OpenForReading();
     bool LoadAll(std::string& error);
     bool MoveAside();
     void Close();
@@ -106,6 +115,8 @@ private:
     std::map<std::string, Value, std::less<>> m_entries;
     std::set<std::string, std::less<>> m_changed;  // set or deleted since the last flush
     bool m_clearAll = false;                        // DeleteAll since the last flush
+    bool m_readOnly = false;                        // opened for reading only: Flush fails
+    std::string m_writeError;
 
     class Checkpointer;
     std::unique_ptr<Checkpointer> m_checkpointer;  // started with the first request

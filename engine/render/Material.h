@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/render/ImageIO.h"
+#include "engine/image/ImageIO.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -13,8 +13,9 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/GlShaders.h"
-#include "engine/render/ImageIO.h"
+#include "engine/image/ImageIO.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -25,7 +26,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/UiPass.h"
-#include "engine/ui/Sprite.h"
+#include "engine/image/Sprite.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -125,13 +126,6 @@ struct Renderer::GpuTexture {
     ~GpuTexture() { glDeleteTextures(1, &id); }
 };
 
-struct Renderer::GpuUiTexture {
-    std::weak_ptr<const ui::Texture> ref;
-    GLuint id = 0;
-    uint64_t version = 0;
-    ~GpuUiTexture() { glDeleteTextures(1, &id); }
-};
-
 namespace {
 // UI layout measures with the same font that draws, so wrapping and best fit match the pixels.
 class FontMeasurer : public ui::TextMeasurer {
@@ -145,11 +139,11 @@ public:
 };
 }  // namespace
 
+// A rasterized line of text; its pixels go up through the texture cache like any other picture.
 struct Renderer::TextEntry {
-    GLuint id = 0;
+    std::shared_ptr<Texture> texture;  // null: nothing to draw (no font, empty line)
     glm::vec2 size{0.f};
     uint64_t lastUsed = 0;
-    ~TextEntry() { glDeleteTextures(1, &id); }
 };
 
 // ------------------------------------------------------------------ setup
@@ -159,9 +153,8 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() {
     if (m_ownsMeasurer) ui::SetTextMeasurer(nullptr);  // headless runs after this one measure as before
     m_meshes.clear();
-    m_textures.clear();
-    m_uiTextures.clear();
     m_texts.clear();
+    m_textures.clear();
     m_mesh.reset();
     m_sky.reset();
     m_flat.reset();
@@ -322,32 +315,8 @@ unsigned Renderer::TextureId(const Texture* texture) {
     return g.id;
 }
 
-unsigned Renderer::UiTextureId(const std::shared_ptr<const ui::Texture>& texture) {
-    if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->pixels.size() < static_cast<size_t>(texture->width) * texture->height * 4)
-        return m_white;
-    auto& slot = m_uiTextures[texture.get()];
-    if (slot && slot->ref.lock() != texture) slot.reset();
-    if (!slot) {
-        slot = std::make_unique<GpuUiTexture>();
-        slot->ref = texture;
-        glGenTextures(1, &slot->id);
-    }
-    glBindTexture(GL_TEXTURE_2D, slot->id);
-    if (slot->version != texture->version) {
-        // UI pixels are stored top row first; GL's row 0 is v = 0, the bottom.
-        ImageData img{texture->width, texture->height, texture->pixels};
-        FlipRows(img);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-        SetTextureParams(FilterMode::Bilinear, WrapMode::Clamp);
-        slot->version = texture->version;
-    }
-    return slot->id;
-}
-
-void Renderer::DrawTriangles(const Vertex2D* v, size_t count, const std::shared_ptr<const ui::Texture>& texture) {
-    unsigned id = UiTextureId(texture);
+void Renderer::DrawTriangles(const Vertex2D* v, size_t count, const Texture* texture) {
+    unsigned id = TextureId(texture);
     std::vector<FlatVertex> verts;
     std::vector<uint32_t> idx;
     verts.reserve(count);
@@ -368,13 +337,9 @@ const Renderer::TextEntry* Renderer::Text(const std::string& line, int pixelSize
     if (!slot) {
         slot = std::make_unique<TextEntry>();
         ImageData img;
-        if (TextRasterizer::Shared().Rasterize(line, pixelSize, bold, italic, img) && img.width > 0) {
-            FlipRows(img);  // GL rows run bottom up
-            glGenTextures(1, &slot->id);
-            glBindTexture(GL_TEXTURE_2D, slot->id);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-            SetTextureParams(FilterMode::Bilinear, WrapMode::Clamp);
+        if (TextRasterizer::Shared().Rasterize(line, pixelSize, bold, italic, img) && img.width > 0 && img.height > 0) {
+            FlipRows(img);  // textures run bottom row first
+            slot->texture = Texture::FromRGBA(img.width, img.height, img.rgba.data());
             slot->size = {static_cast<float>(img.width), static_cast<float>(img.height)};
         }
     }
@@ -384,10 +349,9 @@ const Renderer::TextEntry* Renderer::Text(const std::string& line, int pixelSize
 
 void Renderer::Sweep() {
     std::erase_if(m_meshes, [](auto& kv) { return kv.second->ref.expired(); });
-    std::erase_if(m_textures, [](auto& kv) { return kv.second->temporary || kv.second->ref.expired(); });
-    std::erase_if(m_uiTextures, [](auto& kv) { return kv.second->ref.expired(); });
     // Texts unused for a few seconds go; a changing counter would otherwise pile up textures.
     std::erase_if(m_texts, [this](auto& kv) { return kv.second->lastUsed + 180 < m_frame; });
+    std::erase_if(m_textures, [](auto& kv) { return kv.second->temporary || kv.second->ref.expired(); });
 }
 
 // ------------------------------------------------------------------ frame
@@ -599,9 +563,42 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
         FlatPush(verts, 4, idx, 6, TextureId(sr->m_sprite && sr->m_sprite->texture ? sr->m_sprite->texture.get() : nullptr));
     }
     FlatFlush();
+    DrawParticles(rt, cam, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+}
+
+// Alpha-blended systems far to near, then additive ones (order does not matter when adding light).
+void Renderer::DrawParticles(Runtime& rt, Camera& cam, const glm::vec3& eye) {
+    std::vector<std::pair<float, ParticleSystem*>> alpha, additive;
+    for (ParticleSystem* ps : rt.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->Enabled() || ps->Particles().empty()) continue;
+        const float d = glm::distance(eye, ps->GetTransform().Position());
+        (ps->m_blend == ParticleBlend::Additive ? additive : alpha).emplace_back(d, ps);
+    }
+    if (alpha.empty() && additive.empty()) return;
+    std::stable_sort(alpha.begin(), alpha.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const glm::vec3 right = cam.GetTransform().Right(), up = cam.GetTransform().Up();
+    std::vector<ParticleVertex> quads;
+    std::vector<uint32_t> idx;
+    std::vector<FlatVertex> verts;
+    auto draw = [&](ParticleSystem& ps) {
+        quads.clear();
+        idx.clear();
+        ps.BuildQuads(eye, right, up, quads, idx);
+        verts.clear();
+        for (const ParticleVertex& v : quads)
+            verts.push_back({v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
+        const Texture* tex = ps.m_texture ? ps.m_texture.get() : ParticleSystem::SoftSpot().get();
+        FlatPush(verts.data(), verts.size(), idx.data(), idx.size(), TextureId(tex));
+    };
+    for (auto& [d, ps] : alpha) draw(*ps);
+    FlatFlush();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    for (auto& [d, ps] : additive) draw(*ps);
+    FlatFlush();
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // ------------------------------------------------------------------ flat batches
@@ -661,7 +658,7 @@ void Renderer::DrawRect(glm::vec2 min, glm::vec2 max, glm::vec4 color, const Tex
 glm::vec2 Renderer::DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color,
                                   bool italic) {
     const TextEntry* t = Text(utf8, pixelSize, bold, italic);
-    if (!t->id) return t->size;
+    if (!t->texture) return t->size;
     color.a *= m_alphaScale;
     if (color.a <= 0.f) return t->size;
     glm::vec2 min(std::round(topLeft.x), std::round(topLeft.y - t->size.y)), max = min + t->size;
@@ -670,7 +667,7 @@ glm::vec2 Renderer::DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int
     FlatVertex verts[4];
     for (int i = 0; i < 4; ++i) verts[i] = {c[i].x, c[i].y, 0.f, us[i], vs[i], color.r, color.g, color.b, color.a};
     const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-    FlatPush(verts, 4, idx, 6, t->id);
+    FlatPush(verts, 4, idx, 6, TextureId(t->texture.get()));
     return t->size;
 }
 

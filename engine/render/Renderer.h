@@ -16,17 +16,15 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 namespace engine {
 
 class Runtime;
 class Mesh;
-namespace ui {
-struct Texture;
-}
 class Camera;
 struct ImageData;
 
@@ -72,8 +70,8 @@ public:
         glm::vec2 uv;
         glm::vec4 color;
     };
-    // Ready-made triangles (three vertices each) with a UI texture (rows top first; null: white).
-    void DrawTriangles(const Vertex2D* vertices, size_t count, const std::shared_ptr<const ui::Texture>& texture);
+    // Ready-made triangles (three vertices each); a null texture draws white.
+    void DrawTriangles(const Vertex2D* vertices, size_t count, const Texture* texture);
     // Text wrapped to `max.x - min.x` and aligned in the box; lines run from the top down.
     void DrawTextBox(const std::string& utf8, glm::vec2 min, glm::vec2 max, int pixelSize, bool bold,
                      glm::vec4 color, TextAlign align = TextAlign::Left, bool verticalCenter = false);
@@ -98,11 +96,11 @@ private:
 
     void DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size);
     void DrawSky(const glm::mat4& viewProj, const glm::vec3& eye);
+    void DrawParticles(Runtime& rt, Camera& cam, const glm::vec3& eye);
     GpuMesh* UploadMesh(const std::shared_ptr<Mesh>& mesh);
+    // The one way a texture reaches the GPU: made on first use, patched with its dirty rectangle after.
     unsigned TextureId(const Texture* texture);
     const TextEntry* Text(const std::string& line, int pixelSize, bool bold, bool italic);
-    unsigned UiTextureId(const std::shared_ptr<const ui::Texture>& texture);
-    struct GpuUiTexture;
     void FlatBegin(const glm::mat4& mvp);
     void FlatPush(const FlatVertex* v, size_t nv, const uint32_t* idx, size_t ni, unsigned texture);
     void FlatFlush();
@@ -117,7 +115,6 @@ private:
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> m_textures;
     std::unordered_map<std::string, std::unique_ptr<TextEntry>> m_texts;
-    std::unordered_map<const ui::Texture*, std::unique_ptr<GpuUiTexture>> m_uiTextures;
     RenderStats m_stats;
     float m_alphaScale = 1.f;
     bool m_clip = false;

@@ -5,13 +5,13 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 
 namespace engine {
 
 class SpriteRenderer : public Component {
 public:
-    std::shared_ptr<Sprite> m_sprite;
+    SpriteRef m_sprite;
     glm::vec4 m_color{1.f};
     bool m_flipX = false, m_flipY = false;
     int m_sortingOrder = 0;  // higher draws later among sprites

@@ -17,6 +17,27 @@ std::filesystem::path FontPath(bool bold, bool italic = false) {
     const char* names[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"};
     return dir / names[(bold ? 1 : 0) + (italic ? 2 : 0)];
 }
+
+// One code point from UTF-8; a malformed byte is taken as itself so it still lands in some run.
+char32_t NextCodePoint(const std::string& s, size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra <= 0 || i + static_cast<size_t>(extra) >= s.size()) {
+        ++i;
+        return c;
+    }
+    char32_t cp = c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return c;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
 }  // namespace
 
 TextRasterizer& TextRasterizer::Shared() {
@@ -25,7 +46,8 @@ TextRasterizer& TextRasterizer::Shared() {
 }
 
 TextRasterizer::~TextRasterizer() {
-    for (auto& [key, font] : m_fonts) TTF_CloseFont(static_cast<TTF_Font*>(font));
+    for (auto& [key, font] : m_fonts)
+        if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
     if (m_ok) TTF_Quit();
 }
 
@@ -45,53 +67,121 @@ bool TextRasterizer::Available() {
     return true;
 }
 
-void* TextRasterizer::Font(int pixelSize, bool bold, bool italic) {
+void* TextRasterizer::Font(int pixelSize, bool bold, bool italic, int link) {
     if (!Available()) return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 512);
-    auto key = std::make_pair(pixelSize, (bold ? 1 : 0) + (italic ? 2 : 0));
+    const int style = (bold ? 1 : 0) + (italic ? 2 : 0);
+    auto key = std::make_tuple(pixelSize, style, link);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) return it->second;
-    std::filesystem::path path = FontPath(bold, italic);
-    if (!std::filesystem::exists(path)) path = FontPath(false);
-    TTF_Font* font = TTF_OpenFont(path.string().c_str(), pixelSize);
-    if (!font) Log::Error("text: cannot open " + path.string() + ": " + TTF_GetError());
-    else TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    TTF_Font* font = nullptr;
+    if (link == 0) {
+        std::filesystem::path path = FontPath(bold, italic);
+        if (!std::filesystem::exists(path)) path = FontPath(false);
+        font = TTF_OpenFont(path.string().c_str(), pixelSize);
+        if (!font) Log::Error("text: cannot open " + path.string() + ": " + TTF_GetError());
+    } else {
+        // The fallback has one face; bold and italic are synthesised.
+        const std::filesystem::path path = EMBERBLADE_CJK_FONT;
+        if (std::filesystem::exists(path)) font = TTF_OpenFont(path.string().c_str(), pixelSize);
+        if (!font) Log::Warning("text: no fallback font for scripts outside the main font: " + path.string());
+        else TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+    }
+    if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     m_fonts[key] = font;
     return font;
 }
 
+std::vector<TextRasterizer::Run> TextRasterizer::Runs(const std::string& utf8, int pixelSize, bool bold, bool italic) {
+    std::vector<Run> runs;
+    void* main = Font(pixelSize, bold, italic, 0);
+    if (!main) return runs;
+    void* fallback = nullptr;
+    bool fallbackTried = false;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const size_t begin = i;
+        const char32_t cp = NextCodePoint(utf8, i);
+        void* font = main;
+        // Characters the main font lacks go to the first font in the chain that has them; if none
+        // does, the main font draws its missing-glyph box.
+        if (cp >= 0x80 && !TTF_GlyphIsProvided32(static_cast<TTF_Font*>(main), static_cast<Uint32>(cp))) {
+            if (!fallbackTried) {
+                fallback = Font(pixelSize, bold, italic, 1);
+                fallbackTried = true;
+            }
+            if (fallback && TTF_GlyphIsProvided32(static_cast<TTF_Font*>(fallback), static_cast<Uint32>(cp))) font = fallback;
+        }
+        if (!runs.empty() && runs.back().font == font)
+            runs.back().text.append(utf8, begin, i - begin);
+        else
+            runs.push_back(Run{font, utf8.substr(begin, i - begin)});
+    }
+    return runs;
+}
+
 glm::ivec2 TextRasterizer::Measure(const std::string& utf8, int pixelSize, bool bold, bool italic) {
-    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold, italic));
+    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold, italic, 0));
     if (!font) return {0, 0};
-    int w = 0, h = 0;
-    if (utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return {0, TTF_FontHeight(font)};
-    return {w, h};
+    glm::ivec2 size{0, TTF_FontHeight(font)};
+    for (const Run& run : Runs(utf8, pixelSize, bold, italic)) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(static_cast<TTF_Font*>(run.font), run.text.c_str(), &w, &h) != 0) continue;
+        size.x += w;
+        size.y = std::max(size.y, h);
+    }
+    return size;
 }
 
 int TextRasterizer::LineHeight(int pixelSize, bool bold) {
-    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold));
+    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold, false, 0));
     return font ? TTF_FontLineSkip(font) : pixelSize;
 }
 
 bool TextRasterizer::Rasterize(const std::string& utf8, int pixelSize, bool bold, bool italic, ImageData& out) {
     out = {};
-    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold, italic));
-    if (!font) return false;
+    if (!Font(pixelSize, bold, italic, 0)) return false;
     if (utf8.empty()) return true;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) {
-        Log::Error(std::string("text: cannot render: ") + TTF_GetError());
-        return false;
+    struct Piece {
+        SDL_Surface* surface;
+        int ascent;
+    };
+    std::vector<Piece> pieces;
+    auto freeAll = [&] {
+        for (auto& p : pieces) SDL_FreeSurface(p.surface);
+    };
+    int ascent = 0, descent = 0, width = 0;
+    for (const Run& run : Runs(utf8, pixelSize, bold, italic)) {
+        auto* font = static_cast<TTF_Font*>(run.font);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (s) SDL_FreeSurface(s);
+        if (!rgba) {
+            Log::Error(std::string("text: cannot render: ") + TTF_GetError());
+            freeAll();
+            return false;
+        }
+        const int a = TTF_FontAscent(font);
+        pieces.push_back(Piece{rgba, a});
+        ascent = std::max(ascent, a);
+        descent = std::max(descent, rgba->h - a);
+        width += rgba->w;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return false;
-    out.width = rgba->w, out.height = rgba->h;
-    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(&out.rgba[static_cast<size_t>(y) * out.width * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<size_t>(out.width) * 4);
-    SDL_FreeSurface(rgba);
+    // Runs of different fonts share one baseline.
+    out.width = width, out.height = ascent + descent;
+    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    int x = 0;
+    for (const Piece& p : pieces) {
+        const int top = ascent - p.ascent;
+        for (int y = 0; y < p.surface->h; ++y) {
+            const int row = top + y;
+            if (row < 0 || row >= out.height) continue;
+            std::memcpy(&out.rgba[(static_cast<size_t>(row) * out.width + x) * 4],
+                        static_cast<uint8_t*>(p.surface->pixels) + y * p.surface->pitch, static_cast<size_t>(p.surface->w) * 4);
+        }
+        x += p.surface->w;
+    }
+    freeAll();
     return true;
 }
 

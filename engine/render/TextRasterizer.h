@@ -1,14 +1,16 @@
 #pragma once
-// Text to pixels through SDL2_ttf with the DejaVu fonts. Glyphs come out white with coverage in alpha,
+// Text to pixels through SDL2_ttf with the DejaVu fonts, falling back to a CJK font for characters
+// DejaVu lacks (Chinese, Japanese and Korean names). Glyphs come out white with coverage in alpha,
 // so a tint colours them. Fonts are opened once per size and kept.
 #include <map>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/ImageIO.h"
+#include "engine/image/ImageIO.h"
 
 namespace engine {
 
@@ -27,10 +29,17 @@ public:
 
 private:
     TextRasterizer() = default;
-    void* Font(int pixelSize, bool bold, bool italic = false);
+    // link 0 is the main font, 1 the fallback; nullptr when that font cannot be opened.
+    void* Font(int pixelSize, bool bold, bool italic, int link);
+    struct Run {
+        void* font;
+        std::string text;
+    };
+    // The text split where the font that draws it changes.
+    std::vector<Run> Runs(const std::string& utf8, int pixelSize, bool bold, bool italic);
 
     bool m_tried = false, m_ok = false;
-    std::map<std::pair<int, int>, void*> m_fonts;
+    std::map<std::tuple<int, int, int>, void*> m_fonts;
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@ void DrawUiPass(Renderer& renderer, Runtime& runtime, glm::ivec2) {
         for (const ui::DrawCommand& cmd : list.commands) {
             if (cmd.kind == ui::DrawCommand::Kind::Mesh) {
                 renderer.DrawTriangles(reinterpret_cast<const Renderer::Vertex2D*>(cmd.vertices.data()), cmd.vertices.size(),
-                                       cmd.texture);
+                                       cmd.texture.get());
                 continue;
             }
             for (const ui::TextRun& run : cmd.runs) {

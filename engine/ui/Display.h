@@ -1,7 +1,7 @@
 #pragma once
 // What the platform tells the UI about the display: the safe area clear of notches and system bars.
 // The window backend sets it; headless runs and desktops report the full screen.
-#include "engine/ui/Sprite.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 class Runtime;

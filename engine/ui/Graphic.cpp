@@ -85,8 +85,9 @@ std::shared_ptr<const Texture> Image::MainTexture() const { return m_sprite ? m_
 void Image::BuildMeshIn(std::vector<UiVertex>& out, const Rect& screenRect, glm::vec4 color, float canvasScale) const {
     Rect rect = screenRect;
     const Sprite* sprite = m_sprite.get();
-    if (m_preserveAspect && sprite && sprite->rect.width > 0.f && sprite->rect.height > 0.f && rect.height > 0.f) {
-        float aspect = sprite->rect.width / sprite->rect.height;
+    const glm::vec2 texels = sprite ? sprite->Size() : glm::vec2(0.f);
+    if (m_preserveAspect && texels.x > 0.f && texels.y > 0.f && rect.height > 0.f) {
+        float aspect = texels.x / texels.y;
         if (rect.width / rect.height > aspect) {
             float w = rect.height * aspect;
             rect.x += (rect.width - w) * 0.5f;
@@ -99,8 +100,7 @@ void Image::BuildMeshIn(std::vector<UiVertex>& out, const Rect& screenRect, glm:
     }
     MeshWriter w{out, rect, sprite, color};
 
-    if (m_type == ImageType::Sliced && sprite && sprite->border != glm::vec4(0.f) && sprite->rect.width > 0.f &&
-        sprite->rect.height > 0.f) {
+    if (m_type == ImageType::Sliced && sprite && sprite->border != glm::vec4(0.f) && texels.x > 0.f && texels.y > 0.f) {
         const float k = canvasScale;
         // Borders in screen pixels: one canvas unit per sprite pixel, shrunk when the rectangle
         // is smaller than the two borders together.
@@ -109,8 +109,8 @@ void Image::BuildMeshIn(std::vector<UiVertex>& out, const Rect& screenRect, glm:
         float sy = (b.y + b.w) > rect.height ? rect.height / (b.y + b.w) : 1.f;
         float xs[4] = {rect.x, rect.x + b.x * sx, rect.x + rect.width - b.z * sx, rect.x + rect.width};
         float ys[4] = {rect.y, rect.y + b.y * sy, rect.y + rect.height - b.w * sy, rect.y + rect.height};
-        float us[4] = {0.f, sprite->border.x / sprite->rect.width, 1.f - sprite->border.z / sprite->rect.width, 1.f};
-        float vs[4] = {0.f, sprite->border.y / sprite->rect.height, 1.f - sprite->border.w / sprite->rect.height, 1.f};
+        float us[4] = {0.f, sprite->border.x / texels.x, 1.f - sprite->border.z / texels.x, 1.f};
+        float vs[4] = {0.f, sprite->border.y / texels.y, 1.f - sprite->border.w / texels.y, 1.f};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;

@@ -7,7 +7,8 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Sprite.h"
+#include "engine/image/Sprite.h"
+#include "engine/ui/Rect.h"
 
 namespace engine::ui {
 

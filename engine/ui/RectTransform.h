@@ -10,7 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Sprite.h"
+#include "engine/ui/Rect.h"
 
 namespace engine::ui {
 

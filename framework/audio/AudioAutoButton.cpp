@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
-#include "framework/core/AudioAccess.h"
+#include "framework/audio/AudioAccess.h"
 #include "framework/core/Orvane.h"
 
 void AudioAutoButton::OnLateUpdate() {

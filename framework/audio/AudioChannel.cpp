@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "framework/core/MathHelper.h"
 
 namespace OVAudio {
-
-bool Approximately(float a, float b) {
-    const float scale = std::max(std::abs(a), std::abs(b));
-    return std::abs(b - a) < std::max(1e-6f * scale, std::numeric_limits<float>::epsilon() * 8.f);
-}
 
 void AudioChannel::Init(engine::AudioMixerGroup* mixerGroup) {
     m_audioMixerGroup = mixerGroup;
@@ -62,7 +57,7 @@ void AudioChannel::Pause(float time) {
     m_channelPaused = true;
     // A fade still running would otherwise undo an immediate pause or resume when it ends.
     StopRoutine(m_pauseFn);
-    if (Approximately(time, 0.f)) {
+    if (OVCore::MathHelper::Approximately(time, 0.f)) {
         if (auto* s = GetAudioSource()) s->Pause();
         return;
     }
@@ -72,7 +67,7 @@ void AudioChannel::Pause(float time) {
 void AudioChannel::Unpause(float time) {
     m_channelPaused = false;
     StopRoutine(m_pauseFn);
-    if (Approximately(time, 0.f)) {
+    if (OVCore::MathHelper::Approximately(time, 0.f)) {
         if (auto* s = GetAudioSource()) s->UnPause();
         return;
     }
@@ -92,7 +87,7 @@ engine::Routine AudioChannel::Fade(float target, float time) {
         source = GetAudioSource();
         if (!source) co_return;
         float volume = source->Volume();
-        if (Approximately(volume, target)) {
+        if (OVCore::MathHelper::Approximately(volume, target)) {
             source->SetVolume(target);
             if (target == 0.f) source->Pause();
             m_pauseFn.Clear();

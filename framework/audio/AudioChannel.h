@@ -53,7 +53,4 @@ private:
     engine::RoutineHandle m_pauseFn;
 };
 
-// The engine's float comparison with a tolerance, as the channel and the manager use it.
-bool Approximately(float a, float b);
-
 }  // namespace OVAudio

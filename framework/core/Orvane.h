@@ -12,9 +12,14 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/audio/AudioClipReference.h"
 #include "framework/core/ServiceHub.h"
-#include "framework/haptics/HapticType.h"
+
+namespace OVAudio {
+struct AudioClipReference;
+}
+namespace OVHaptics::Haptics {
+enum class HapticType : int32_t;
+}
 
 class Orvane {
 public:
@@ -66,7 +71,8 @@ public:
     static void IncreaseRewardAdOfferedCount();
     static void ShowRateUs();
 
-    // --- sound (ServiceHub::Audio(); channel 1 is music, 2 sound effects)
+    // --- sound (ServiceHub::Audio(); channel 1 is music, 2 sound effects). These and the haptics
+    // shortcuts are defined with the start-up (framework/boot/OrvaneSound.cpp), which sees every service.
     static void PlaySFX(const OVAudio::AudioClipReference& clipRef, uint64_t delay = 0, bool force = true, bool looping = false,
                         Callback callback = nullptr, int channel = 2, float pitch = 1.f);
     static void PlayMusic(const OVAudio::AudioClipReference& clipRef, uint64_t delay = 0, bool force = true, bool looping = false,
@@ -78,7 +84,8 @@ public:
 
     // --- haptics (ServiceHub::Haptics())
     static void TriggerHaptics(OVHaptics::Haptics::HapticType type);
-    static void TriggerHapticsBurst(int hapticBurstAmount = 15, float timeBetweenHapticsBurst = 0.1f,
-                                    OVHaptics::Haptics::HapticType hapticType = OVHaptics::Haptics::HapticType::MEDIUM,
-                                    bool useRealTime = false);
+    // A burst of MEDIUM haptics, or of `hapticType`.
+    static void TriggerHapticsBurst(int hapticBurstAmount = 15, float timeBetweenHapticsBurst = 0.1f);
+    static void TriggerHapticsBurst(int hapticBurstAmount, float timeBetweenHapticsBurst,
+                                    OVHaptics::Haptics::HapticType hapticType, bool useRealTime = false);
 };

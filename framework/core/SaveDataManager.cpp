@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/core/Buckets.h"
+#include "framework/core/TextFormat.h"
 
 namespace OVCore::SaveData {
 
@@ -162,12 +163,7 @@ int64_t SaveDataManager::GetLong(std::string_view key, std::string_view subKey, 
     if (!v) return defaultValue;
     const std::string* text = v->TryGet<std::string>();
     if (!text) return defaultValue;
-    std::string_view t = Trim(*text);
-    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-    int64_t parsed = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
-    if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return 0;
-    return parsed;
+    return TextFormat::ParseInt64(*text).value_or(0);
 }
 
 std::string SaveDataManager::GetString(std::string_view key, std::string_view subKey, std::string_view defaultValue) const {

@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "framework/core/AudioAccess.h"
-#include "framework/core/HapticsAccess.h"
 #include "framework/core/InputGate.h"
 
 namespace OVCore {
@@ -21,8 +19,8 @@ ServiceHub& ServiceHub::Instance() {
 void ServiceHub::Reset() { s_instance.reset(); }
 
 namespace {
-template <class T>
-T& Require(const std::unique_ptr<T>& access, const char* name) {
+template <class Owner>
+auto& Require(const Owner& access, const char* name) {
     if (!access) throw std::logic_error(std::string("ServiceHub.") + name + " used before the service start-up created it");
     return *access;
 }
@@ -49,14 +47,6 @@ void ServiceHub::InitialiseCoreServiceHub(SaveData::SaveDataManager* saveDataMan
                                           NetworkSettingsManager* networkSettingsManager, IInputGate* inputController) {
     CreateOnce(Instance().m_coreAccess, saveDataManager, useStatsManager, deviceSettingsManager, localPushNotification,
                coreUI, networkSettingsManager, inputController);
-}
-
-void ServiceHub::InitialiseAudioServiceHub(OVAudio::AudioManager* audioManager) {
-    CreateOnce(Instance().m_audioAccess, audioManager);
-}
-
-void ServiceHub::InitialiseHapticsServiceHub(OVHaptics::Haptics::HapticsManager* hapticsManager) {
-    CreateOnce(Instance().m_hapticsAccess, hapticsManager);
 }
 
 void ServiceHub::InitialiseAdsServiceHub() { CreateOnce(Instance().m_adsAccess); }

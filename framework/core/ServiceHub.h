@@ -43,8 +43,8 @@ namespace OVCore {
 class ServiceHub {
 public:
     class CoreAccess;
-    class AudioAccess;    // AudioAccess.h
-    class HapticsAccess;  // HapticsAccess.h
+    class AudioAccess;    // framework/audio/AudioAccess.h
+    class HapticsAccess;  // framework/haptics/HapticsAccess.h
     // The publisher services behind these are not part of the game; the accessors only exist.
     class AdsAccess {};
     class GDPRAccess {};
@@ -71,6 +71,7 @@ public:
                                          DeviceSettingsManager* deviceSettingsManager,
                                          LocalPushNotification* localPushNotification, UI::CoreUI* coreUI,
                                          NetworkSettingsManager* networkSettingsManager, IInputGate* inputController);
+    // These two are defined beside their accessors (AudioAccess.cpp, HapticsAccess.cpp).
     static void InitialiseAudioServiceHub(OVAudio::AudioManager* audioManager);
     static void InitialiseHapticsServiceHub(OVHaptics::Haptics::HapticsManager* hapticsManager);
     static void InitialiseAdsServiceHub();
@@ -84,11 +85,15 @@ private:
     ServiceHub() = default;
 
     std::unique_ptr<AdsAccess> m_adsAccess;
-    std::unique_ptr<AudioAccess> m_audioAccess;
+    // Accessors defined beside their services: the hub drops them through the deleter their
+    // initialiser (also beside the service) stored, so the floor of the framework never sees them.
+    template <class T>
+    using Beside = std::unique_ptr<T, void (*)(T*)>;
+    Beside<AudioAccess> m_audioAccess{nullptr, nullptr};
     std::unique_ptr<CoreAccess> m_coreAccess;
     std::unique_ptr<CrossPromotionAccess> m_crossPromotionAccess;
     std::unique_ptr<GDPRAccess> m_gdprAccess;
-    std::unique_ptr<HapticsAccess> m_hapticsAccess;
+    Beside<HapticsAccess> m_hapticsAccess{nullptr, nullptr};
     std::unique_ptr<RatingAccess> m_ratingAccess;
     static std::unique_ptr<ServiceHub> s_instance;
 };

@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
-#include "framework/core/HapticsAccess.h"
+#include "framework/haptics/HapticsAccess.h"
 #include "framework/haptics/HapticsDesktop.h"
 #include "framework/haptics/HapticsSwitchStore.h"
 

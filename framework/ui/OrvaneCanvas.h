@@ -13,7 +13,7 @@ class OrvaneCanvas : public BaseBehaviour {
 public:
     engine::Ref<engine::ui::Canvas> m_canvas;
     engine::Ref<engine::ui::Image> m_backgroundImage;
-    engine::ui::SpriteRef m_bgSprite;
+    engine::SpriteRef m_bgSprite;
     bool m_useTopSafeArea = true;
     bool m_useBottomSafeArea = true;
     // Authoring aid for desktops: pretends the display has a notch and a home bar.

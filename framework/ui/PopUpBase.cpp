@@ -1,5 +1,6 @@
 #include "framework/ui/PopUpBase.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "framework/ui/UiSound.h"
 
@@ -27,7 +28,11 @@ void PopUpBase::Close() {
     m_closing = true;
     Sound::ButtonNegative();
     UIAnimator* animator = m_uiAnimator.Get();
-    if (animator && animator->HasAnimationStateWithName(ANIM_OUTRO)) {
+    // The list may name an "Outro" the animator's controller lacks; waiting for it would keep the
+    // popup, and the popup count that blocks game input, for good.
+    engine::Animator* platform = animator ? animator->GetAnimator() : nullptr;
+    if (animator && animator->HasAnimationStateWithName(ANIM_OUTRO) && platform &&
+        platform->HasState(0, engine::Animator::StringToHash(ANIM_OUTRO))) {
         engine::Ref<PopUpBase> self(this);
         animator->PlayAnimation(ANIM_OUTRO, [self] {
             if (PopUpBase* p = self.Get()) p->FinishClose();

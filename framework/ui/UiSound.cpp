@@ -1,8 +1,8 @@
 #include "framework/ui/UiSound.h"
 
-#include "framework/core/AudioAccess.h"
-#include "framework/core/HapticsAccess.h"
+#include "framework/audio/AudioAccess.h"
 #include "framework/core/ServiceHub.h"
+#include "framework/haptics/HapticsAccess.h"
 
 namespace OVCore::UI::Sound {
 

@@ -45,8 +45,13 @@ void CameraManager::UseCamera(engine::VirtualCamera* newCamera) {
 void CameraManager::UseGameOverCamera() {
     auto* over = m_gameoverCamera.Get();
     auto* sunset = m_sunsetCamera.Get();
-    if (over && sunset)
-        over->ForceCameraPosition(sunset->GetTransform().Position(), sunset->GetTransform().Rotation());
+    if (over && sunset) {
+        // Where the sunset shot is, following the knife, not where that camera was placed.
+        glm::vec3 position;
+        glm::quat rotation;
+        sunset->ShownState(position, rotation);
+        over->ForceCameraPosition(position, rotation);
+    }
     UseCamera(over);
 }
 

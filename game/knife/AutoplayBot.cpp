@@ -138,7 +138,7 @@ std::optional<LevelResult> AutoplayBot::PlayLevel(int64_t maxFrames) {
     m_framesThisLevel = 0;
     if (!WaitForScreen("StartScreen", maxFrames)) return std::nullopt;
     LevelResult result;
-    result.level = OVGameplay::GameProgressManager::CurrentLevel() + 1;
+    result.level = static_cast<int64_t>(OVGameplay::GameProgressManager::CurrentLevel()) + 1;
     if (!TapButton("PLAY Button")) return std::nullopt;
     if (!WaitForScreen("GameScreen", maxFrames)) return std::nullopt;
     Heat();

@@ -11,7 +11,7 @@
 #include "engine/core/Runtime.h"
 
 struct LevelResult {
-    int level = 0;            // 1-based, as the player sees it
+    int64_t level = 0;        // 1-based, as the player sees it (one past the last int level too)
     float fill = 0.f;         // the knife's measured heat fill
     float burnt = 0.f;        // the knife's measured burnt amount
     float travel = 0.f;       // fraction of the level distance the knife may travel

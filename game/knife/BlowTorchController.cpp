@@ -4,25 +4,12 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameplayEvents.h"
-
-glm::vec4 ColorGradient::Evaluate(float t) const {
-    if (keys.empty()) return glm::vec4(1.f);
-    t = std::clamp(t, 0.f, 1.f);
-    if (t <= keys.front().time) return keys.front().color;
-    for (size_t i = 1; i < keys.size(); ++i)
-        if (t <= keys[i].time) {
-            const Key& a = keys[i - 1];
-            const Key& b = keys[i];
-            float span = b.time - a.time;
-            return span > 0.f ? glm::mix(a.color, b.color, (t - a.time) / span) : b.color;
-        }
-    return keys.back().color;
-}
 
 void BlowTorchController::OnCreate() {
     m_startingPos = GetTransform().Position();
@@ -90,6 +77,15 @@ void BlowTorchController::UpdateInput() {
 
     const GameplayConfig* config = GameplayConfig::Instance();
     const float sensitivity = config ? config->BlowtorchSensitivity : 30.f;
-    GetTransform().Translate(direction * sensitivity * dt);
+    GetTransform().Translate(direction * sensitivity * SENSITIVITY_FRAME);
+    KeepInsideHeatingArea();
     m_lastMousePosition = pointer;
+}
+
+void BlowTorchController::KeepInsideHeatingArea() {
+    engine::Transform* knife = m_knifeModelTransform.Get();
+    if (!knife || glm::any(glm::greaterThan(m_heatingAreaMin, m_heatingAreaMax))) return;
+    const glm::vec3 local = knife->InverseTransformPoint(GetTransform().Position());
+    const glm::vec3 kept = glm::clamp(local, m_heatingAreaMin, m_heatingAreaMax);
+    if (kept != local) GetTransform().SetPosition(knife->TransformPoint(kept));
 }

@@ -10,21 +10,18 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/paint/Painter.h"
+#include "engine/anim/ColorGradient.h"
 #include "framework/gameplay/input/TouchArea.h"
 #include "game/flow/GameStates.h"
 
-// Colour as a function of t in 0..1 through sorted keys; clamped outside them.
-struct ColorGradient {
-    struct Key {
-        float time;
-        glm::vec4 color;
-    };
-    std::vector<Key> keys;
-    glm::vec4 Evaluate(float t) const;
-};
+using ColorGradient = engine::ColorGradient;
 
 class BlowTorchController : public engine::Component {
 public:
+    // The sensitivity is tuned as a per-frame step at this frame time; the drag is a distance, so the
+    // same swipe moves the torch the same way at any frame rate.
+    static constexpr float SENSITIVITY_FRAME = 1.f / 60.f;
+
     engine::Ref<engine::Transform> m_knifeModelTransform;
     engine::Ref<engine::HitBetweenPainter> m_painter;
     engine::Ref<engine::SphereBrush> m_paintbrush;
@@ -33,6 +30,10 @@ public:
     float m_cooldownSpeed = 6.f;
     float m_startRadius = 0.35f;
     float m_endRadius = 0.75f;
+    // Where the torch may go, in the knife model's local space; an empty box (min above max on any
+    // axis) leaves it free.
+    glm::vec3 m_heatingAreaMin{1.f};
+    glm::vec3 m_heatingAreaMax{-1.f};
 
     float m_colourLerp = 0.f;
     bool m_inputEnabled = false;
@@ -49,4 +50,5 @@ public:
 
 private:
     void SetPainterEnabled(bool enabled);
+    void KeepInsideHeatingArea();
 };

@@ -15,6 +15,7 @@
 #include "game/flow/GameScreenManager.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/knife/KnifeFeel.h"
 
 namespace {
 constexpr const char* END_OF_LEVEL_TAG = "EndOfLevel";
@@ -260,6 +261,7 @@ engine::Routine KnifeController::MoveToStabObject() {
     model->SetPosition(targetPos);
     model->SetEulerAngles(glm::vec3(0.f));
     SpawnWoodChipVFX();
+    KnifeFeelEvents::SendKnifeStabbed(targetPos);
     if (CameraManager* cameras = CameraManager::Instance()) cameras->ShakeLevelCompleteCamera();
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
 }

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/slicing/Sliceable.h"
 #include "game/flow/GameManager.h"
+#include "game/knife/KnifeFeel.h"
 
 void SliceablePaper::Throw() {
     Sliceable::Throw();
@@ -18,6 +19,9 @@ void SliceablePaper::Throw() {
     if (auto* renderer = m_meshRenderer.Get()) renderer->GetMaterial();
     if (tag->SideTag == SlicedTag::Side::NEG) m_forceDir = -m_forceDir;
     if (auto* body = m_rigidbody.Get()) body->SetIsKinematic(false);
+    // The whole sheet was a trigger for the blade to enter; a half that stayed one would fall
+    // through the track while it dissolves.
+    if (engine::MeshCollider* collider = GetCollider()) collider->SetIsTrigger(false);
     m_force = glm::vec3(1.f, 0.f, 0.f) * m_forceDir * m_throwForce;
     m_throw = true;
 }
@@ -64,6 +68,12 @@ void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& nega
         posSliceable->Throw();
         negSliceable->Throw();
     }
+    ObjectCut cut;
+    GameManager* gm = GameManager::Instance();
+    engine::Transform* slicer = gm ? gm->Slicer() : nullptr;
+    cut.position = slicer ? slicer->Position() : negative.GetTransform().Position();
+    cut.paper = positive.GetComponent<SliceablePaper>() != nullptr;
+    KnifeFeelEvents::SendObjectCut(cut);
 }
 
 void RegisterSliceNewObjectStep() { engine::SliceableObject::SetNewObjectStep(SliceNewObjectStep); }

@@ -1,5 +1,8 @@
 // The save and prefs subcommands, through the real binary.
 #include <algorithm>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,7 +49,7 @@ TEST_F(SaveCli, SetThenGetEachType) {
         const char *key, *type, *value, *sub, *printed;
     };
     const Case cases[] = {
-        {"progress_manager_level", "int", "-42", "", "-42\n"},
+        {"current_xp", "int", "-42", "", "-42\n"},
         {"simple_bank_money", "long", "9007199254740993", "", "9007199254740993\n"},
         {"upgrade_decay", "float", "0.35", "speed", "0.35\n"},
         {"haptic_enabled", "bool", "false", "", "false\n"},
@@ -84,14 +87,37 @@ TEST_F(SaveCli, BadArgumentsAreUsageErrors) {
         {"save", "get", "current_level"},
         {"save", "get", "current_level", "--type", "double"},
         {"save", "frobnicate"},
+        // Keys the game reads at start-up take only what it accepts.
+        {"save", "set", "progress_manager_level", "-5", "--type", "int"},
+        {"save", "set", "progress_manager_stage", "-1", "--type", "int"},
+        {"save", "set", "progress_manager_level", "5", "--type", "string"},
+        {"save", "set", "SFX_ENABLED", "2", "--type", "int"},
+        {"save", "set", "haptic_enabled", "on", "--type", "string"},
+        // A mistake with a huge argument is still one short line.
+        {"save", "set", "current_xp", std::string(100000, '7'), "--type", "int"},
+        {"save", "get", std::string(100000, 'k'), "--type", "int", "--sub", "x", "extra"},
+        {"save", "--" + std::string(100000, 'o')},
+        {std::string(100000, 'c')},
+        {"--" + std::string(100000, 'g')},
+        {"autoplay", "--levels", std::string(100000, '9')},
+        {"autoplay", std::string(100000, 'p')},
+        {"shot", "--size", std::string(100000, 'x')},
+        {"prefs", "import", std::string(100000, 'f')},
+        {"--data-dir"},
     };
     for (auto& args : cases) {
-        SCOPED_TRACE(args.back());
+        SCOPED_TRACE(args.back().substr(0, 40));
         Result r = Run(args);
-        EXPECT_EQ(r.code, 2) << r.err;
-        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(r.code, 2) << r.err.substr(0, 400);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 400);
+        EXPECT_LT(r.err.size(), 240u);
     }
     EXPECT_EQ(Run({"prefs", "export"}).out, "{}\n");  // nothing was written
+    // Within range the counters are taken.
+    Set("progress_manager_level", "0", "int");
+    Set("progress_manager_stage", "2147483647", "int");
+    Set("SFX_ENABLED", "0", "int");
+    EXPECT_EQ(Get("progress_manager_stage", "int"), "2147483647\n");
 }
 
 TEST_F(SaveCli, DeleteAndDump) {
@@ -130,6 +156,97 @@ TEST_F(SaveCli, PrefsExportImportAndLegacyReads) {
     auto again = WriteImport(exp.out);
     ASSERT_EQ(Run({"prefs", "import", again.string()}).code, 0);
     EXPECT_EQ(Run({"prefs", "export"}).out, exp.out);
+}
+
+// Reading creates nothing and needs no write access.
+TEST_F(SaveCli, ReadsOfAMissingFolderCreateNothing) {
+    for (auto args : {std::vector<std::string>{"save", "dump"}, std::vector<std::string>{"save", "get", "current_xp", "--type", "int"},
+                      std::vector<std::string>{"prefs", "export"}}) {
+        SCOPED_TRACE(args[1]);
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_FALSE(std::filesystem::exists(data));
+    }
+}
+
+// The same commands as another user may run them: as root, through an unprivileged user, since root
+// writes into read-only folders.
+class ReadOnlyData : public SaveCli {
+protected:
+    void SetUp() override {
+        if (geteuid() == 0 && testsupport::Shell("command -v setpriv >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "running as root without setpriv";
+        Set("current_xp", "3", "int");
+        Set("best_score", "9", "int", "p1");
+        // The other user has to reach the folder through the test's own ones.
+        for (auto p = dir.Path(); p != p.root_path(); p = p.parent_path())
+            std::filesystem::permissions(p, std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+        std::filesystem::create_directories(scratch);
+        std::filesystem::permissions(scratch, std::filesystem::perms::all);
+        std::filesystem::permissions(data, std::filesystem::perms(0555));
+    }
+    void TearDown() override { std::filesystem::permissions(data, std::filesystem::perms(0755)); }
+    Result RunAsUser(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"--data-dir", data.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        if (geteuid() == 0) all.insert(all.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", EMBERBLADE_BINARY});
+        return geteuid() == 0 ? testsupport::RunProgram("setpriv", all, scratch) : testsupport::RunBinary(all, scratch);
+    }
+    std::filesystem::path scratch = dir.Path() / "scratch";
+};
+
+TEST_F(ReadOnlyData, AnIntactSaveIsReadWithoutWriteAccess) {
+    Result get = RunAsUser({"save", "get", "current_xp", "--type", "int"});
+    EXPECT_EQ(get.code, 0) << get.err;
+    EXPECT_EQ(get.out, "3\n");
+    EXPECT_EQ(get.err, "");
+    Result dump = RunAsUser({"save", "dump"});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    EXPECT_EQ(nlohmann::json::parse(dump.out)["BUCKET_GAMEPLAYSUBMODULE"]["current_xp"], 3);
+    EXPECT_NE(RunAsUser({"prefs", "export"}).out.find("BUCKET_GAMEPLAYSUBMODULE"), std::string::npos);
+    // Nothing was left behind in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), std::filesystem::directory_iterator()), 1);
+}
+
+// A write that cannot reach the disk exits 1 with one line saying why, and the data stays as it was.
+TEST_F(ReadOnlyData, FailedWritesExitOneAndChangeNothing) {
+    testsupport::WriteFile(scratch / "import.json", R"({"best_score": 7})");
+    const std::vector<std::vector<std::string>> writes = {
+        {"save", "set", "current_xp", "8", "--type", "int"},
+        {"save", "delete", "best_score", "--sub", "p1"},
+        {"prefs", "import", (scratch / "import.json").string()},
+    };
+    for (const auto& args : writes) {
+        SCOPED_TRACE(args[1]);
+        Result r = RunAsUser(args);
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find("not writable"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Get("current_xp", "int"), "3\n");
+    EXPECT_EQ(Get("best_score", "int", "p1"), "9\n");
+    EXPECT_EQ(Get("best_score", "int"), "0\n");
+}
+
+TEST_F(SaveCli, WritesToAFolderThatCannotBeMadeExitOne) {
+    testsupport::WriteFile(dir.Path() / "a file", "not a folder");
+    auto import = WriteImport(R"({"best_score": 7})");
+    for (const std::string& folder : {(dir.Path() / "a file").string(), (dir.Path() / "a file" / "below").string(),
+                                     std::string("/sys/emberblade-test")}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"save", "set", "current_xp", "8", "--type", "int"},
+                                                     std::vector<std::string>{"save", "delete", "current_xp"},
+                                                     std::vector<std::string>{"prefs", "import", import.string()}}) {
+            SCOPED_TRACE(folder + " " + args[1]);
+            std::vector<std::string> all = {"--data-dir", folder};
+            all.insert(all.end(), args.begin(), args.end());
+            Result r = testsupport::RunBinary(all, dir.Path());
+            EXPECT_EQ(r.code, 1) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
+    EXPECT_EQ(testsupport::ReadFile(dir.Path() / "a file"), "not a folder");
+    EXPECT_FALSE(std::filesystem::exists("/sys/emberblade-test"));
 }
 
 TEST_F(SaveCli, MalformedImportChangesNothing) {

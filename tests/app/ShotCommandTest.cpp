@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "engine/render/ImageIO.h"
+#include "engine/image/ImageIO.h"
 #include "support/Cli.h"
 #include "support/TempDir.h"
 

@@ -72,7 +72,7 @@ TEST_F(PaintScene, DabPaintsExactlyTheTexelsWithinTheRadiusUnderAnyTransform) {
 
         size_t changed = tex->PaintSphere(center, c.radius, {1, 0, 0, 1});
         size_t expected = 0;
-        PaintRect dirty = tex->MutableTexture().TakeDirty();
+        PixelRect dirty = tex->MutableTexture().TakeDirty();
         for (int y = 0; y < SIZE; ++y)
             for (int x = 0; x < SIZE; ++x) {
                 float d = glm::length(t.TransformPoint(TexelLocal(x, y)) - center);
@@ -82,7 +82,7 @@ TEST_F(PaintScene, DabPaintsExactlyTheTexelsWithinTheRadiusUnderAnyTransform) {
                 const uint8_t* p = At(*tex, x, y);
                 ASSERT_EQ(p[0] == 255 && p[3] == 255, inside) << x << "," << y;
                 if (inside) {
-                    ASSERT_TRUE(x >= dirty.x0 && x < dirty.x1 && y >= dirty.y0 && y < dirty.y1);
+                    ASSERT_TRUE(x >= dirty.x && x < dirty.x + dirty.width && y >= dirty.y && y < dirty.y + dirty.height);
                 }
             }
         EXPECT_GT(expected, 0u);
@@ -98,9 +98,9 @@ TEST_F(PaintScene, DabPaintsExactlyTheTexelsWithinTheRadiusUnderAnyTransform) {
 TEST_F(PaintScene, RepeatedDabOfTheSameOpaqueColourChangesNothing) {
     auto* tex = Sheet("Sheet")->GetComponent<PaintableTexture>();
     ASSERT_GT(tex->PaintSphere({0, 0, 0}, 0.5f, {0, 0, 1, 1}), 0u);
-    uint64_t version = tex->Texture().version;
+    uint64_t version = tex->Texture().Version();
     EXPECT_EQ(tex->PaintSphere({0, 0, 0}, 0.5f, {0, 0, 1, 1}), 0u);
-    EXPECT_EQ(tex->Texture().version, version);  // nothing to upload
+    EXPECT_EQ(tex->Texture().Version(), version);  // nothing to upload
 }
 
 TEST_F(PaintScene, CountsAfterClearResetAndInitialColour) {
@@ -126,13 +126,11 @@ TEST_F(PaintScene, CountsAfterClearResetAndInitialColour) {
     EXPECT_EQ(counter->RedCount(), 0);
 
     // With an initial texture the colour is laid over it by its alpha.
-    auto initial = std::make_shared<PaintTexture>();
-    initial->Resize(8, 8);
-    initial->Fill(200, 0, 0, 255);
+    auto initial = std::make_shared<Texture>(8, 8, Texture::Color32(200, 0, 0, 255));
     tex->m_initialTexture = initial;
     tex->m_initialColor = {0, 0, 1, 0.5f};
     tex->Clear();
-    EXPECT_EQ(tex->Texture().width, 8);
+    EXPECT_EQ(tex->Texture().Width(), 8);
     const uint8_t* p = At(*tex, 3, 3);
     EXPECT_NEAR(p[0], 100, 1);
     EXPECT_NEAR(p[2], 128, 1);

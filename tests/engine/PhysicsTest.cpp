@@ -333,3 +333,33 @@ TEST_F(PhysicsScene, ChildColliderOfADynamicBodyReportsToBothObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body whose only collider sits far from the object's origin (a knife whose model was flown away
+// from its controller) turns about the collider, not about the empty origin: on a floor under the
+// collider alone it lands flat and stays, and spinning it in free fall keeps the collider in place.
+TEST_F(PhysicsScene, BodyTurnsAboutTheCentreOfItsCollidersNotItsOrigin) {
+    SceneObject* floor = Box("Floor", {3, -0.5f, 0}, {2, 1, 2});
+    SceneObject* body = rt.CreateObject("Body");
+    body->GetTransform().SetPosition({0, 1, 0});
+    auto* rigid = body->AddComponent<Rigidbody>();
+    SceneObject* piece = rt.CreateObject("Piece", &body->GetTransform());
+    piece->GetTransform().SetLocalPosition({3, 0, 0});
+    piece->AddComponent<BoxCollider>()->SetSize({0.6f, 0.2f, 0.6f});
+    rt.RunFrames(180);
+    EXPECT_NEAR(piece->GetTransform().Position().y, 0.1f, 0.02f) << "it rests on the floor";
+    EXPECT_NEAR(piece->GetTransform().Position().x, 3.f, 0.02f);
+    EXPECT_GT(glm::dot(piece->GetTransform().Up(), glm::vec3(0, 1, 0)), 0.999f) << "without tipping over";
+    EXPECT_EQ(LogOf(floor).collisions, std::vector<std::string>{"Piece"});
+
+    rt.DestroyImmediate(floor);
+    PhysicsWorld::Get(rt).SetGravity(glm::vec3(0.f));
+    rigid->SetAngularVelocity({0, 3, 0});
+    rt.RunFrames(60);
+    EXPECT_NEAR(glm::distance(piece->GetTransform().Position(), glm::vec3(3, 0.1f, 0)), 0.f, 0.02f)
+        << "a spin about the collider's centre leaves it where it is";
+    EXPECT_GT(glm::distance(body->GetTransform().Position(), glm::vec3(0, 0.1f, 0)), 1.f) << "the origin swings round";
+}
+
+}  // namespace

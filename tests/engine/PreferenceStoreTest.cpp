@@ -127,6 +127,43 @@ TEST(PreferenceStore, CreatesAMissingDataFolder) {
     EXPECT_EQ(PreferenceStore(nested).GetInt("k"), 5);
 }
 
+// A store that cannot write says so at every Flush and keeps its changes pending; a read-only one
+// reads what is there and creates nothing.
+TEST(PreferenceStore, FlushFailsWhenTheFolderCannotHoldTheStore) {
+    engine::LogCapture log;
+    testsupport::TempDir dir;
+    WriteFile(dir.Path() / "file", "x");
+    {
+        PreferenceStore saved(dir.Path() / "saved");
+        saved.SetInt("k", 5);
+    }
+    struct Case {
+        const char* name;
+        fs::path folder;
+        PreferenceStore::Access access;
+        int readsK;
+    };
+    const Case cases[] = {
+        {"a file", dir.Path() / "file", PreferenceStore::Access::ReadWrite, 0},
+        {"below a file", dir.Path() / "file" / "below", PreferenceStore::Access::ReadWrite, 0},
+        {"read-only, missing", dir.Path() / "missing", PreferenceStore::Access::ReadOnly, 0},
+        {"read-only, saved", dir.Path() / "saved", PreferenceStore::Access::ReadOnly, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferenceStore store(c.folder, c.access);
+        EXPECT_EQ(store.GetInt("k"), c.readsK);
+        EXPECT_FALSE(store.WriteError().empty());
+        store.SetInt("k", 7);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_TRUE(store.HasPendingChanges());
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "missing"));
+    EXPECT_EQ(ReadFile(dir.Path() / "file"), "x");
+    EXPECT_EQ(PreferenceStore(dir.Path() / "saved").GetInt("k"), 5);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "saved"), fs::directory_iterator()), 1);
+}
+
 // A file that is not a database, and a database whose table has another shape: both are moved aside
 // byte for byte, the store starts empty and works.
 TEST(PreferenceStore, UnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpty) {

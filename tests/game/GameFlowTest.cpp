@@ -1,4 +1,5 @@
 // Game states and the camera rig, built the way the game scene builds them.
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -84,16 +85,29 @@ TEST_F(GameFlow, UseCameraWithTheCurrentCameraKeepsItLive) {
     EXPECT_EQ(cameras->m_knifeHeatingCamera->Priority(), CameraManager::ACTIVE_CAMERA_PRIORITY);
 }
 
+// The sunset shot follows the knife, so what it shows is far from where the camera was authored:
+// the game-over shot must take over the shown pose, and the view must not jump.
 TEST_F(GameFlow, GameOverCameraStartsWhereTheSunsetShotIs) {
     auto* sunset = cameras->m_sunsetCamera.Get();
-    sunset->GetTransform().SetPosition({4, 5, 6});
-    sunset->GetTransform().SetEulerAngles({10, 20, 0});
-    cameras->UseGameOverCamera();
     auto* over = cameras->m_gameoverCamera.Get();
+    auto* brain = rt.FindObjectOfType<engine::CameraBrain>();
+    ASSERT_TRUE(sunset && over && brain && sunset->m_follow);
+    rt.RunFrames(4);  // the first level has loaded and selected the heating camera
+    cameras->UseSunsetCamera();
+    engine::Transform& knife = sunset->m_follow->GetTransform().Root()->Owner().GetTransform();
+    knife.SetPosition(knife.Position() + glm::vec3(0.f, 0.f, 10.f));  // the knife has travelled 10 m
+    rt.RunFrames(60);  // past the blend: the real camera shows the sunset shot
+    ASSERT_FALSE(brain->IsBlending());
+    const glm::vec3 shownPos = brain->GetTransform().Position();
+    const glm::quat shownRot = brain->GetTransform().Rotation();
+    ASSERT_GT(glm::distance(shownPos, sunset->GetTransform().Position()), 5.f) << "the shot is not at the authored pose";
+
+    cameras->UseGameOverCamera();
     EXPECT_EQ(cameras->CurrentCamera(), over);
-    glm::vec3 p = over->GetTransform().Position();
-    EXPECT_NEAR(glm::distance(p, glm::vec3(4, 5, 6)), 0.f, 1e-4f);
-    EXPECT_NEAR(glm::dot(over->GetTransform().Rotation(), sunset->GetTransform().Rotation()), 1.f, 1e-5f);
+    EXPECT_NEAR(glm::distance(over->GetTransform().Position(), shownPos), 0.f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(over->GetTransform().Rotation(), shownRot)), 1.f, 1e-5f);
+    rt.Step();
+    EXPECT_NEAR(glm::distance(brain->GetTransform().Position(), shownPos), 0.f, 1e-3f) << "no jump when it takes over";
 }
 
 TEST_F(GameFlow, ShakesShowTheAuthoredNoiseOnlyWhileTheyRun) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "framework/core/Orvane.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
 #include "framework/ui/ScreenManager.h"
@@ -155,6 +157,26 @@ TEST_P(LevelLoop, FailedScenarioReloadsTheLevelQuietly) {
     std::vector<std::string> t{"Idle"};
     if (GetParam()) t.push_back("Outro");
     EXPECT_EQ(probe->transitions, t);
+    rt.Quit();
+}
+
+// A damaged save must not end every launch: the game starts at the first level and repairs it.
+TEST_P(LevelLoop, NegativeSavedLevelStartsTheFirstLevel) {
+    {
+        engine::Runtime rt(Options());
+        Boot(rt);
+        Orvane::SetInt(OVGameplay::GameProgressManager::KEY_LEVEL, -1);
+        Orvane::Save();
+    }
+    engine::LogCapture log;
+    engine::Runtime rt(Options());
+    Boot(rt);
+    AutoplayBot bot(rt, 0.8f, 1);
+    ASSERT_TRUE(bot.WaitForScreen("StartScreen", 200));
+    EXPECT_EQ(OVGameplay::GameProgressManager::CurrentLevel(), 0);
+    EXPECT_NE(GameManager::Instance()->Start(), nullptr) << "the first level loaded";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "progress_manager_level -1"));
+    EXPECT_EQ(Orvane::GetInt(OVGameplay::GameProgressManager::KEY_LEVEL, -1), 0);
     rt.Quit();
 }
 

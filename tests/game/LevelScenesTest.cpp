@@ -5,7 +5,7 @@
 
 #include "support/TempDir.h"
 #include "content/Content.h"
-#include "content/LevelScenes.h"
+#include "content/levels/LevelScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/gameplay/scenes/SceneHandler.h"

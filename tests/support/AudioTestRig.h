@@ -29,7 +29,7 @@ struct AudioRig {
     engine::AudioMixerGroup* sfx = mixer->AddGroup("SFX");
     OVAudio::Interface::AudioInterface* content = nullptr;
 
-    explicit AudioRig(bool withStore = true) {
+    explicit AudioRig(bool withStore = true, engine::RuntimeOptions options = {}) : runtime(std::move(options)) {
         OVCore::ServiceHub::Reset();
         if (withStore) {
             store.Initialise(nullptr);

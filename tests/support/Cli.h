@@ -39,14 +39,20 @@ inline int Shell(const std::string& command) {
 
 inline bool HaveXvfbRun() { return Shell("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-// The built binary with these arguments; its output goes through files in `scratch`.
-inline CliResult RunBinary(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
-    std::string cmd = ShellQuote(EMBERBLADE_BINARY);
+// A program (looked up on PATH) with these arguments; its output goes through files in `scratch`.
+inline CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                            const std::filesystem::path& scratch) {
+    std::string cmd = ShellQuote(program);
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     const auto out = scratch / "out.txt", err = scratch / "err.txt";
     cmd += " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string());
     int code = Shell(cmd);
     return {code, ReadFile(out), ReadFile(err)};
+}
+
+// The built binary with these arguments; its output goes through files in `scratch`.
+inline CliResult RunBinary(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+    return RunProgram(EMBERBLADE_BINARY, args, scratch);
 }
 
 }  // namespace testsupport

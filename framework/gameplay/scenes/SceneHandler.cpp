@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -41,6 +42,10 @@ bool ParseLoadType(const std::string& name, SceneHandler::LoadType& out) {
         }
     return false;
 }
+
+// Stage plus fudge in unsigned arithmetic: it wraps instead of overflowing, and every seed that did
+// not overflow stays what it was.
+uint32_t DifficultySeed(int stageIndex, int32_t fudge) { return static_cast<uint32_t>(stageIndex) + static_cast<uint32_t>(fudge); }
 
 glm::vec3 ReadVec3(const nlohmann::json& j) {
     if (!j.is_array() || j.size() != 3) throw std::invalid_argument("expected an array of three numbers");
@@ -139,23 +144,31 @@ void SceneHandler::LoadStage(int stageIndex, Action stageLoaded, bool resetPosit
     m_nextRootPosition = m_lastStageStartPosition + m_sceneStartOffset;
 
     LoadScene(m_startScene, stageIndex);
-    switch (m_loader) {
-        case LoadType::SIMPLE_SCENE:
-            LoadScene(Required(m_simple, "m_simple").GetScene(stageIndex, m_loopedLevelbuffer), stageIndex);
-            break;
-        case LoadType::MULTI_SCENE:
-            GenerateMulti(stageIndex);
-            break;
-        case LoadType::MULTI_SCENE_DIFFICULTY_SCALE:
-        case LoadType::MULTI_SCENE_DIFFICULTY_AUTOSCALE:
-            // The override lists come first; the scaled picks take over once they run out.
-            if (stageIndex < static_cast<int>(Required(m_multiOverrideList, "m_multiOverrideList").levels.size()))
+    // A stage whose scenes cannot be chosen (a broken list, an index no list has) is reported and
+    // loads without them; the caller still hears that loading has settled, so the game goes on.
+    try {
+        if (stageIndex < 0) throw std::out_of_range("a stage index is never negative");
+        switch (m_loader) {
+            case LoadType::SIMPLE_SCENE:
+                LoadScene(Required(m_simple, "m_simple").GetScene(stageIndex, m_loopedLevelbuffer), stageIndex);
+                break;
+            case LoadType::MULTI_SCENE:
                 GenerateMulti(stageIndex);
-            else if (m_loader == LoadType::MULTI_SCENE_DIFFICULTY_SCALE)
-                GenerateDifficultyScale(stageIndex);
-            else
-                GenerateDifficultyAutoScale(stageIndex);
-            break;
+                break;
+            case LoadType::MULTI_SCENE_DIFFICULTY_SCALE:
+            case LoadType::MULTI_SCENE_DIFFICULTY_AUTOSCALE:
+                // The override lists come first; the scaled picks take over once they run out.
+                if (stageIndex < static_cast<int>(Required(m_multiOverrideList, "m_multiOverrideList").levels.size()))
+                    GenerateMulti(stageIndex);
+                else if (m_loader == LoadType::MULTI_SCENE_DIFFICULTY_SCALE)
+                    GenerateDifficultyScale(stageIndex);
+                else
+                    GenerateDifficultyAutoScale(stageIndex);
+                break;
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error("SceneHandler: the scenes of stage " + std::to_string(stageIndex) + " cannot be chosen: " + e.what(),
+                           &Owner());
     }
     LoadScene(m_finalScene, stageIndex);
 
@@ -176,7 +189,7 @@ void SceneHandler::GenerateDifficultyScale(int stageIndex) {
     const auto& rows = Required(m_difficultyData, "m_difficultyData").levels;
     const auto& tiers = Required(m_multiDifficultyList, "m_multiDifficultyList").levels;
     if (rows.empty()) throw std::logic_error("SceneHandler: m_difficultyData has no rows");
-    engine::Random::InitState(static_cast<uint32_t>(stageIndex + m_randomSeedFudge));
+    engine::Random::InitState(DifficultySeed(stageIndex, m_randomSeedFudge));
     const int row = std::clamp(stageIndex, 0, static_cast<int>(rows.size()) - 1);
     for (int tier : rows[static_cast<size_t>(row)].difficulties) {
         const auto& pool = tiers.at(static_cast<size_t>(tier)).scenes;
@@ -189,7 +202,7 @@ void SceneHandler::GenerateDifficultyAutoScale(int stageIndex) {
     const auto& tiers = Required(m_multiDifficultyList, "m_multiDifficultyList").levels;
     if (tiers.empty()) throw std::logic_error("SceneHandler: m_multiDifficultyList has no tiers");
     m_difficultyArray = {0};
-    engine::Random::InitState(static_cast<uint32_t>(stageIndex + m_randomSeedFudge));
+    engine::Random::InitState(DifficultySeed(stageIndex, m_randomSeedFudge));
     for (size_t k = 0; k < m_difficultyArray.size(); ++k) {
         const int v = m_difficultyArray[k];
         int j = static_cast<int>(tiers.size()) - 1;

@@ -1,4 +1,4 @@
-// Render data that needs no GPU: textures' dirty rectangles, materials, line strips, the sky, shape winding.
+// Render data that needs no GPU: materials, line strips, the sky, shape winding.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -10,49 +10,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyGradient.h"
-#include "engine/render/Texture.h"
 
 using namespace engine;
-
-TEST(Texture, DirtyRectangleGrowsToCoverEveryChangeAndIsClippedToTheImage) {
-    Texture t(16, 8);
-    t.ClearDirty();
-    EXPECT_TRUE(t.DirtyRect().Empty());
-    t.SetPixel(2, 3, {255, 0, 0, 255});
-    t.SetPixel(10, 1, {0, 255, 0, 255});
-    EXPECT_EQ(t.DirtyRect(), (PixelRect{2, 1, 9, 3}));
-    t.SetPixel(-1, 0, {1, 1, 1, 1});  // outside: no change, no growth
-    t.SetPixel(16, 0, {1, 1, 1, 1});
-    EXPECT_EQ(t.DirtyRect(), (PixelRect{2, 1, 9, 3}));
-
-    // A block that hangs over the right edge is copied in part, with the source rows strided by its width.
-    t.ClearDirty();
-    std::vector<uint8_t> block(4 * 2 * 4);
-    for (size_t i = 0; i < block.size(); i += 4) block[i] = static_cast<uint8_t>(i / 4 + 1);
-    t.SetPixels({14, 6, 4, 2}, block.data());
-    EXPECT_EQ(t.DirtyRect(), (PixelRect{14, 6, 2, 2}));
-    EXPECT_EQ(t.GetPixel(14, 6).r, 1);
-    EXPECT_EQ(t.GetPixel(15, 6).r, 2);
-    EXPECT_EQ(t.GetPixel(14, 7).r, 5);  // second source row starts at texel 4
-    EXPECT_EQ(t.GetPixel(15, 7).r, 6);
-}
-
-TEST(Texture, ResizeStartsANewGenerationAndSizesBelowOnePixelAreRefused) {
-    Texture t(4, 4);
-    uint64_t g = t.Generation();
-    t.Resize(8, 2, {9, 9, 9, 9});
-    EXPECT_GT(t.Generation(), g);
-    EXPECT_EQ(t.Data().size(), 8u * 2u * 4u);
-    EXPECT_EQ(t.GetPixel(7, 1).g, 9);
-    EXPECT_THROW(Texture(0, 4), std::invalid_argument);
-    EXPECT_THROW(t.Resize(3, 0), std::invalid_argument);
-}
-
-TEST(Texture, DecodeRejectsBytesThatAreNotAnImage) {
-    LogCapture log;
-    EXPECT_EQ(Texture::Decode("not a png", "junk"), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "junk"));
-}
 
 TEST(MeshRenderer, GetMaterialCopiesTheSharedMaterialOnceAndLeavesOthersAlone) {
     Runtime rt;

@@ -6,6 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/ShotSystem.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -232,4 +233,58 @@ TEST_F(RenderFixture, UiDrawsInSiblingOrderWithGroupAlphaAndText) {
     int inside = Count([](glm::u8vec4 p) { return p.r > 180; }, 2, 20, 62, 44);
     EXPECT_GT(inside, 15);
     EXPECT_EQ(Count(Lit) - Count(Lit, 2, 20, 62, 44), 0);
+}
+
+TEST_F(RenderFixture, UiPicturesGoThroughTheTextureCacheUprightAndPatched) {
+    // Bottom row green, the rest blue: a UI image filling the screen must show green at the bottom.
+    auto tex = std::make_shared<Texture>(4, 4, Texture::Color32(0, 0, 255, 255));
+    tex->m_filter = FilterMode::Point;
+    for (int x = 0; x < 4; ++x) tex->SetPixel(x, 0, {0, 255, 0, 255});
+    SceneObject* canvas = rt.CreateObject("canvas");
+    canvas->AddComponent<ui::RectTransform>();
+    canvas->AddComponent<ui::Canvas>();
+    ui::Image* img = UiImage(rt, canvas->GetTransform(), {0.5f, 0.5f}, {W, H}, {1, 1, 1, 1});
+    img->m_sprite = Sprite::Create(tex);
+    rt.Step();
+    EXPECT_GT(At(W / 2, 2).g, 200);
+    EXPECT_GT(At(W / 2, H - 3).b, 200);
+    EXPECT_TRUE(tex->DirtyRect().Empty());
+
+    tex->SetPixel(3, 3, {255, 0, 0, 255});  // top right texel, after the first upload
+    rt.Step();
+    EXPECT_TRUE(Red(At(W - 3, H - 3)));
+    EXPECT_FALSE(Red(At(2, H - 3)));
+}
+
+// Over a red wall: an additive particle adds its green (the wall turns yellow), an alpha one covers it,
+// and a particle behind the wall is hidden by its depth.
+TEST_F(RenderFixture, ParticlesAddOrBlendOverTheSceneAndAreDepthTested) {
+    Solid(shapes::Quad({3.f, 3.f}), {1, 0, 0, 1}, {0.f, 0.f, 6.f});
+    auto particle = [&](glm::vec3 at, ParticleBlend blend, glm::vec4 color) {
+        SceneObject* o = rt.CreateObject("fx");
+        o->GetTransform().SetPosition(at);
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->m_playOnStart = false;
+        ps->m_blend = blend;
+        ps->m_startSpeed = {0.f, 0.f};
+        ps->m_startSize = {1.2f, 1.2f};
+        ps->m_lifetime = {100.f, 100.f};
+        ps->m_startColor = color;
+        ps->m_texture = std::make_shared<Texture>(2, 2);  // flat, so the pixels are exact
+        ps->Emit(1);
+    };
+    particle({-0.8f, 0.f, 5.f}, ParticleBlend::Additive, {0, 1, 0, 1});
+    particle({0.8f, 0.f, 5.f}, ParticleBlend::Alpha, {0, 0, 1, 1});
+    particle({0.f, 0.9f, 7.f}, ParticleBlend::Additive, {0, 1, 0, 1});  // behind the wall
+    rt.Step();
+    auto at = [&](glm::vec3 p) {
+        glm::vec3 s = camera->WorldToScreenPoint(p, {W, H});
+        return At(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    const glm::u8vec4 added = at({-0.8f, 0.f, 5.f}), covered = at({0.8f, 0.f, 5.f}), hidden = at({0.f, 1.2f, 6.f});
+    EXPECT_GT(added.r, 200);
+    EXPECT_GT(added.g, 200);
+    EXPECT_LT(covered.r, 40);
+    EXPECT_GT(covered.b, 200);
+    EXPECT_TRUE(Red(hidden)) << int(hidden.r) << "," << int(hidden.g);
 }

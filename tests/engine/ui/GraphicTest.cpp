@@ -75,7 +75,7 @@ TEST(Image, FillsCoverTheirShareOfTheRectangle) {
 
 TEST(Image, SlicedKeepsBordersAndMapsTheSpriteEdges) {
     UiWorld w(540, 960);  // scale 0.5: a 16-pixel border is 8 screen pixels
-    auto sprite = Sprite::FromTexture(Texture::RoundedRect(64, 64, 16), 16);
+    auto sprite = Sprite::Create(Texture::RoundedRect(64, 64, 16), 16);
     Image* img = w.MakeImage("button", nullptr, {0, 0}, {800, 200});
     img->m_sprite = sprite;
     img->m_type = ImageType::Sliced;

@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
+#include "framework/audio/AudioAccess.h"
 #include "framework/audio/AudioAutoButton.h"
 #include "framework/audio/AudioManager.h"
-#include "framework/core/AudioAccess.h"
 #include "framework/core/Orvane.h"
 #include "support/AudioTestRig.h"
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/AudioAccess.h"
-#include "framework/core/HapticsAccess.h"
+#include "framework/audio/AudioAccess.h"
 #include "framework/core/InputGate.h"
 #include "framework/core/Orvane.h"
+#include "framework/haptics/HapticsAccess.h"
 #include "support/SaveStoreFixture.h"
 
 namespace {
@@ -46,6 +46,17 @@ TEST_F(Facade, AccessorsFailBeforeTheStartUpAndTheFirstInitialiserWins) {
     ServiceHub::AdsAccess* ads = &ServiceHub::Ads();
     ServiceHub::InitialiseAdsServiceHub();
     EXPECT_EQ(&ServiceHub::Ads(), ads);
+
+    // Reset drops every accessor, those defined beside their services too; the next start-up wins again.
+    ServiceHub::Reset();
+    EXPECT_THROW(ServiceHub::Audio(), std::logic_error);
+    EXPECT_THROW(ServiceHub::Haptics(), std::logic_error);
+    auto* secondAudio = reinterpret_cast<OVAudio::AudioManager*>(0x30);
+    ServiceHub::InitialiseAudioServiceHub(secondAudio);
+    EXPECT_EQ(ServiceHub::Audio().GetAudioManager(), secondAudio);
+    auto* secondHaptics = reinterpret_cast<OVHaptics::Haptics::HapticsManager*>(0x40);
+    ServiceHub::InitialiseHapticsServiceHub(secondHaptics);
+    EXPECT_EQ(ServiceHub::Haptics().GetHapticsManager(), secondHaptics);
 }
 
 TEST_F(Facade, CoreAccessWithoutAStoreGivesDefaultsAndDoesNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/core/Orvane.h"
 #include "support/SaveStoreFixture.h"
@@ -90,6 +91,40 @@ TEST_F(GameProgress, ProgressSurvivesARestartAndOverridesAreStored) {
     GameProgressManager::Instance()->FailStage(-1);
     GameProgressManager::Instance()->StartStage();
     EXPECT_EQ(GameProgressManager::CurrentLevel(), 123456);
+}
+
+// A negative stored counter (an edited or damaged save) would fail every launch: it is reported,
+// read as 0 and stored as 0, and overrides never store one.
+TEST_F(GameProgress, NegativeCountersAreReadAsZeroAndRepairedInTheStore) {
+    Orvane::SetInt(GameProgressManager::KEY_LEVEL, -1);
+    Orvane::SetInt(GameProgressManager::KEY_STAGE, -7);
+    engine::LogCapture log;
+    GameProgressManager& progress = Start();
+    EXPECT_EQ(GameProgressManager::CurrentLevel(), 0);
+    EXPECT_EQ(GameProgressManager::CurrentStage(), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "progress_manager_level -1"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "progress_manager_stage -7"));
+    EXPECT_EQ(Orvane::GetInt(GameProgressManager::KEY_LEVEL, -1), 0);
+    EXPECT_EQ(Orvane::GetInt(GameProgressManager::KEY_STAGE, -1), 0);
+
+    progress.OverrideLevel(3);
+    progress.OverrideLevel(-5);
+    progress.OverrideStage(-1);
+    EXPECT_EQ(GameProgressManager::CurrentLevel(), 3);
+    EXPECT_EQ(GameProgressManager::CurrentStage(), 0);
+    EXPECT_EQ(Orvane::GetInt(GameProgressManager::KEY_LEVEL, -1), 3);
+}
+
+TEST_F(GameProgress, CountersStopAtTheTopInsteadOfWrapping) {
+    GameProgressManager& progress = Start();
+    progress.OverrideLevel(GameProgressManager::MAX_VALUE);
+    EXPECT_TRUE(progress.CompleteStage(1, -1));
+    EXPECT_EQ(GameProgressManager::CurrentLevel(), GameProgressManager::MAX_VALUE) << "the last level is played again";
+    EXPECT_EQ(Orvane::GetInt(GameProgressManager::KEY_LEVEL, 0), GameProgressManager::MAX_VALUE);
+
+    progress.OverrideStage(GameProgressManager::MAX_VALUE);
+    EXPECT_FALSE(progress.CompleteStage(0, -1));
+    EXPECT_EQ(GameProgressManager::CurrentStage(), GameProgressManager::MAX_VALUE);
 }
 
 }  // namespace

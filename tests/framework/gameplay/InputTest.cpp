@@ -8,12 +8,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/CoreEvents.h"
-#include "framework/core/InputController.h"
 #include "framework/core/ServiceHub.h"
 #include "framework/gameplay/input/InputExtension.h"
 #include "framework/gameplay/input/OVInput.h"
 #include "framework/gameplay/input/SwipeDetector.h"
 #include "framework/gameplay/input/TouchArea.h"
+#include "framework/ui/InputController.h"
 
 using OVGameplay::OVInput;
 using OVGameplay::SwipeDetector;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include <glm/gtc/epsilon.hpp>
@@ -381,13 +382,63 @@ TEST_F(SceneHandlerTest, ClientIdOfAStageDependsOnTheLoadType) {
     }
 }
 
-TEST_F(SceneHandlerTest, QueriesForUnknownStagesAndMissingListsFailToTheCaller) {
+TEST_F(SceneHandlerTest, QueriesForUnknownStagesFailToTheCaller) {
     SceneHandler* h = MakeHandler([](SceneHandler&) {});
     EXPECT_THROW(h->GetAllRootsForStage(3), std::out_of_range);
     EXPECT_THROW(h->GetScenarioSize(3), std::out_of_range);
-    EXPECT_THROW(h->LoadStage(0, nullptr, true), std::logic_error);  // SIMPLE_SCENE without m_simple
-    h->m_simple = Simple({});
-    EXPECT_THROW(h->LoadStage(0, nullptr, true), std::logic_error);
+}
+
+// The level loop waits for the stage's callback: a stage whose scenes cannot be chosen is reported,
+// loads its start and final scenes only, and still settles, instead of ending the game.
+TEST_F(SceneHandlerTest, StageWhoseScenesCannotBeChosenIsLoggedAndStillSettles) {
+    RegisterPieces({"a", "Start", "Final"});
+    struct Case {
+        const char* name;
+        std::shared_ptr<SimpleSceneListData> list;
+        int stage;
+    };
+    const Case cases[] = {
+        {"no list for the load type", nullptr, 0},
+        {"an empty list", Simple({}), 0},
+        {"a negative stage index", Simple({"a"}), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneHandler* h = MakeHandler([&](SceneHandler& s) {
+            s.m_simple = c.list;
+            s.m_startScene = SceneReference("Start");
+            s.m_finalScene = SceneReference("Final");
+        });
+        engine::LogCapture log;
+        int settled = 0;
+        EXPECT_NO_THROW(h->LoadStage(c.stage, [&] { ++settled; }, true));
+        rt.Step();
+        rt.Step();
+        EXPECT_EQ(settled, 1);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be chosen"));
+        EXPECT_EQ(LoadedSceneOrder(), (Names{"Untitled", "Start", "Final"}));
+        h->UnloadAll(nullptr);
+        rt.RunFrames(2);
+        rt.DestroyImmediate(&h->Owner());
+    }
+}
+
+// Stage plus fudge near the top of the int range wraps as unsigned arithmetic does: the picks stay
+// deterministic and nothing overflows.
+TEST_F(SceneHandlerTest, DifficultySeedNearTheTopOfTheRangeWraps) {
+    RegisterPieces({"o", "t0", "t1", "t2", "t3"});
+    SceneHandler* h = MakeHandler([&](SceneHandler& s) {
+        s.m_loader = LoadType::MULTI_SCENE_DIFFICULTY_AUTOSCALE;
+        s.m_multiOverrideList = Multi({{"o"}});
+        s.m_multiDifficultyList = Multi({{"t0", "t1", "t2", "t3"}});
+        s.m_randomSeedFudge = 1000;
+    });
+    const int stage = std::numeric_limits<int>::max() - 10;
+    h->LoadStage(stage, nullptr, true);
+    const Names picked = h->LoadedSceneNames().at(stage);
+    engine::Random::InitState(static_cast<uint32_t>(stage) + 1000u);
+    const int expected = engine::Random::Range(0, 3);
+    EXPECT_EQ(picked.back(), "t" + std::to_string(expected));
 }
 
 TEST_F(SceneHandlerTest, UnloadableSceneNameIsRecordedAndRegistersNoRoot) {

@@ -5,10 +5,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "framework/core/HapticsAccess.h"
-#include "framework/core/Orvane.h"
-#include "framework/haptics/HapticsDesktop.h"
 #include "engine/haptics/Rumble.h"
+#include "framework/core/Orvane.h"
+#include "framework/haptics/HapticsAccess.h"
+#include "framework/haptics/HapticsDesktop.h"
 #include "framework/haptics/HapticsManager.h"
 #include "support/AudioTestRig.h"
 

@@ -72,6 +72,18 @@ TEST_F(PopUps, WithAnOutroCallsBackAfterItPlayed) {
     EXPECT_EQ(closed, 2);
     runtime.Step();
     EXPECT_FALSE(q);
+
+    // Nor does an "Outro" the list names and the animator's controller lacks.
+    Ref<PopUpBase> r(PopUpBase::ShowPopup<PopUpBase>("Prefabs/Popups/WithOutro", [&] { ++closed; }));
+    auto introOnly = std::make_shared<AnimatorController>();
+    introOnly->AddState("Intro", Clip(0.2f));
+    r->GetComponent<Animator>()->SetController(introOnly);
+    runtime.Step();
+    r->Close();
+    EXPECT_EQ(closed, 3);
+    runtime.Step();
+    EXPECT_FALSE(r);
+    EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
 }
 
 TEST_F(PopUps, BackKeyClosesOnlyALonePopup) {

@@ -46,7 +46,7 @@ struct Shell : testsupport::AudioRig {
     Canvas* coreCanvas = nullptr;
     Canvas* rootCanvas = nullptr;
 
-    explicit Shell(int hapticsMemoryMB = 4096) {
+    explicit Shell(int hapticsMemoryMB = 4096, engine::RuntimeOptions options = {}) : AudioRig(true, std::move(options)) {
         OVCore::ServiceHub::Reset();
         store.Initialise(nullptr);
         SceneObject* core = MakeCanvas("CoreCanvas", 10);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/AudioContent.h"
-#include "content/Sounds.h"
+#include "content/audio/AudioContent.h"
+#include "content/audio/Sounds.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -26,7 +26,7 @@ float TypicalLargeStep(const std::vector<float>& s) {
 }  // namespace
 
 TEST(Sounds, EveryNamedSoundIsAudibleFiniteAndEndsWithoutAClick) {
-    ASSERT_EQ(content::Sounds::Names().size(), 10u);
+    ASSERT_EQ(content::Sounds::Names().size(), 12u);
     for (std::string_view name : content::Sounds::Names()) {
         SCOPED_TRACE(std::string(name));
         engine::AudioClipPtr clip = content::Sounds::Get(name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/Content.h"
 #include "content/ui/UiTemplates.h"
 #include "engine/core/Log.h"
 #include "framework/ui/PopUpSettings.h"
@@ -12,8 +13,14 @@ using OVUserInterface::PopUpSettings;
 namespace {
 
 // The game's own templates and core canvas on the shell's services.
+engine::RuntimeOptions WithContent() {
+    engine::RuntimeOptions options;
+    options.contentDir = content::ContentDir();
+    return options;
+}
+
 struct GameShell : Shell {
-    GameShell() {
+    GameShell() : Shell(4096, WithContent()) {
         content::RegisterUiTemplates(runtime);
         coreUI.SetDelegate(content::BuildCoreCanvas(runtime));  // the hub already points at this core UI
     }
@@ -40,12 +47,17 @@ TEST(UiTemplates, SettingsPopupPlaysAndAnswersTouches) {
     EXPECT_FALSE(p->m_feedbackButton->ActiveSelf());
     EXPECT_EQ(p->m_soundToggle->GetCurrentAnim(), "On");
 
-    // Everything drawn lies on the screen and the texts are laid out.
+    // Everything drawn lies on the screen and the texts are laid out; nothing of the hidden
+    // buttons (their shadows included) is drawn.
     auto lists = CollectDrawList(s.runtime);
     int texts = 0;
     for (auto& list : lists)
         for (auto& cmd : list.commands) {
             texts += cmd.kind == DrawCommand::Kind::Text;
+            for (const Transform* t = &cmd.graphic->GetTransform(); t; t = t->Parent()) {
+                EXPECT_EQ(t->Owner().Name().find("Feedback"), std::string::npos) << cmd.graphic->Owner().Name();
+                EXPECT_EQ(t->Owner().Name().find("Privacy"), std::string::npos) << cmd.graphic->Owner().Name();
+            }
             EXPECT_GE(cmd.screenRect.x, -1.f);
             EXPECT_LE(cmd.screenRect.x + cmd.screenRect.width, 1081.f);
         }

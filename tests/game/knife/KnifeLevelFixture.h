@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
-#include "content/LevelScenes.h"
 #include "content/knife/KnifeContent.h"
+#include "content/levels/LevelScenes.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Ui.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameplayEvents.h"
 #include "game/flow/GameScreenManager.h"
 #include "game/flow/GameStateManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/knife/KnifeController.h"
 
 // Four sheets, two blocks, the end trigger 9 m after the start and the level's end 14 m after it.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/paint/PaintableTexture.h"
 #include "engine/render/Material.h"
@@ -153,6 +156,38 @@ TEST_F(KnifeLevel, FlightsAndPausesKeepTheirTimesAndEndPoses) {
     EXPECT_EQ(CurrentScreen(), "LevelCompleteScreen");
     EXPECT_NEAR(glm::distance(model->Position(), gm->StabObjectPos() + up), 0.f, 1e-4f);
     EXPECT_NEAR(glm::length(model->EulerAngles()), 0.f, 1e-3f);
+}
+
+// The track's top is at y = 0. A knife that ran out of travel tumbles to rest on it (the game-over
+// camera films it lying there), and thrown paper halves slide on it until they leave its side.
+TEST_F(KnifeLevel, StoppedKnifeAndThrownPaperStayOnTheTrack) {
+    states()->SetState(GameStates::KNIFE_HEATING);
+    Down();
+    for (int i = 0; i < 20; ++i) Frame({-14.f, 0.f});
+    Up();
+    states()->SetState(GameStates::SUNSET);
+    float lowestPaperOverTrack = 1.f;
+    auto watchPaper = [&] {
+        for (const char* name : {"Paper 1_pos", "Paper 1_neg"})
+            if (engine::SceneObject* half = rt.Find(name); half && std::abs(half->GetTransform().Position().x) < 0.6f)
+                lowestPaperOverTrack = std::min(lowestPaperOverTrack, half->GetTransform().Position().y);
+    };
+    for (int i = 0; i < 600 && !knife->m_reachedEnd; ++i) {
+        rt.Step();
+        watchPaper();
+    }
+    ASSERT_TRUE(knife->m_reachedEnd);
+    ASSERT_NE(rt.Find("Paper 1_pos"), nullptr) << "the knife got past the first sheet";
+    const glm::vec3 stoppedAt = knife->m_knifeModel->Position();
+    float lowestKnife = stoppedAt.y;
+    for (int i = 0; i < 120; ++i) {
+        rt.Step();
+        watchPaper();
+        lowestKnife = std::min(lowestKnife, knife->m_knifeModel->Position().y);
+    }
+    EXPECT_GT(lowestKnife, 0.f) << "the knife never sinks below the track's top";
+    EXPECT_LT(glm::distance(knife->m_knifeModel->Position(), stoppedAt), 1.5f) << "it slides a little, not away";
+    EXPECT_GT(lowestPaperOverTrack, 0.4f) << "a 1 m sheet's half stands on the track while over it";
 }
 
 TEST_F(KnifeLevel, GameOverScreenFollowsTheStopByOneAndAHalfSeconds) {

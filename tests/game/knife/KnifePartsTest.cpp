@@ -53,8 +53,8 @@ TEST(KnifeBurn, BurnsOnlyAboveThreePercentTenths) {
         knife->m_knifePieces = {&piece->GetTransform()};
         knife->m_knifeBottom = bottom->AddComponent<RuntimePhysicsObject>();
         rt.EndBatch();
-        engine::PaintTexture& tex = paint->MutableTexture();
-        for (int i = 0; i < c.redOnly; ++i) tex.Texel(i % 10, i / 10)[0] = 255, tex.Texel(i % 10, i / 10)[3] = 255;
+        engine::Texture& tex = paint->MutableTexture();
+        for (int i = 0; i < c.redOnly; ++i) tex.MutableTexel(i % 10, i / 10)[0] = 255, tex.MutableTexel(i % 10, i / 10)[3] = 255;
         paint->NotifyFullChange();
         rt.Step();
         EXPECT_NEAR(knife->m_burntAmount, c.redOnly / 50.f, 1e-6f);
@@ -100,10 +100,10 @@ TEST(KnifePaint, FillAveragesThePiecesAndBurnIsMeasuredAgainstTheFirst) {
         rt.EndBatch();
         ASSERT_EQ(knife->m_channelCounters.size(), 2u);
         for (auto [paint, t] : {first, second}) {
-            engine::PaintTexture& tex = paint->MutableTexture();
+            engine::Texture& tex = paint->MutableTexture();
             int i = 0;
             auto set = [&](int n, int channel) {
-                for (int k = 0; k < n; ++k, ++i) tex.Texel(i % paint->m_width, i / paint->m_width)[channel] = 255;
+                for (int k = 0; k < n; ++k, ++i) tex.MutableTexel(i % paint->m_width, i / paint->m_width)[channel] = 255;
             };
             set(t.redOnly, 0);
             set(t.greenOnly, 1);
@@ -457,6 +457,54 @@ TEST_F(Torch, StillnessHeatsWithoutMovingAndMotionCools) {
     EXPECT_EQ(torch->m_colourLerp, heat);
     torch->Gameplay_State(GameStates::INTRO);
     EXPECT_EQ(torch->GetTransform().Position(), glm::vec3(1.f, 2.f, 3.f));
+}
+
+// The drag is a distance: one swipe moves the torch the same way whether it arrives in 60, 30 or 11
+// frames a second, and however far it goes the torch stays over the knife's heating area.
+TEST_F(Torch, ASwipeMovesTheSameDistanceAtAnyFrameRateAndStaysInTheHeatingArea) {
+    rt.GetInput().PointerDown(0, {100, 100});
+    torch->Gameplay_State(GameStates::KNIFE_HEATING);
+    rt.Step();
+    torch->Touch_Input(OVGameplay::TouchArea::PressType::DOWN);
+    const glm::vec3 start = torch->GetTransform().Position();
+    const float swipe = 0.2f * 540.f;  // a fifth of the screen, to the right, over a third of a second
+    for (float fps : {60.f, 30.f, 11.f}) {
+        const int frames = static_cast<int>(fps / 3.f);
+        glm::vec2 p{100, 100};
+        rt.GetInput().PointerMove(0, p);
+        rt.StepFor(1.f / fps);
+        torch->GetTransform().SetPosition(start);
+        for (int i = 0; i < frames; ++i) {
+            p.x += swipe / static_cast<float>(frames);
+            rt.GetInput().PointerMove(0, p);
+            rt.StepFor(1.f / fps);
+        }
+        EXPECT_NEAR(torch->GetTransform().Position().z, start.z - 0.2f * 30.f / 60.f, 1e-4f) << fps << " fps";
+    }
+
+    // A knife model turned as in the heating pose (tip towards -x) with a small area around its blade.
+    SceneObject* model = rt.CreateObject("Model");
+    model->GetTransform().SetPosition({1.f, 2.f, 3.5f});
+    model->GetTransform().SetEulerAngles({0.f, -90.f, 0.f});
+    torch->m_knifeModelTransform = &model->GetTransform();
+    torch->m_heatingAreaMin = {-1.f, -0.1f, 0.f};
+    torch->m_heatingAreaMax = {1.f, 0.1f, 0.6f};
+    torch->GetTransform().SetPosition({0.7f, 2.f, 3.f});
+    glm::vec2 p{100, 100};
+    for (glm::vec2 step : {glm::vec2(-400.f, 0.f), glm::vec2(0.f, 600.f), glm::vec2(900.f, -900.f), glm::vec2(0.f, 300.f)}) {
+        p += step;
+        Move(p);
+        const glm::vec3 local = model->GetTransform().InverseTransformPoint(torch->GetTransform().Position());
+        EXPECT_GE(local.z, -1e-4f);
+        EXPECT_LE(local.z, 0.6f + 1e-4f);
+        EXPECT_GE(local.y, -0.1f - 1e-4f);
+        EXPECT_LE(local.y, 0.1f + 1e-4f);
+        EXPECT_NEAR(local.x, -0.5f, 1e-4f) << "the distance from the blade is left alone";
+    }
+    // The last two swipes went to the far corner: tip-most and spine-most.
+    const glm::vec3 local = model->GetTransform().InverseTransformPoint(torch->GetTransform().Position());
+    EXPECT_NEAR(local.z, 0.f, 1e-4f);
+    EXPECT_NEAR(local.y, 0.1f, 1e-4f);
 }
 
 }  // namespace

@@ -1,0 +1,267 @@
+#include "content/audio/Sounds.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace content::Sounds {
+
+namespace {
+
+constexpr float RATE = static_cast<float>(engine::AudioClip::FREQUENCY);
+constexpr float TAU = 2.f * std::numbers::pi_v<float>;
+
+using Samples = std::vector<float>;
+
+size_t FramesFor(float seconds) { return static_cast<size_t>(seconds * RATE); }
+
+// Its own generator, so building sounds never moves the game's shared random sequence.
+struct Noise {
+    uint32_t state;
+    float Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.f - 1.f;
+    }
+};
+
+float MidiToHz(int note) { return 440.f * std::pow(2.f, static_cast<float>(note - 69) / 12.f); }
+
+// A plucked tone: a few harmonics under an exponential decay, with a 3 ms attack against clicks.
+// Written circularly, so tails past the end wrap to the start of a loop.
+void Pluck(Samples& out, float start, float hz, float length, float gain, float decay, float brightness = 0.35f) {
+    const size_t n = FramesFor(length);
+    const size_t first = FramesFor(start);
+    const float attack = 0.003f * RATE;
+    for (size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        float env = std::exp(-t * decay) * std::min(1.f, static_cast<float>(i) / attack);
+        // Fade the last 10 ms so a cut-off tail does not click.
+        const size_t left = n - i;
+        if (left < FramesFor(0.01f)) env *= static_cast<float>(left) / static_cast<float>(FramesFor(0.01f));
+        const float ph = TAU * hz * t;
+        const float v = std::sin(ph) + brightness * std::sin(2 * ph) * std::exp(-t * decay * 2) +
+                        brightness * 0.4f * std::sin(3 * ph) * std::exp(-t * decay * 3);
+        out[(first + i) % out.size()] += v * env * gain;
+    }
+}
+
+void Normalise(Samples& s, float peak) {
+    float max = 0;
+    for (float v : s) max = std::max(max, std::abs(v));
+    if (max <= 0) return;
+    for (float& v : s) v *= peak / max;
+}
+
+Samples Click() {
+    Samples s(FramesFor(0.03f));
+    Noise noise{0x1234567u};
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        s[i] = std::sin(TAU * 1900.f * t) * std::exp(-t * 220.f) + 0.3f * noise.Next() * std::exp(-t * 900.f);
+    }
+    Normalise(s, 0.6f);
+    return s;
+}
+
+Samples TwoNotes(int from, int to, float gain) {
+    Samples s(FramesFor(0.32f));
+    Pluck(s, 0.f, MidiToHz(from), 0.16f, gain, 18.f);
+    Pluck(s, 0.09f, MidiToHz(to), 0.23f, gain, 14.f);
+    Normalise(s, 0.6f);
+    return s;
+}
+
+Samples Upgrade() {
+    Samples s(FramesFor(0.5f));
+    const int notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) Pluck(s, 0.06f * static_cast<float>(i), MidiToHz(notes[i]), 0.5f - 0.06f * static_cast<float>(i), 1.f, 9.f, 0.5f);
+    Normalise(s, 0.6f);
+    return s;
+}
+
+Samples Record() {
+    Samples s(FramesFor(1.1f));
+    const int notes[] = {67, 72, 76, 79};
+    for (int i = 0; i < 4; ++i) Pluck(s, 0.08f * static_cast<float>(i), MidiToHz(notes[i]), 0.3f, 0.8f, 10.f, 0.5f);
+    for (int n : {72, 76, 79, 84}) Pluck(s, 0.34f, MidiToHz(n), 0.76f, 0.5f, 3.5f, 0.3f);
+    Normalise(s, 0.65f);
+    return s;
+}
+
+// One-pole filters over noise; a moving centre gives the swish of air.
+Samples Whoosh() {
+    Samples s(FramesFor(0.45f));
+    Noise noise{0x9e3779b9u};
+    float low = 0, lower = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float u = static_cast<float>(i) / static_cast<float>(s.size());
+        const float cutoff = 300.f + 2500.f * std::sin(std::numbers::pi_v<float> * u);
+        const float a = 1.f - std::exp(-TAU * cutoff / RATE);
+        low += a * (noise.Next() - low);
+        lower += a * 0.25f * (low - lower);
+        const float env = std::sin(std::numbers::pi_v<float> * u);
+        s[i] = (low - lower) * env * env;
+    }
+    Normalise(s, 0.55f);
+    return s;
+}
+
+Samples Cut() {
+    Samples s(FramesFor(0.14f));
+    Noise noise{0x51ed270bu};
+    float prev = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float n = noise.Next();
+        const float high = n - prev;  // first difference: a bright, papery rasp
+        prev = n;
+        s[i] = high * std::exp(-t * 35.f) + 0.5f * std::sin(TAU * (2400.f - 9000.f * t) * t) * std::exp(-t * 60.f);
+    }
+    Normalise(s, 0.5f);
+    return s;
+}
+
+Samples Thud() {
+    Samples s(FramesFor(0.32f));
+    Noise noise{0x2545f491u};
+    float low = 0, phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float hz = 45.f + 70.f * std::exp(-t * 25.f);
+        phase += TAU * hz / RATE;
+        low += 0.04f * (noise.Next() - low);
+        s[i] = (std::sin(phase) + 1.5f * low * std::exp(-t * 30.f)) * std::exp(-t * 14.f) * std::min(1.f, t * 2000.f);
+    }
+    Normalise(s, 0.7f);
+    return s;
+}
+
+// A block giving way: a dull knock under a short, dark scrape (the paper cut is bright and thin).
+Samples Chop() {
+    Samples s(FramesFor(0.22f));
+    Noise noise{0x6a09e667u};
+    float low = 0, phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        low += 0.12f * (noise.Next() - low);
+        phase += TAU * (180.f + 260.f * std::exp(-t * 40.f)) / RATE;
+        s[i] = 1.6f * low * std::exp(-t * 22.f) + 0.8f * std::sin(phase) * std::exp(-t * 30.f);
+        s[i] *= std::min(1.f, t * 3000.f);
+    }
+    Normalise(s, 0.6f);
+    return s;
+}
+
+// Falling short: a sliding-down tone, then a soft bump as the knife lands.
+Samples Fall() {
+    Samples s(FramesFor(0.9f));
+    Noise noise{0x3c6ef372u};
+    float phase = 0, low = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float hz = 620.f * std::exp(-t * 2.2f);
+        phase += TAU * hz / RATE;
+        const float slide = t < 0.62f ? std::sin(phase) * 0.5f * std::min(1.f, t * 40.f) * (1.f - t / 0.62f * 0.6f) : 0.f;
+        low += 0.05f * (noise.Next() - low);
+        const float bump = t >= 0.62f ? (std::sin(TAU * 70.f * (t - 0.62f)) + 2.f * low) * std::exp(-(t - 0.62f) * 18.f) : 0.f;
+        s[i] = slide + bump;
+    }
+    Normalise(s, 0.6f);
+    return s;
+}
+
+// Band-limited noise whose end is cross-faded into its start, so it loops without a seam.
+Samples TorchHiss() {
+    const size_t n = FramesFor(1.f), fade = FramesFor(0.1f);
+    Samples raw(n + fade);
+    Noise noise{0x7f4a7c15u};
+    float low = 0, lower = 0;
+    for (float& v : raw) {
+        low += 0.35f * (noise.Next() - low);
+        lower += 0.02f * (low - lower);
+        v = low - lower;
+    }
+    Samples s(raw.begin(), raw.begin() + static_cast<long>(n));
+    for (size_t i = 0; i < fade; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(fade);
+        s[i] = raw[n + i] * (1.f - w) + raw[i] * w;
+    }
+    Normalise(s, 0.35f);
+    return s;
+}
+
+// C, A minor, F, G at 120 beats per minute: eighth-note arpeggios over a soft bass, two seconds a
+// chord. Written circularly, so the last notes' tails lead into the first bar.
+Samples MusicLoop() {
+    constexpr float EIGHTH = 0.25f;
+    Samples s(FramesFor(8.f));
+    const int chords[4][4] = {{60, 64, 67, 72}, {57, 60, 64, 69}, {53, 57, 60, 65}, {55, 59, 62, 67}};
+    const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+    for (int bar = 0; bar < 4; ++bar) {
+        const float barStart = 2.f * static_cast<float>(bar);
+        for (int step = 0; step < 8; ++step) {
+            const int note = chords[bar][pattern[step]] + 12;
+            const float accent = step % 2 == 0 ? 1.f : 0.75f;
+            Pluck(s, barStart + EIGHTH * static_cast<float>(step), MidiToHz(note), 0.6f, 0.32f * accent, 6.f, 0.3f);
+        }
+        const int root = chords[bar][0] - 12;
+        Pluck(s, barStart, MidiToHz(root), 1.9f, 0.5f, 1.6f, 0.15f);
+        Pluck(s, barStart + 1.f, MidiToHz(root + 7), 0.95f, 0.3f, 2.5f, 0.15f);
+        // A quiet pad of the chord's middle tones for warmth.
+        for (int k = 1; k < 3; ++k) Pluck(s, barStart, MidiToHz(chords[bar][k]), 2.f, 0.12f, 0.8f, 0.05f);
+    }
+    Normalise(s, 0.5f);
+    return s;
+}
+
+struct Entry {
+    std::string_view name;
+    Samples (*build)();
+};
+
+const Entry ENTRIES[] = {
+    {"click", Click},
+    {"confirm", [] { return TwoNotes(76, 83, 1.f); }},
+    {"cancel", [] { return TwoNotes(69, 64, 1.f); }},
+    {"upgrade", Upgrade},
+    {"record", Record},
+    {"whoosh", Whoosh},
+    {"cut", Cut},
+    {"chop", Chop},
+    {"fall", Fall},
+    {"thud", Thud},
+    {"torch_hiss", TorchHiss},
+    {"music_loop", MusicLoop},
+};
+
+}  // namespace
+
+const std::vector<std::string_view>& Names() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const Entry& e : ENTRIES) out.push_back(e.name);
+        return out;
+    }();
+    return names;
+}
+
+engine::AudioClipPtr Get(std::string_view name) {
+    static std::map<std::string, engine::AudioClipPtr, std::less<>> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    for (const Entry& e : ENTRIES)
+        if (e.name == name) {
+            auto clip = engine::AudioClip::FromFloat(std::string(name), 1, e.build());
+            cache.emplace(std::string(name), clip);
+            return clip;
+        }
+    engine::Log::Error("Sounds: no sound named '" + std::string(name) + "'");
+    return nullptr;
+}
+
+}  // namespace content::Sounds

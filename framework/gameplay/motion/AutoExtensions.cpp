@@ -1,0 +1,1 @@
+#include "framework/gameplay/motion/AutoExtensions.h"

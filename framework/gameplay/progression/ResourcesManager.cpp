@@ -1,0 +1,64 @@
+#include "framework/gameplay/progression/ResourcesManager.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "framework/core/Saturating.h"
+#include "framework/gameplay/progression/PreferenceStoreExtension.h"
+
+namespace OVGameplay {
+
+void ResourcesManager::RegisterResource(const std::string& resourceId) {
+    const int64_t value = PreferenceStoreExtension::GetLong(PREFS_RESOURCE + resourceId, 0);
+    m_resourcesValues[resourceId] = value;
+    SendResourceValueChanged(resourceId, value);
+}
+
+int64_t& ResourcesManager::Entry(std::string_view resourceId) {
+    auto it = m_resourcesValues.find(resourceId);
+    if (it == m_resourcesValues.end())
+        throw std::out_of_range("ResourcesManager: resource '" + std::string(resourceId) + "' was never registered");
+    return it->second;
+}
+
+int64_t ResourcesManager::GetResource(std::string_view resourceId) const {
+    return const_cast<ResourcesManager*>(this)->Entry(resourceId);
+}
+
+void ResourcesManager::Add(const std::string& resourceId, int64_t value) {
+    Store(resourceId, OVCore::Math::SaturatingAdd(Entry(resourceId), value));
+}
+
+void ResourcesManager::OverrideValue(const std::string& resourceId, int64_t newValue) {
+    Entry(resourceId);
+    Store(resourceId, newValue);
+}
+
+bool ResourcesManager::Purchase(const std::string& resourceId, int64_t cost) {
+    const int64_t current = Entry(resourceId);
+    if (cost < 0) {
+        engine::Log::Error("ResourcesManager: buying '" + resourceId + "' with the negative cost " + std::to_string(cost) +
+                               " is refused",
+                           &Owner());
+        return false;
+    }
+    if (current < cost) return false;
+    Store(resourceId, current - cost);
+    return true;
+}
+
+bool ResourcesManager::CanAfford(std::string_view resourceId, int64_t cost) const {
+    return cost >= 0 && GetResource(resourceId) >= cost;
+}
+
+void ResourcesManager::Store(const std::string& resourceId, int64_t value) {
+    PreferenceStoreExtension::SetLong(PREFS_RESOURCE + resourceId, value);
+    Entry(resourceId) = value;
+    SendResourceValueChanged(resourceId, value);
+}
+
+void ResourcesManager::SendResourceValueChanged(const std::string& resource, int64_t newValue) {
+    if (ResourceValueChanged.HasHandlers()) ResourceValueChanged.Invoke(resource, newValue);
+}
+
+}  // namespace OVGameplay

@@ -1,0 +1,3 @@
+#pragma once
+#include "content/ui/Kit.h"
+#include "game/flow/State.h"

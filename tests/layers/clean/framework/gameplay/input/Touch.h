@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/ui/Canvas.h"
+#include "framework/core/Hub.h"
