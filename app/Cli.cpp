@@ -14,7 +14,7 @@ namespace app {
 namespace {
 
 const char* USAGE =
-    "usage: emberblade [--data-dir DIR] [COMMAND] [OPTIONS]\n"
+    "usage: emberblade [--data-dir DIR] [--verbose] [COMMAND] [OPTIONS]\n"
     "\n"
     "commands:\n"
     "  play                 play in a window (the default)\n"
@@ -26,6 +26,7 @@ const char* USAGE =
     "\n"
     "options:\n"
     "  --data-dir DIR       where saved data lives (default: $XDG_DATA_HOME/emberblade)\n"
+    "  --verbose            also print the log's information lines (devices found or missing)\n"
     "  --help               this text; COMMAND --help for a command's options\n"
     "  --version            the version\n";
 
@@ -49,6 +50,10 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         if (a == "--help" || a == "-h") {
             out << USAGE;
             return 0;
+        }
+        if (a == "--verbose") {
+            ctx.verbose = true;
+            continue;
         }
         if (a == "--version") {
             out << "emberblade " << EMBERBLADE_VERSION << "\n";

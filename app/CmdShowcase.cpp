@@ -107,7 +107,7 @@ int CmdShowcase(const std::vector<std::string>& argv, CommandContext& ctx) {
         return CheckShowcasePanels(panels, frames, ctx.out, ctx.err) == 0 ? 0 : 1;
     }
 
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     engine::Runtime runtime(GameRuntimeOptions(ctx, true));
     std::string why;
     engine::WindowSystem* window = engine::WindowSystem::Open(runtime, {.title = "Emberblade showcase"}, why);

@@ -12,6 +12,7 @@ struct CommandContext {
     std::ostream& out;
     std::ostream& err;
     std::filesystem::path dataDir;
+    bool verbose = false;  // --verbose: the log's information lines reach the console too
 };
 
 using Command = std::function<int(const std::vector<std::string>& args, CommandContext& ctx)>;

@@ -25,6 +25,7 @@
 #include "game/knife/CutHalfMotion.h"
 #include "game/knife/KnifeEffects.h"
 #include "game/knife/KnifeSounds.h"
+#include "game/knife/KnifeStabPose.h"
 #include "game/knife/KnifeVisual.h"
 #include "game/knife/Sliceable.h"
 #include "game/knife/TorchFire.h"
@@ -271,6 +272,7 @@ SceneObject* BuildStabTarget(engine::Runtime& rt, Transform& root, const LevelOb
     Solid(rt, "Stump", &o->GetTransform(), engine::shapes::Cylinder(r, h, 28), bark);
     Solid(rt, "Top", &o->GetTransform(), engine::shapes::Cylinder(r * 0.94f, 0.02f, 28), ring, {0.f, h * 0.5f, 0.f});
     Solid(rt, "Bullseye", &o->GetTransform(), engine::shapes::Cylinder(r * 0.35f, 0.025f, 24), red, {0.f, h * 0.5f + 0.005f, 0.f});
+    rt.CreateObject("StabPoint", &o->GetTransform())->GetTransform().SetLocalPosition({0.f, h * 0.5f + 0.0125f, 0.f});
     return o;
 }
 
@@ -357,7 +359,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     slicePoint->GetTransform().SetLocalPosition({0.f, -0.03f, 0.62f});
     slicePoint->AddComponent<MeshSlicePoint>();
     SceneObject* chips = rt.CreateObject("WoodChipSpawn", p);
-    chips->GetTransform().SetLocalPosition({0.f, -0.05f, 0.6f});
+    chips->GetTransform().SetLocalPosition({0.f, -0.05f, 0.31f});  // mid-blade: the top face when it is stuck
     SceneObject* camTarget = rt.CreateObject("CamTarget", &model->GetTransform());
     camTarget->GetTransform().SetLocalPosition({0.f, 0.f, 0.2f});
 
@@ -381,6 +383,10 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     knife->m_heightOffset = KNIFE_HEIGHT_OFFSET;
     knife->m_animator = ui;
     knife->m_knifePieces = {&top->GetTransform(), &bottom->GetTransform()};
+    auto* stuck = knifeObject->AddComponent<KnifeStabPose>();
+    stuck->m_animator = ui;
+    stuck->m_pivot = p;
+    stuck->m_stuckLocalPosition = {0.f, 0.1f, 0.f};  // the stuck animation's first key
 
     // The torch hangs in front of the blade, its flame pointing at it along +z.
     const glm::vec3 bladeCentre = KNIFE_HEATING_POSITION + KNIFE_MODEL_HEATING_OFFSET + glm::vec3(-0.3f, 0.f, 0.f);

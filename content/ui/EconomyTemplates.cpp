@@ -96,7 +96,7 @@ OVGameplay::UpgradeButton* MakeUpgradeButton(Runtime& rt, SceneObject* parent, c
     max->m_color.a = 0.f;
 
     // The press effect: a ring of light that grows and fades, copied for each purchase.
-    Image* sparks = kit::MakeImage(rt, o, "PressSparks", size + glm::vec2(40.f, 40.f), {}, {1.f, 0.92f, 0.6f, 0.5f}, kit::RoundedSprite());
+    Image* sparks = kit::MakeImage(rt, o, "PressSparks", size + glm::vec2(40.f, 40.f), {}, {1.f, 0.95f, 0.75f, 0.9f}, kit::RoundedSprite());
     sparks->m_raycastTarget = false;
     sparks->Owner().AddComponent<CanvasGroup>()->m_blocksRaycasts = false;
     kit::AddUiAnimator(&sparks->Owner(), LoadController(rt, "anim/upgrade_sparks.json"));

@@ -10,8 +10,10 @@
 #include "game/flow/GameScreenManager.h"
 #include "game/flow/GameScreens.h"
 #include "game/flow/GameStateManager.h"
+#include "game/flow/ScreenReveal.h"
 #include "game/flow/ScreenWidgets.h"
 #include "game/knife/HeatMeter.h"
+#include "game/knife/EndOfLevelReport.h"
 #include "game/knife/KnifeReport.h"
 
 namespace content {
@@ -107,7 +109,7 @@ SceneObject* BuildGameScreen(Runtime& rt) {
 
 template <class S>
 SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, const char* sub, const char* button,
-                            glm::vec4 color) {
+                            glm::vec4 color, bool complete) {
     SceneObject* root;
     auto* screen = ScreenRoot<S>(rt, name, root);
     Image* dim = kit::MakeImage(rt, root, "Dim", {1080.f, 1920.f}, {0.f, 0.f}, {0.f, 0.f, 0.f, 0.25f});
@@ -121,8 +123,17 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     auto* number = panel->Owner().AddComponent<LevelNumberLabel>();
     number->m_text = label;
     number->m_format = "LEVEL {}";
-    kit::MakeText(rt, &panel->Owner(), "Sub", sub, 44.f, kit::INK, {840.f, 120.f}, {0.f, -150.f});
+    Text* message = kit::MakeText(rt, &panel->Owner(), "Sub", sub, 44.f, kit::INK, {840.f, 120.f}, {0.f, -150.f});
+    Text* stats = kit::MakeText(rt, &panel->Owner(), "Stats", "", 40.f, color, {840.f, 60.f}, {0.f, -250.f});
+    stats->m_bold = true;
     kit::MakeButton(rt, root, button, color, {0.f, -450.f}, {640.f, 180.f})->OnClick().AddListener(screen, &S::ResetGame);
+    auto* report = root->AddComponent<EndOfLevelReport>();
+    report->m_message = message;
+    report->m_stats = stats;
+    report->m_complete = complete;
+    // The level-complete shot holds on the knife standing in the target; game over has already
+    // watched the knife stop for a second and a half.
+    root->AddComponent<ScreenReveal>()->m_delay = complete ? 1.1f : 0.2f;
     return root;
 }
 
@@ -141,11 +152,11 @@ void RegisterGameScreenTemplates(Runtime& rt) {
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::GAME_SCREEN), BuildGameScreen);
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::LEVEL_COMPLETE), [](Runtime& r) {
         return BuildEndScreen<LevelCompleteScreen>(r, "LevelCompleteScreen", "LEVEL COMPLETE!", "A clean strike. On to the next one!",
-                                                   "NEXT", kit::POSITIVE);
+                                                   "NEXT", kit::POSITIVE, true);
     });
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::GAME_OVER), [](Runtime& r) {
         return BuildEndScreen<GameOverScreen>(r, "GameOverScreen", "OUT OF STEAM", "Heat more of the blade - but don't burn it.",
-                                              "TRY AGAIN", kit::ACCENT);
+                                              "TRY AGAIN", kit::ACCENT, false);
     });
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::LEVEL_SELECT), BuildLevelSelectScreen);
 }

@@ -16,8 +16,9 @@ CloneMap::~CloneMap() {
 void CloneMap::Resolve() {
     // Fix-ups assign Refs, which must not register themselves again.
     if (t_active == this) t_active = m_previous;
-    for (auto& fix : m_fixups) fix(*this);
+    auto fixups = std::move(m_fixups);
     m_fixups.clear();
+    for (auto& [ref, fix] : fixups) fix(*this);
 }
 
 }  // namespace engine

@@ -46,13 +46,16 @@ public:
         auto it = m_map.find(original);
         return it == m_map.end() ? nullptr : it->second;
     }
-    void Defer(std::function<void(const CloneMap&)> fix) { m_fixups.push_back(std::move(fix)); }
+    // A fix-up for the Ref at `ref`, replacing an earlier one for that address. A Ref that goes away
+    // before Resolve (moved when a list grows) forgets its fix-up, so none writes to freed memory.
+    void Defer(const void* ref, std::function<void(const CloneMap&)> fix) { m_fixups[ref] = std::move(fix); }
+    void Forget(const void* ref) { m_fixups.erase(ref); }
     // Applies the deferred fix-ups; call once every copy is registered.
     void Resolve();
 
 private:
     std::unordered_map<const Object*, Object*> m_map;
-    std::vector<std::function<void(const CloneMap&)>> m_fixups;
+    std::unordered_map<const void*, std::function<void(const CloneMap&)>> m_fixups;
     CloneMap* m_previous;
 };
 
@@ -67,18 +70,19 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-    Ref(const Ref& other) : m_life(other.m_life), m_ptr(other.m_ptr) {
-        if (CloneMap* map = CloneMap::Active(); map && m_ptr) {
-            T* original = m_ptr;
-            map->Defer([this, original](const CloneMap& m) {
-                if (Object* copy = m.Find(static_cast<const Object*>(original))) {
-                    T* typed = dynamic_cast<T*>(copy);
-                    if (typed) *this = Ref(typed);
-                }
-            });
-        }
+    // While a hierarchy is cloned, a Ref copied or assigned into a clone is pointed at the copy of
+    // what it names once every copy exists.
+    Ref(const Ref& other) : m_life(other.m_life), m_ptr(other.m_ptr) { DeferRemap(); }
+    Ref& operator=(const Ref& other) {
+        m_life = other.m_life;
+        m_ptr = other.m_ptr;
+        if (CloneMap* map = CloneMap::Active()) map->Forget(this);
+        DeferRemap();
+        return *this;
     }
-    Ref& operator=(const Ref& other) = default;
+    ~Ref() {
+        if (CloneMap* map = CloneMap::Active()) map->Forget(this);
+    }
 
     T* Get() const {
         if (!m_ptr) return nullptr;
@@ -102,6 +106,16 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
+    void DeferRemap() {
+        CloneMap* map = CloneMap::Active();
+        if (!map || !m_ptr) return;
+        T* original = m_ptr;
+        map->Defer(this, [this, original](const CloneMap& m) {
+            if (Object* copy = m.Find(static_cast<const Object*>(original)))
+                if (T* typed = dynamic_cast<T*>(copy)) *this = Ref(typed);
+        });
+    }
+
     std::weak_ptr<LifeToken> m_life;
     T* m_ptr = nullptr;
 };

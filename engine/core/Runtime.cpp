@@ -44,13 +44,14 @@ Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)) {
 
 Runtime::~Runtime() {
     m_quitting = true;
-    // Objects first (their hooks may still talk to backends), then the backends.
-    std::vector<SceneObject*> roots;
-    for (auto& scene : m_scenes)
-        for (Transform* t : scene->m_roots) roots.push_back(&t->Owner());
-    for (Transform* t : m_persistent->m_roots) roots.push_back(&t->Owner());
-    // Last in, first out: the services that started first (and that others use) go last.
-    std::vector<Ref<SceneObject>> refs(roots.rbegin(), roots.rend());
+    // Objects first (their hooks may still talk to backends), then the backends. Scene objects go
+    // before the survivors of scene loads, which carry the services and managers scene objects may
+    // still use while they go (saving, for one). Each group last in, first out: the services that
+    // started first (and that others use) go last.
+    std::vector<Ref<SceneObject>> refs;
+    for (auto scene = m_scenes.rbegin(); scene != m_scenes.rend(); ++scene)
+        for (auto t = (*scene)->m_roots.rbegin(); t != (*scene)->m_roots.rend(); ++t) refs.emplace_back(&(*t)->Owner());
+    for (auto t = m_persistent->m_roots.rbegin(); t != m_persistent->m_roots.rend(); ++t) refs.emplace_back(&(*t)->Owner());
     for (auto& r : refs)
         if (SceneObject* o = r.Get()) DestroyNow(*o);
     // By index: OnDestroy hooks may still create objects, which grows the list.
@@ -397,16 +398,22 @@ void Runtime::DestroyComponentNow(Component& c) {
 
 void Runtime::DestroyNow(SceneObject& object) {
     if (object.m_destroyed) return;
+    // Hooks may destroy more at once, even an ancestor of what this call is destroying; each call
+    // runs the hooks of, and frees, only the objects it marked itself.
+    const uint64_t call = ++m_destroyCalls;
     std::vector<SceneObject*> subtree;
     // Hooks may create children under the dying objects; those go too, so collect until nothing is new.
-    for (bool first = true;; first = false) {
+    for (;;) {
         subtree.clear();
         Collect(object, subtree);
         std::vector<SceneObject*> fresh;
         for (SceneObject* o : subtree)
-            if (first || !o->m_destroyed) fresh.push_back(o);
+            if (!o->m_destroyed) fresh.push_back(o);
         if (fresh.empty()) break;
-        for (SceneObject* o : fresh) o->m_destroyed = true;
+        for (SceneObject* o : fresh) {
+            o->m_destroyed = true;
+            o->m_destroyCall = call;
+        }
         std::vector<Ref<Component>> comps;
         for (SceneObject* o : fresh)
             for (auto& c : o->m_components) comps.emplace_back(c.get());
@@ -422,13 +429,25 @@ void Runtime::DestroyNow(SceneObject& object) {
         for (size_t i = 0; i < m_systems.size(); ++i)
             for (SceneObject* o : fresh) m_systems[i]->ObjectDestroyed(*this, *o);
     }
-    // Unlink the subtree's root, then free children before parents.
+    // Unlink the subtree's root, then free children before parents. Members an outer call is still
+    // destroying are left to it, cut loose from what is freed here.
     Transform& t = object.m_transform;
     auto& siblings = t.SiblingList();
     std::erase(siblings, &t);
     t.m_parent = nullptr;
     object.m_scene = nullptr;
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) DeleteObject(**it);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        SceneObject& o = **it;
+        if (o.m_destroyCall == call) {
+            DeleteObject(o);
+            continue;
+        }
+        Transform* parent = o.m_transform.m_parent;
+        if (parent && parent->Owner().m_destroyCall == call) {
+            o.m_transform.m_parent = nullptr;
+            o.m_scene = nullptr;
+        }
+    }
 }
 
 void Runtime::DeleteObject(SceneObject& object) {

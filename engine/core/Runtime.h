@@ -188,6 +188,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_deadObjects;
     std::vector<std::unique_ptr<Component>> m_deadComponents;
 
+    uint64_t m_destroyCalls = 0;  // numbers each DestroyNow, which marks the objects it destroys
     int m_batchDepth = 0;
     std::vector<SceneObject*> m_batch;
 

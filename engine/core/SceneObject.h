@@ -1,6 +1,7 @@
 #pragma once
 // A named object in a scene: a transform, a tag, an active flag and components. Owned by the runtime;
 // hold it through Ref<SceneObject>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -112,6 +113,7 @@ private:
     bool m_activeSelf = true;
     bool m_destroyed = false;
     bool m_pendingHooks = false;  // built inside a batch; hooks run when the batch ends
+    uint64_t m_destroyCall = 0;   // the runtime's destroy call that destroys (and frees) it
     Scene* m_scene = nullptr;     // scene of a root object; children follow their root
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;

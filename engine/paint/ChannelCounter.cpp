@@ -63,6 +63,12 @@ void ChannelCounter::Sync() const {
     if (m_seenFullChange == t->FullChangeCount()) return;
     m_counts = CountChannels(tex, m_threshold);
     m_seenFullChange = t->FullChangeCount();
+    m_reset = false;
+}
+
+void ChannelCounter::SyncForPaint() {
+    if (m_reset) m_seenFullChange = 0;
+    Sync();
 }
 
 const ChannelCounts& ChannelCounter::Counts() const {
@@ -72,7 +78,10 @@ const ChannelCounts& ChannelCounter::Counts() const {
 
 void ChannelCounter::Reset() {
     m_counts = ChannelCounts{};
-    if (PaintableTexture* t = Texture()) m_seenFullChange = t->FullChangeCount();
+    if (PaintableTexture* t = Texture()) {
+        m_seenFullChange = t->FullChangeCount();
+        m_reset = true;
+    }
 }
 
 void ChannelCounter::Recount() {

@@ -1,7 +1,8 @@
 #pragma once
 // Counts the texels of the PaintableTexture on the same object whose red, green, blue or alpha value
 // is at or above a threshold. Dabs update the counts from the texels they change; full changes
-// (clear, undo, redo) recount. Reset() sets the counts to 0 until the next full change.
+// (clear, undo, redo) recount. Reset() sets the counts to 0 until painting goes on or the next full
+// change: then they follow the texture again (a recount, since the paint under them stayed).
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -48,11 +49,14 @@ private:
     }
     // Brings the counts in line with a full change the counter has not seen yet.
     void Sync() const;
+    // Before a dab changes the counts by what it paints: they must be the texture's, not a reset's 0.
+    void SyncForPaint();
 
     float m_threshold = 0.5f;
     int m_thresholdByte = 128;
     mutable ChannelCounts m_counts;
     mutable uint64_t m_seenFullChange = 0;  // 0: never counted
+    mutable bool m_reset = false;            // the counts read 0 over paint, since Reset()
 };
 
 }  // namespace engine

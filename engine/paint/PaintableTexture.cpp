@@ -256,7 +256,7 @@ size_t PaintableTexture::CoveredTexels() {
 }
 
 void PaintableTexture::SyncCounters(std::vector<ChannelCounter*>& counters) {
-    for (ChannelCounter* c : counters) c->Sync();
+    for (ChannelCounter* c : counters) c->SyncForPaint();
 }
 
 size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, const glm::vec4& color) {

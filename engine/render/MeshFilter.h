@@ -10,6 +10,10 @@ namespace engine {
 // MutableMesh() gives this object its own copy on first use, so changing it changes no one else.
 class MeshFilter : public Component {
 public:
+    MeshFilter() = default;
+    // A copy (a clone, a cut half) shares the mesh until it asks for its own.
+    MeshFilter(const MeshFilter& other) : Component(other), m_mesh(other.m_mesh) {}
+
     const std::shared_ptr<Mesh>& SharedMesh() const { return m_mesh; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh) {
         m_mesh = std::move(mesh);

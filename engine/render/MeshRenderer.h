@@ -13,6 +13,8 @@ class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
     explicit MeshRenderer(std::shared_ptr<Material> material) : m_material(std::move(material)) {}
+    // A copy (a clone, a cut half) shares the material until it asks for its own.
+    MeshRenderer(const MeshRenderer& other) : Component(other), m_material(other.m_material) {}
 
     const std::shared_ptr<Material>& SharedMaterial() const { return m_material; }
     void SetSharedMaterial(std::shared_ptr<Material> material) {

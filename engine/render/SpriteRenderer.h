@@ -2,6 +2,7 @@
 // Draws a sprite as a quad in the object's x/y plane, facing -z like shapes::Quad; blended, unlit.
 #include <memory>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"

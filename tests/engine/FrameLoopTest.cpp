@@ -7,6 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/System.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace {
 
@@ -221,6 +225,53 @@ TEST_F(FrameLoop, CloneRemapsReferencesInsideTheHierarchy) {
     EXPECT_EQ(copyLink->sibling.Get(), copyKid->GetComponent<Recorder>());
     EXPECT_EQ(copy->GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
     EXPECT_EQ(link->inside.Get(), kid) << "the original is untouched";
+}
+
+// However a component's copy builds its Refs (a list grown one by one, which moves the ones already
+// in it; an assignment in the copy's body) they end up naming the copies, and nothing writes to a
+// Ref that has moved away.
+TEST_F(FrameLoop, CloneRemapsRefsThatMoveOrAreAssignedWhileCopying) {
+    struct Lister : engine::Component {
+        std::vector<engine::Ref<engine::SceneObject>> items;
+        engine::Ref<engine::SceneObject> first;
+        Lister() = default;
+        Lister(const Lister& other) : engine::Component(other) {
+            for (const auto& item : other.items) items.push_back(item);  // reallocates as it grows
+            first = other.first;
+        }
+    };
+    auto* root = rt.CreateObject("root");
+    auto* lister = root->AddComponent<Lister>();
+    for (int i = 0; i < 9; ++i) lister->items.emplace_back(rt.CreateObject("item", &root->GetTransform()));
+    lister->first = lister->items.front().Get();
+
+    engine::SceneObject* copy = rt.Clone(*root);
+    auto* copied = copy->GetComponent<Lister>();
+    ASSERT_EQ(copied->items.size(), 9u);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(copied->items[static_cast<size_t>(i)].Get(), &copy->GetTransform().GetChild(i)->Owner()) << i;
+    EXPECT_EQ(copied->first.Get(), &copy->GetTransform().GetChild(0)->Owner());
+    EXPECT_EQ(lister->items[3].Get(), &root->GetTransform().GetChild(3)->Owner()) << "the original is untouched";
+}
+
+// A copy starts out sharing its original's material and mesh, even ones the original owns: asking
+// for its own then gives it a copy instead of changing its sibling's (a cut half's dissolve).
+TEST_F(FrameLoop, CloneSharesMaterialAndMeshUntilTheCopyAsksForItsOwn) {
+    auto* root = rt.CreateObject("root");
+    auto* renderer = root->AddComponent<engine::MeshRenderer>(engine::Material::Create(glm::vec4(1.f)));
+    auto* filter = root->AddComponent<engine::MeshFilter>();
+    filter->SetSharedMesh(engine::shapes::Box(glm::vec3(1.f)));
+    renderer->GetMaterial()->SetFloat(engine::Material::DISSOLVE_AMOUNT, 0.25f);
+    filter->MutableMesh();  // the original owns both now
+
+    engine::SceneObject* copy = rt.Clone(*root);
+    auto* copyRenderer = copy->GetComponent<engine::MeshRenderer>();
+    auto* copyFilter = copy->GetComponent<engine::MeshFilter>();
+    EXPECT_EQ(copyRenderer->SharedMaterial(), renderer->SharedMaterial());
+    copyRenderer->GetMaterial()->SetFloat(engine::Material::DISSOLVE_AMOUNT, 0.75f);
+    EXPECT_NE(copyRenderer->SharedMaterial(), renderer->SharedMaterial());
+    EXPECT_FLOAT_EQ(renderer->SharedMaterial()->GetFloat(engine::Material::DISSOLVE_AMOUNT), 0.25f);
+    EXPECT_FLOAT_EQ(copyRenderer->SharedMaterial()->GetFloat(engine::Material::DISSOLVE_AMOUNT), 0.75f);
+    EXPECT_NE(copyFilter->MutableMesh(), filter->SharedMesh().get());
 }
 
 TEST_F(FrameLoop, TemplatesBuildFreshCopiesWithHooksAfterWiring) {

@@ -139,6 +139,20 @@ TEST_F(PaintScene, CountsAfterClearResetAndInitialColour) {
     EXPECT_EQ(counter->BlueCount(), 64);
 }
 
+// Reset reads 0 over paint that stays; once painting goes on the counts follow the texture again
+// instead of adding this dab's changes to the 0 (painting a red texel green would make red negative).
+TEST_F(PaintScene, CountsFollowTheTextureAgainAfterAResetWithoutAClear) {
+    SceneObject* o = Sheet("Sheet");
+    auto* tex = o->GetComponent<PaintableTexture>();
+    auto* counter = o->GetComponent<ChannelCounter>();
+    tex->PaintSphere({0, 0, 0}, 1.f, {1, 0, 0, 1});
+    counter->Reset();
+    EXPECT_EQ(counter->Counts(), ChannelCounts{});
+    tex->PaintSphere({0.5f, 0, 0}, 0.6f, {0, 1, 0, 1});  // over part of the red
+    EXPECT_GT(counter->RedCount(), 0);
+    EXPECT_EQ(counter->Counts(), CountChannels(tex->Texture(), counter->Threshold()));
+}
+
 TEST_F(PaintScene, IncrementalCountsMatchAFullRecount) {
     SceneObject* o = Sheet("Sheet");
     auto* tex = o->GetComponent<PaintableTexture>();

@@ -209,3 +209,87 @@ TEST_F(Scenes, ObjectsMadeWhileTheRuntimeShutsDownAreDestroyedToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Services live on objects that survive scene loads; ordinary scene objects may still use them in
+// their destruction hooks (saving, for one), so at shutdown the scenes go first and the survivors
+// last, the earliest survivor (the start-up, which others lean on) last of all.
+TEST(RuntimeShutdown, SceneObjectsGoBeforeSurvivorsWhichGoLastInFirstOut) {
+    std::vector<std::string> log;
+    {
+        engine::Runtime rt;
+        auto add = [&](const std::string& name, bool survives) {
+            engine::SceneObject* o = rt.CreateObject(name);
+            auto* m = o->AddComponent<Marker>();
+            m->log = &log;
+            m->name = name;
+            if (survives) rt.SurviveSceneLoads(o);
+        };
+        add("services", true);
+        add("level object", false);
+        add("manager", true);
+        add("screen", false);
+        log.clear();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy screen", "destroy level object", "destroy manager", "destroy services"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Destroys another object from its destruction hook, at once.
+struct DestroysInHook : engine::Component {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    engine::Ref<engine::SceneObject> target;
+    void OnDestroy() override {
+        log->push_back("destroy " + name);
+        if (engine::SceneObject* t = target.Get()) GetRuntime().DestroyImmediate(t);
+    }
+};
+
+// A child whose hook destroys its parent while the child itself is being destroyed: every hook of
+// the family runs once (the child's second component and its own child included), and the object
+// count drops once per object.
+TEST(DestroyFromAHook, ChildDestroyingItsParentRunsEveryHookOnce) {
+    for (bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "child destroyed at the end of the frame" : "child destroyed at once");
+        engine::Runtime rt;
+        std::vector<std::string> log;
+        auto marker = [&](engine::SceneObject* o, const std::string& name) {
+            auto* m = o->AddComponent<Marker>();
+            m->log = &log;
+            m->name = name;
+        };
+        engine::SceneObject* bystander = rt.CreateObject("bystander");
+        engine::SceneObject* parent = rt.CreateObject("parent");
+        marker(parent, "parent");
+        engine::SceneObject* child = rt.CreateObject("child", &parent->GetTransform());
+        auto* killer = child->AddComponent<DestroysInHook>();
+        killer->log = &log;
+        killer->name = "child";
+        killer->target = parent;
+        marker(child, "child's second");
+        marker(rt.CreateObject("grandchild", &child->GetTransform()), "grandchild");
+        engine::Ref<engine::SceneObject> parentRef(parent), childRef(child);
+        log.clear();
+        if (deferred) {
+            rt.Destroy(child);
+            rt.Step();
+        } else {
+            rt.DestroyImmediate(child);
+        }
+        std::vector<std::string> sorted = log;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<std::string>{"destroy child", "destroy child's second", "destroy grandchild", "destroy parent"}));
+        EXPECT_FALSE(parentRef);
+        EXPECT_FALSE(childRef);
+        EXPECT_EQ(rt.ObjectCount(), 1u);
+        EXPECT_EQ(rt.Find("bystander"), bystander);
+        rt.Step();
+    }
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "framework/core/ServiceHub.h"
 #include "framework/ui/PopUpBase.h"
 #include "framework/ui/ScreenManager.h"
+#include "game/flow/ScreenReveal.h"
 #include "game/knife/AutoplayBot.h"
 
 namespace {
@@ -81,5 +82,8 @@ TEST(GameUi, EveryButtonAPlayerPressesClicks) {
     SceneObject* leave = FindActive(g.rt, "TRY AGAIN Button");
     if (!leave) leave = FindActive(g.rt, "NEXT Button");
     ASSERT_NE(leave, nullptr);
+    // The end screen takes presses once it has faded in.
+    auto* reveal = OVUserInterface::ScreenManager::Instance()->GetCurrentScreen()->GetComponent<ScreenReveal>();
+    for (int i = 0; i < 300 && reveal && !reveal->Revealed(); ++i) g.rt.Step();
     EXPECT_TRUE(g.PressClicks(leave));
 }

@@ -183,6 +183,32 @@ TEST_P(LevelLoop, NegativeSavedLevelStartsTheFirstLevel) {
 INSTANTIATE_TEST_SUITE_P(Transitions, LevelLoop, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "On" : "Off"; });
 
+// An ordinary level object that saves through the facade as it goes: at shutdown the services are
+// still there, so the value reaches the disk (and the process does not abort).
+TEST(GameShutdown, ObjectsSavingInTheirDestructionHookFindTheServices) {
+    struct SavesWhenDestroyed : engine::Component {
+        void OnDestroy() override {
+            Orvane::SetInt(OVGameplay::GameProgressManager::KEY_LEVEL, 5);
+            Orvane::Save();
+        }
+    };
+    testsupport::TempDir dir;
+    engine::RuntimeOptions o;
+    o.dataDir = dir.Path();
+    o.contentDir = content::ContentDir();
+    {
+        engine::Runtime rt(o);
+        content::StartGame(rt);
+        rt.RunFrames(3);
+        rt.CreateObject("saver")->AddComponent<SavesWhenDestroyed>();
+        rt.Quit();
+    }
+    engine::Runtime rt(o);
+    content::StartGame(rt);
+    rt.RunFrames(3);
+    EXPECT_EQ(OVGameplay::GameProgressManager::CurrentLevel(), 5);
+}
+
 TEST(LevelLoopBot, PlaysLevelsAndReportsEachOne) {
     testsupport::TempDir dir;
     engine::RuntimeOptions o;
