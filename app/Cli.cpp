@@ -23,6 +23,7 @@ const char* USAGE =
     "  save                 read and change the saved game data\n"
     "  prefs                export or import the preference store\n"
     "  showcase             the framework's services, a panel each, in a window (--check: headless)\n"
+    "  tune                 the level-difficulty report: every level played by the bot at several skills\n"
     "\n"
     "options:\n"
     "  --data-dir DIR       where saved data lives (default: $XDG_DATA_HOME/emberblade)\n"

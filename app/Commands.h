@@ -30,5 +30,6 @@ int CmdShot(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdSave(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdPrefs(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdShowcase(const std::vector<std::string>& args, CommandContext& ctx);
+int CmdTune(const std::vector<std::string>& args, CommandContext& ctx);
 
 }  // namespace app

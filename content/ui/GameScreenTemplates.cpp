@@ -33,9 +33,18 @@ S* ScreenRoot(Runtime& rt, const char* name, SceneObject*& root) {
     return root->AddComponent<S>();
 }
 
-void LevelBadge(Runtime& rt, SceneObject* root, const char* format, float y) {
-    Image* badge = kit::MakeImage(rt, root, "LevelBadge", {560.f, 150.f}, {0.f, y}, {0.08f, 0.06f, 0.12f, 0.55f},
+// Keeps an object's size and moves its anchor to a screen edge or corner; `centre` is where its
+// centre sits from that anchor. On a screen taller or wider than the reference it follows the edge.
+void AnchorTo(SceneObject& o, glm::vec2 anchor, glm::vec2 centre) {
+    auto* rect = o.GetComponent<RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetAnchoredPosition(centre);
+}
+
+void LevelBadge(Runtime& rt, SceneObject* root, const char* format, float fromTop) {
+    Image* badge = kit::MakeImage(rt, root, "LevelBadge", {560.f, 150.f}, {}, {0.08f, 0.06f, 0.12f, 0.55f},
                                   kit::PillSprite());
+    AnchorTo(badge->Owner(), {0.5f, 1.f}, {0.f, -fromTop});
     badge->m_raycastTarget = false;
     Text* text = kit::MakeText(rt, &badge->Owner(), "LevelText", "LEVEL 1", 84.f, {1, 1, 1, 1}, {520.f, 120.f});
     text->m_bold = true;
@@ -47,7 +56,7 @@ void LevelBadge(Runtime& rt, SceneObject* root, const char* format, float y) {
 SceneObject* BuildStartScreen(Runtime& rt) {
     SceneObject* root;
     auto* screen = ScreenRoot<StartScreen>(rt, "StartScreen", root);
-    LevelBadge(rt, root, "LEVEL {}", 700.f);
+    LevelBadge(rt, root, "LEVEL {}", 260.f);
     Image* card = kit::MakeImage(rt, root, "HowTo", {900.f, 420.f}, {0.f, -330.f}, {1.f, 0.965f, 0.914f, 0.94f},
                                  kit::RoundedSprite());
     card->m_raycastTarget = false;
@@ -56,10 +65,11 @@ SceneObject* BuildStartScreen(Runtime& rt) {
     kit::MakeText(rt, &card->Owner(), "HowToText",
                   "Hold your finger on the screen to heat the blade.\nDrag to spread the flame - too long in one spot burns it!\nThen let the knife slice its way to the target.",
                   42.f, kit::INK, {820.f, 250.f}, {0.f, -40.f});
-    kit::MakeButton(rt, root, "PLAY", kit::ACCENT, {0.f, -700.f}, {640.f, 180.f})
-        ->OnClick()
-        .AddListener(screen, &StartScreen::StartGame);
-    Button* settings = kit::MakeButton(rt, root, "\u2699", kit::MUTED, {420.f, 830.f}, {150.f, 150.f});
+    Button* play = kit::MakeButton(rt, root, "PLAY", kit::ACCENT, {}, {640.f, 180.f});
+    play->OnClick().AddListener(screen, &StartScreen::StartGame);
+    AnchorTo(play->Owner(), {0.5f, 0.f}, {0.f, 260.f});
+    Button* settings = kit::MakeButton(rt, root, "\u2699", kit::MUTED, {}, {150.f, 150.f});
+    AnchorTo(settings->Owner(), {1.f, 1.f}, {-120.f, -130.f});
     auto* settingsButton = settings->Owner().AddComponent<OVUserInterface::SettingsButton>();
     settings->OnClick().AddListener(settingsButton, &OVUserInterface::SettingsButton::OnPress);
     return root;
@@ -68,7 +78,7 @@ SceneObject* BuildStartScreen(Runtime& rt) {
 SceneObject* BuildGameScreen(Runtime& rt) {
     SceneObject* root;
     auto* screen = ScreenRoot<GameScreen>(rt, "GameScreen", root);
-    LevelBadge(rt, root, "LEVEL {}", 820.f);
+    LevelBadge(rt, root, "LEVEL {}", 140.f);
     SceneObject* heatingControls = &kit::MakeRect(rt, root, "HeatingControls", {0.5f, 0.5f}, {1080.f, 1920.f})->Owner();
     heatingControls->AddComponent<CanvasGroup>();
     heatingControls->AddComponent<ShownInState>();
