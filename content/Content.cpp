@@ -9,6 +9,7 @@
 #include "content/showcase/ShowcaseScene.h"
 #include "content/ui/EconomyTemplates.h"
 #include "content/ui/GameScreenTemplates.h"
+#include "content/ui/RewardsTemplates.h"
 #include "content/ui/UiTemplates.h"
 
 #include "engine/prefs/PreferenceStore.h"
@@ -27,6 +28,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
     RegisterEconomyTemplates(runtime);
+    RegisterRewardsTemplates(runtime);
     RegisterGameScreenTemplates(runtime);
     InstallAINames();
     RegisterShowcaseScene(runtime, ShowcasePanels());
