@@ -89,7 +89,7 @@ struct FreshGame {
             store.SetInt(OVGameplay::GameProgressManager::KEY_LEVEL, "", level);
             store.Save();
         }
-        CommandContext scratch{ctx.out, ctx.err, dir};
+        CommandContext scratch{ctx.out, ctx.err, dir, ctx.contentDir};
         return GameRuntimeOptions(scratch, false);
     }
 };

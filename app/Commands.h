@@ -12,6 +12,7 @@ struct CommandContext {
     std::ostream& out;
     std::ostream& err;
     std::filesystem::path dataDir;
+    std::filesystem::path contentDir;  // the game's data files (levels, configs, animations)
     bool verbose = false;  // --verbose: the log's information lines reach the console too
 };
 
