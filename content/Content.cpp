@@ -2,6 +2,7 @@
 
 #include "content/GameScene.h"
 #include "content/knife/KnifeContent.h"
+#include "content/knife/KnifeCosmetics.h"
 #include "content/levels/LevelScenes.h"
 #include "content/ranking/AINames.h"
 #include "content/showcase/ShowcaseScene.h"
@@ -19,6 +20,7 @@ std::filesystem::path ContentDir() { return EMBERBLADE_CONTENT_DIR; }
 void RegisterAll(engine::Runtime& runtime) {
     runtime.RegisterScene(GAME_SCENE, BuildGameScene);
     RegisterKnifeContent(runtime);
+    RegisterKnifeCosmetics(runtime);
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
     RegisterEconomyTemplates(runtime);

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "content/knife/KnifeContent.h"
+#include "content/ui/RewardsTemplates.h"
 #include "engine/core/SceneObject.h"
 #include "engine/image/Texture.h"
 #include "engine/render/Material.h"
+#include "framework/gameplay/progression/CosmeticManager.h"
 
 namespace content {
 
@@ -73,6 +75,18 @@ std::vector<OVGameplay::CosmeticData> BuildKnifeCosmetics(engine::Runtime& rt, e
         cosmetics.push_back({look.id, look.name, engine::Ref<engine::SceneObject>(model), Icon(look)});
     }
     return cosmetics;
+}
+
+void RegisterKnifeCosmetics(engine::Runtime& rt) {
+    rt.RegisterTemplate(KNIFE_COSMETICS_TEMPLATE, [](engine::Runtime& runtime) {
+        engine::SceneObject* root = runtime.CreateObject("Knife Cosmetics");
+        engine::SceneObject* stand = runtime.CreateObject("Knife Stand", &root->GetTransform());
+        auto* manager = root->AddComponent<OVGameplay::CosmeticManager>();
+        manager->m_subKey = KNIFE_COSMETICS_SUB_KEY;
+        manager->m_cosmetics = BuildKnifeCosmetics(runtime, &stand->GetTransform());
+        manager->m_defaultCosmetic = manager->m_cosmetics.front();
+        return root;
+    });
 }
 
 }  // namespace content

@@ -28,4 +28,8 @@ const std::vector<KnifeLook>& KnifeLooks();
 // One cosmetic per look; each model is built under `parent`, inactive until it is shown.
 std::vector<OVGameplay::CosmeticData> BuildKnifeCosmetics(engine::Runtime& rt, engine::Transform* parent);
 
+// Registers KNIFE_COSMETICS_TEMPLATE (content/ui/RewardsTemplates.h): a cosmetic manager over the
+// looks, the steel look the default, with the models on a child "Knife Stand".
+void RegisterKnifeCosmetics(engine::Runtime& rt);
+
 }  // namespace content

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "content/knife/KnifeCosmetics.h"
 #include "content/ui/RewardsTemplates.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Log.h"
@@ -44,26 +43,21 @@ struct RewardsView {
 
 // The cosmetics live for the whole run, like a game's; their models hang on a stand that is shown
 // only while this panel is open.
-CosmeticManager& EnsureCosmetics(Runtime& rt) {
-    if (CosmeticManager* m = CosmeticManager::InstanceIfExists()) return *m;
-    rt.BeginBatch();
-    SceneObject* o = rt.CreateObject("Cosmetics");
-    SceneObject* stand = rt.CreateObject("Knife Stand", &o->GetTransform());
-    stand->GetTransform().SetLocalPosition(KNIFE_STAND);
-    stand->GetTransform().SetLocalScale(glm::vec3(KNIFE_SCALE));
-    stand->GetTransform().SetLocalEulerAngles({-12.f, -90.f, 0.f});  // the blade faces the camera, tip to the left
-    auto* m = o->AddComponent<CosmeticManager>();
-    m->m_subKey = KNIFE_COSMETICS_SUB_KEY;
-    m->m_cosmetics = BuildKnifeCosmetics(rt, &stand->GetTransform());
-    m->m_defaultCosmetic = m->m_cosmetics.front();
-    rt.EndBatch();
-    return *m;
+CosmeticManager* EnsureCosmetics(Runtime& rt) {
+    if (CosmeticManager* m = CosmeticManager::InstanceIfExists()) return m;
+    SceneObject* o = rt.Instantiate(KNIFE_COSMETICS_TEMPLATE);
+    if (!o) return nullptr;
+    if (Transform* stand = o->GetTransform().Find("Knife Stand")) {
+        stand->SetLocalPosition(KNIFE_STAND);
+        stand->SetLocalScale(glm::vec3(KNIFE_SCALE));
+        stand->SetLocalEulerAngles({-12.f, -90.f, 0.f});  // the blade faces the camera, tip to the left
+    }
+    return o->GetComponent<CosmeticManager>();
 }
 
 SceneObject* Stand(const CosmeticManager& m) {
-    const auto& all = m.GetAllCosmetics();
-    SceneObject* model = all.empty() ? nullptr : all.front().gameObject.Get();
-    return model && model->GetTransform().Parent() ? &model->GetTransform().Parent()->Owner() : nullptr;
+    Transform* stand = m.GetTransform().Find("Knife Stand");
+    return stand ? &stand->Owner() : nullptr;
 }
 
 // The progress reward's target: the system has no unlock order, so the panel takes the first look
@@ -188,14 +182,14 @@ ui::Button* SmallButton(Runtime& rt, SceneObject* canvas, const std::string& lab
 
 void BuildRewardsPanel(Runtime& rt, Transform& root) {
     EnsureShowcaseServices(rt);
-    CosmeticManager& cosmetics = EnsureCosmetics(rt);
+    CosmeticManager* cosmetics = EnsureCosmetics(rt);
     EnsureExperience(rt);
     OVGameplay::ScoreManager::Instance();
     SceneObject* canvas = &ShowcaseCanvas(rt, root)->Owner();
     auto view = std::make_shared<RewardsView>();
 
     // The stand shows while the panel is open; a marker under the root hides it when the panel goes.
-    if (SceneObject* stand = Stand(cosmetics)) {
+    if (SceneObject* stand = cosmetics ? Stand(*cosmetics) : nullptr) {
         stand->SetActive(true);
         SceneObject* marker = rt.CreateObject("Knife Stand Shown", &root);
         struct HideOnDestroy : Component {

@@ -15,6 +15,8 @@
 namespace content {
 
 inline constexpr const char* EXP_DATA_ASSET = "Config/ExpData.json";
+// The knife's looks as a cosmetic manager (registered by the knife content).
+inline constexpr const char* KNIFE_COSMETICS_TEMPLATE = "Prefabs/Cosmetics/KnifeLooks";
 
 // Registers "Prefabs/Popups/PopUpCosmeticUnlock" and "Prefabs/Popups/PopUpProgressReward".
 void RegisterRewardsTemplates(engine::Runtime& runtime);
