@@ -148,9 +148,26 @@ void BuildTorchFire(engine::Runtime& rt, Transform* torchTransform, BlowTorchCon
 const std::vector<glm::vec2> BLADE_TOP = {{0.f, 0.f}, {0.62f, 0.f}, {0.50f, 0.06f}, {0.f, 0.075f}};
 const std::vector<glm::vec2> BLADE_BOTTOM = {{0.f, -0.085f}, {0.42f, -0.07f}, {0.62f, 0.f}, {0.f, 0.f}};
 
+// The share of its bounding box that a polygon's area takes.
+float OutlineFill(const std::vector<glm::vec2>& outline) {
+    glm::vec2 lo = outline.front(), hi = outline.front();
+    float twiceArea = 0.f;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        twiceArea += a.x * b.y - b.x * a.y;
+        lo = glm::min(lo, a);
+        hi = glm::max(hi, a);
+    }
+    const glm::vec2 span = hi - lo;
+    return std::abs(twiceArea) * 0.5f / std::max(span.x * span.y, 1e-9f);
+}
+
 SceneObject* BladePiece(engine::Runtime& rt, const char* name, Transform* parent, const std::vector<glm::vec2>& outline,
                         const std::shared_ptr<Material>& steel) {
-    auto mesh = FlatPiece(outline, 0.014f, {0.f, 0.f}, {0.5f, 0.5f}, {0.75f, 0.75f});
+    // The faces' UV island takes one eighth of the texture, so a thoroughly heated piece measures a
+    // fill of 1 (the knife counts a painted eighth of a counter's texels as full). Both faces share it.
+    const float extent = std::sqrt(BLADE_ISLAND_SHARE / OutlineFill(outline));
+    auto mesh = FlatPiece(outline, 0.014f, {0.f, 0.f}, {extent, extent}, {0.75f, 0.75f});
     SceneObject* o = Solid(rt, name, parent, mesh, steel);
     auto* paint = o->AddComponent<engine::PaintableTexture>();
     paint->m_width = paint->m_height = BLADE_TEXTURE_SIZE;

@@ -1,5 +1,6 @@
 // `emberblade autoplay`: a bot plays levels headless and reports one line per level.
 #include <csignal>
+#include <filesystem>
 #include <cstring>
 #include <regex>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "support/Cli.h"
 #include "support/TempDir.h"
 
@@ -19,6 +21,15 @@ namespace {
 using Result = testsupport::CliResult;
 
 Result RunCli(const std::vector<std::string>& args) { return testsupport::RunCliInProcess(args); }
+
+TEST(AutoplayCommand, ReadsTheContentFolderItIsGiven) {
+    testsupport::TempDir dir;
+    const auto empty = dir.Path() / "empty-content";
+    std::filesystem::create_directories(empty);
+    engine::LogCapture log;
+    RunCli({"--data-dir", (dir.Path() / "data").string(), "--content-dir", empty.string(), "autoplay", "--levels", "1"});
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "level folder '" + (empty / "levels").string() + "' cannot be read"));
+}
 
 TEST(AutoplayCommand, PlaysThreeLevelsAndSavesTheProgress) {
     testsupport::TempDir dir;

@@ -104,6 +104,9 @@ TEST_F(SaveCli, BadArgumentsAreUsageErrors) {
         {"shot", "--size", std::string(100000, 'x')},
         {"prefs", "import", std::string(100000, 'f')},
         {"--data-dir"},
+        {"--content-dir"},
+        {"--content-dir=", "save", "dump"},
+        {"--content-dir", "/no/such/content", "save", "dump"},
     };
     for (auto& args : cases) {
         SCOPED_TRACE(args.back().substr(0, 40));

@@ -102,6 +102,7 @@ void FlockManager::Snapshot() {
 }
 
 glm::vec3 FlockManager::CumulativeRepulsiveForce(const FlockAgent& fromAgent) {
+    if (!m_useNeighbourGrid) return CumulativeRepulsiveForceAllAgents(fromAgent);
     if (m_snapshotFrame != engine::Time::FrameCount() || m_snapshotGeneration != m_generation ||
         m_snapshotCellSize != 10.f * std::abs(m_repulsiveRange))
         Snapshot();

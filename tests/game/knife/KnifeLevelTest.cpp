@@ -216,3 +216,26 @@ TEST_F(KnifeLevel, GameOverScreenFollowsTheStopByOneAndAHalfSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The blade's scale: paint laid over every texel of both blade pieces measures a fill of 1 (a
+// thoroughly heated blade), and the same blade scorched all over measures a burn of one half.
+TEST_F(KnifeLevel, AThoroughlyHeatedBladeMeasuresAFullFill) {
+    auto paintAll = [&](glm::vec4 colour) {
+        for (const auto& piece : knife->m_knifePieces) {
+            auto* paint = piece->Owner().GetComponent<engine::PaintableTexture>();
+            ASSERT_NE(paint, nullptr);
+            paint->PaintSphere(piece->Position(), 5.f, colour);
+        }
+        rt.Step();
+    };
+    paintAll({1.f, 0.9f, 0.4f, 1.f});
+    EXPECT_NEAR(knife->TotalFilledAmount(), 1.f, 0.03f);
+    EXPECT_NEAR(knife->TotalBurntAmount(), 0.f, 1e-6f);
+    paintAll({0.6f, 0.05f, 0.05f, 1.f});
+    EXPECT_NEAR(knife->TotalFilledAmount(), 1.f, 0.03f);
+    EXPECT_NEAR(knife->TotalBurntAmount(), 0.5f, 0.02f);
+}
+
+}  // namespace
