@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/CaptureScene.h"
 #include "content/GameScene.h"
 #include "content/knife/KnifeContent.h"
 #include "content/levels/LevelScenes.h"
@@ -17,6 +18,7 @@ std::filesystem::path ContentDir() { return EMBERBLADE_CONTENT_DIR; }
 
 void RegisterAll(engine::Runtime& runtime) {
     runtime.RegisterScene(GAME_SCENE, BuildGameScene);
+    runtime.RegisterScene(CAPTURE_SCENE, BuildCaptureScene);
     RegisterKnifeContent(runtime);
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
