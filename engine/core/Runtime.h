@@ -94,6 +94,8 @@ public:
     Scene* ActiveScene() const { return m_activeScene.Get(); }
     bool SetActiveScene(Scene* scene);
     Scene* GetSceneByName(const std::string& name) const;  // a loaded scene, or nullptr
+    // A load of that name was requested and is not built yet (and not already to be unloaded).
+    bool IsSceneLoading(const std::string& name) const;
     std::vector<Scene*> LoadedScenes() const;  // in load order, without the persistent scene
     Scene* PersistentScene() const { return m_persistent.get(); }
 
@@ -142,6 +144,7 @@ private:
 
     void Frame(float unscaledDt);
     void RunPendingLoads();
+    static void Complete(AsyncOperation& op);  // done, then its completed callbacks
     void RunFixedSteps();
     void RunStarts();
     template <class F>
@@ -207,6 +210,7 @@ private:
         std::string name;
         LoadSceneMode mode;
         std::shared_ptr<AsyncOperation> op;
+        std::shared_ptr<AsyncOperation> unloadAfter;  // unloaded before it was built
     };
     std::vector<PendingLoadRecord> m_pendingLoads;
     struct PendingUnload {
