@@ -279,6 +279,20 @@ void Runtime::EndBatch() {
     }
 }
 
+void Runtime::RunHooksNow(SceneObject& object) {
+    if (!object.m_pendingHooks) return;
+    object.m_pendingHooks = false;
+    if (object.m_destroyed || !object.ActiveInHierarchy()) return;
+    Ref<SceneObject> self(&object);
+    std::vector<Ref<Component>> comps;
+    for (auto& c : object.m_components) comps.emplace_back(c.get());
+    for (auto& rc : comps)
+        if (Component* c = rc.Get(); c && self && object.ActiveInHierarchy()) {
+            CreateHooks(*c);
+            if (self && object.ActiveInHierarchy()) EnableHooks(*c);
+        }
+}
+
 void Runtime::RegisterComponent(Component& c) {
     c.m_slot = m_components.size();
     m_components.push_back(&c);

@@ -73,6 +73,10 @@ public:
     // wire fields before any OnCreate runs.
     void BeginBatch();
     void EndBatch();
+    // Gives an object built in a batch that has not ended its creation and enable hooks now (a
+    // singleton read while its scene or template is being built); objects added to it afterwards get
+    // theirs at once. Its children still wait for the batch.
+    void RunHooksNow(SceneObject& object);
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;

@@ -183,6 +183,48 @@ TEST_F(Scenes, SingletonIsFoundOrCreatedButNotWhileQuitting) {
     }
 }
 
+// Read from inside a scene or template builder, whose objects get their hooks only when it ends:
+// the first read already gives an initialised instance, whether it is made for the read or is one
+// the builder made just before; the builder's end initialises nothing twice.
+TEST_F(Scenes, SingletonReadInsideABuilderIsInitialisedAtOnce) {
+    struct Case {
+        const char* name;
+        bool builderMakesOne;
+        bool asTemplate;
+    };
+    for (const Case& c : {Case{"made for the read, scene", false, false}, Case{"made for the read, template", false, true},
+                          Case{"the builder's own, scene", true, false}, Case{"the builder's own, template", true, true}}) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime local;
+        Manager* first = nullptr;
+        Manager* second = nullptr;
+        int initsAtRead = -1;
+        auto build = [&](engine::Runtime& r) {
+            engine::SceneObject* root = r.CreateObject("built");
+            if (c.builderMakesOne) r.CreateObject("manager")->AddComponent<Manager>();
+            first = Manager::Instance();
+            initsAtRead = first ? first->inits : -1;
+            second = Manager::Instance();
+            return root;
+        };
+        local.RegisterScene("S", [&](engine::Runtime& r, engine::Scene&) { build(r); });
+        local.RegisterTemplate("T", [&](engine::Runtime& r) { return build(r); });
+        if (c.asTemplate) {
+            local.Instantiate("T");
+        } else {
+            local.LoadSceneAsync("S");
+            local.Step();
+        }
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(initsAtRead, 1);
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(Manager::Instance(), first);
+        EXPECT_EQ(first->inits, 1);
+        EXPECT_EQ(local.FindObjectsOfType<Manager>(true).size(), 1u);
+        EXPECT_TRUE(first->Owner().GetScene()->IsPersistent());
+    }
+}
+
 // An OnDestroy hook that leaves something behind: a new root in the current scene, or a child of
 // its own dying object.
 struct Spawner : engine::Component {
