@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -196,6 +197,31 @@ TEST_F(GatedInputTest, InputStoppingPopupsAndInterstitialsSwallowEveryQuery) {
     controller->SetInterstitialShowing(false);
     controller->PopupClosed(&harmless);
     EXPECT_TRUE(OVInput::GetMouseButton(0));
+}
+
+// Objects of the first scene run their per-frame hooks before the controller's (it is made by the
+// start-up after them): they see the same frames as everyone else.
+TEST(GatedInputOrder, ObjectsUpdatedBeforeTheControllerSeeThisFramesFlags) {
+    engine::Runtime rt;
+    Probe* early = rt.CreateObject("Early")->AddComponent<Probe>();
+    OVCore::InputInterface config;
+    auto* controller = rt.CreateObject("OVInputController")->AddComponent<OVCore::InputController>();
+    controller->Initialise(config);
+    OVCore::ServiceHub::InitialiseCoreServiceHub(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, controller);
+    Probe* late = rt.CreateObject("Late")->AddComponent<Probe>();
+    rt.GetInput().PointerDown(0, {10, 10});
+    rt.RunFrames(2);
+    rt.GetInput().PointerUp(0, {10, 10});
+    rt.RunFrames(2);
+    OVCore::ServiceHub::Reset();
+    ASSERT_EQ(early->frames.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        const Probe::Seen& e = early->frames[i];
+        const Probe::Seen& l = late->frames[i];
+        EXPECT_EQ(std::make_tuple(e.down, e.held, e.up), std::make_tuple(l.down, l.held, l.up)) << "frame " << i;
+    }
+    EXPECT_TRUE(early->frames[0].down);
+    EXPECT_TRUE(early->frames[2].up);
 }
 
 TEST(GatedInputWithoutController, AnswersFalseWithAHubAndThrowsBeforeIt) {
