@@ -32,7 +32,7 @@ protected:
     std::vector<Press> heard;
 
     void SetUp() override {
-        TouchArea::s_pressed = false;
+        TouchArea::ResetPresses();
         TouchArea::Input.Add(this, [this](Press p) { heard.push_back(p); });
         canvas = rt.CreateObject("Canvas");
         canvas->AddComponent<engine::ui::RectTransform>();
@@ -72,6 +72,23 @@ TEST_F(TouchAreaTest, PressAndReleaseReachListenersOnceEachInOrder) {
         EXPECT_FALSE(TouchArea::s_pressed);
         rt.DestroyImmediate(&area->Owner());
     }
+}
+
+// Each finger's release ends its own press: with two fingers down listeners hear both releases,
+// and a press stays in progress until the last finger is up.
+TEST_F(TouchAreaTest, TwoFingersReportEachReleaseInTurn) {
+    AddArea("Area");
+    rt.GetInput().PointerDown(0, {200, 300});
+    rt.Step();
+    rt.GetInput().PointerDown(1, {240, 320});
+    rt.Step();
+    rt.GetInput().PointerUp(0, {200, 300});
+    rt.Step();
+    EXPECT_TRUE(TouchArea::s_pressed) << "the second finger is still down";
+    rt.GetInput().PointerUp(1, {240, 320});
+    rt.Step();
+    EXPECT_EQ(heard, (std::vector<Press>{Press::DOWN, Press::DOWN, Press::UP, Press::UP}));
+    EXPECT_FALSE(TouchArea::s_pressed);
 }
 
 TEST_F(TouchAreaTest, ReleaseAfterAScreenTransitionStillEndsThePressOnce) {
