@@ -7,14 +7,16 @@
 
 #include "app/Args.h"
 #include "app/Commands.h"
+#include "content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Executable.h"
 
 namespace app {
 
 namespace {
 
 const char* USAGE =
-    "usage: emberblade [--data-dir DIR] [COMMAND] [OPTIONS]\n"
+    "usage: emberblade [--data-dir DIR] [--content-dir DIR] [--verbose] [COMMAND] [OPTIONS]\n"
     "\n"
     "commands:\n"
     "  play                 play in a window (the default)\n"
@@ -23,9 +25,13 @@ const char* USAGE =
     "  save                 read and change the saved game data\n"
     "  prefs                export or import the preference store\n"
     "  showcase             the framework's services, a panel each, in a window (--check: headless)\n"
+    "  tune                 the level-difficulty report: every level played by the bot at several skills\n"
     "\n"
     "options:\n"
     "  --data-dir DIR       where saved data lives (default: $XDG_DATA_HOME/emberblade)\n"
+    "  --content-dir DIR    the game's data files (default: $EMBERBLADE_CONTENT_DIR, else the content\n"
+    "                       installed beside the binary, else the source tree's)\n"
+    "  --verbose            also print the log's information lines (devices found or missing)\n"
     "  --help               this text; COMMAND --help for a command's options\n"
     "  --version            the version\n";
 
@@ -38,9 +44,21 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "emberblade-data";
 }
 
+std::filesystem::path DefaultContentDir() {
+    if (const char* dir = std::getenv("EMBERBLADE_CONTENT_DIR"); dir && *dir) return dir;
+    const std::filesystem::path exe = engine::ExecutablePath();
+    if (!exe.empty()) {
+        std::error_code ec;
+        const std::filesystem::path installed = exe.parent_path() / EMBERBLADE_CONTENT_FROM_BINARY;
+        if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal();
+    }
+    return content::ContentDir();
+}
+
 int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = argsIn;
     CommandContext ctx{out, err, DefaultDataDir()};
+    std::filesystem::path contentDir;
 
     // Global options come before the command.
     size_t i = 0;
@@ -50,29 +68,44 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
             out << USAGE;
             return 0;
         }
+        if (a == "--verbose") {
+            ctx.verbose = true;
+            continue;
+        }
         if (a == "--version") {
             out << "emberblade " << EMBERBLADE_VERSION << "\n";
             return 0;
         }
-        if (a == "--data-dir" || a.rfind("--data-dir=", 0) == 0) {
+        bool known = false;
+        for (const char* option : {"--data-dir", "--content-dir"}) {
+            const std::string name = option, prefix = name + "=";
+            if (a != name && a.rfind(prefix, 0) != 0) continue;
+            known = true;
             std::string value;
-            if (a == "--data-dir") {
-                if (i + 1 >= args.size()) {
-                    err << "emberblade: option --data-dir needs a value\n";
-                    return 2;
-                }
-                value = args[++i];
+            if (a == name) {
+                if (i + 1 < args.size()) value = args[++i];
             } else {
-                value = a.substr(11);
+                value = a.substr(prefix.size());
             }
             if (value.empty()) {
-                err << "emberblade: option --data-dir needs a value\n";
+                err << "emberblade: option " << name << " needs a value\n";
                 return 2;
             }
-            ctx.dataDir = value;
-            continue;
+            (name == "--data-dir" ? ctx.dataDir : contentDir) = value;
         }
+        if (known) continue;
         break;
+    }
+    // A content folder that was named must be there; the default is checked by what reads it.
+    if (!contentDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(contentDir, ec)) {
+            err << "emberblade: content folder '" << Shown(contentDir.string()) << "' is not a folder\n";
+            return 2;
+        }
+        ctx.contentDir = contentDir;
+    } else {
+        ctx.contentDir = DefaultContentDir();
     }
     std::string command = i < args.size() ? args[i] : "play";
     std::vector<std::string> rest(args.begin() + static_cast<long>(std::min(args.size(), i + 1)), args.end());

@@ -12,5 +12,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 // $XDG_DATA_HOME/emberblade, else ~/.local/share/emberblade.
 std::filesystem::path DefaultDataDir();
+// $EMBERBLADE_CONTENT_DIR, else the content installed beside the binary (PREFIX/share/emberblade/content
+// for PREFIX/bin/emberblade), else the source tree's (a binary run from its build tree).
+std::filesystem::path DefaultContentDir();
 
 }  // namespace app

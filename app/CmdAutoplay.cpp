@@ -7,6 +7,7 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/QuitSignals.h"
 #include "game/knife/AutoplayBot.h"
 
 namespace app {
@@ -33,12 +34,17 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     float skill = static_cast<float>(args.DoubleOr("--skill", 0.8, 0.0, 1.0));
     int seed = args.IntOr("--seed", 1, 0, 2147483647);
 
-    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
+    // A signal stops the run after the frame it arrives in; quitting saves, as playing does.
+    engine::QuitSignalSystem::AddTo(runtime);
     content::StartGame(runtime);
     AutoplayBot bot(runtime, skill, static_cast<uint32_t>(seed));
     for (int i = 0; i < levels; ++i) {
         std::optional<LevelResult> r = bot.PlayLevel();
+        if (runtime.QuitRequested()) return 0;
+        // The next level on screen means the one left was counted and saved.
+        if (r && !bot.WaitForScreen("StartScreen", 2000) && runtime.QuitRequested()) return 0;
         if (!r) {
             ctx.err << "emberblade autoplay: the game did not reach the end of level " << (i + 1) << "\n";
             return 1;
@@ -47,10 +53,9 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
         std::snprintf(line, sizeof line, "level %lld fill %.2f burnt %.2f travel %.2f %s frames %lld\n",
                       static_cast<long long>(r->level), r->fill, r->burnt, r->travel, r->complete ? "complete" : "gameover",
                       static_cast<long long>(r->frames));
-        ctx.out << line;
+        // Line by line, also into a file or a pipe: a reader follows the run as it goes.
+        ctx.out << line << std::flush;
     }
-    // Until the next level is on screen, so the last result is counted and saved.
-    bot.WaitForScreen("StartScreen", 2000);
     runtime.Quit();
     return 0;
 }

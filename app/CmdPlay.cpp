@@ -28,7 +28,7 @@ int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
 
     std::string why;
     {
-        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+        engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
         engine::Runtime runtime(GameRuntimeOptions(ctx, true));
         if (engine::WindowSystem* window = engine::WindowSystem::Open(runtime, {}, why)) {
             window->GetRenderer().m_overlayVisible = args.Has("--overlay");

@@ -45,10 +45,11 @@ std::string FindNonFinite(const engine::Runtime& rt) {
 }
 
 // "" when the panel ran clean, else what went wrong first.
-std::string CheckPanel(const std::vector<content::ShowcasePanel>& panels, int index, int frames) {
+std::string CheckPanel(const std::vector<content::ShowcasePanel>& panels, int index, int frames,
+                       const std::filesystem::path& contentDir) {
     engine::LogCapture log;
     engine::RuntimeOptions options;  // headless, fixed step, nothing saved
-    options.contentDir = content::ContentDir();
+    options.contentDir = contentDir;
     engine::Runtime rt(options);
     content::InstallPreferenceStore(rt);
     content::RegisterAll(rt);
@@ -66,12 +67,13 @@ std::string CheckPanel(const std::vector<content::ShowcasePanel>& panels, int in
 }
 }  // namespace
 
-int CheckShowcasePanels(const std::vector<content::ShowcasePanel>& panels, int frames, std::ostream& out, std::ostream& err) {
+int CheckShowcasePanels(const std::vector<content::ShowcasePanel>& panels, int frames, std::ostream& out, std::ostream& err,
+                        const std::filesystem::path& contentDir) {
     int failed = 0;
     for (size_t i = 0; i < panels.size(); ++i) {
         std::string why;
         try {
-            why = CheckPanel(panels, static_cast<int>(i), frames);
+            why = CheckPanel(panels, static_cast<int>(i), frames, contentDir);
         } catch (const std::exception& e) {
             why = std::string("threw: ") + e.what();
         }
@@ -104,10 +106,10 @@ int CmdShowcase(const std::vector<std::string>& argv, CommandContext& ctx) {
     }
     if (check) {
         const int frames = args.IntOr("--frames", 300, 1, 100000);
-        return CheckShowcasePanels(panels, frames, ctx.out, ctx.err) == 0 ? 0 : 1;
+        return CheckShowcasePanels(panels, frames, ctx.out, ctx.err, ctx.contentDir) == 0 ? 0 : 1;
     }
 
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     engine::Runtime runtime(GameRuntimeOptions(ctx, true));
     std::string why;
     engine::WindowSystem* window = engine::WindowSystem::Open(runtime, {.title = "Emberblade showcase"}, why);

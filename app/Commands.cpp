@@ -14,6 +14,7 @@ const std::map<std::string, Command>& Commands() {
         {"save", CmdSave},
         {"prefs", CmdPrefs},
         {"showcase", CmdShowcase},
+        {"tune", CmdTune},
     };
     return commands;
 }

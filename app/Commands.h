@@ -12,6 +12,8 @@ struct CommandContext {
     std::ostream& out;
     std::ostream& err;
     std::filesystem::path dataDir;
+    std::filesystem::path contentDir;  // the game's data files (levels, configs, animations)
+    bool verbose = false;  // --verbose: the log's information lines reach the console too
 };
 
 using Command = std::function<int(const std::vector<std::string>& args, CommandContext& ctx)>;
@@ -29,5 +31,6 @@ int CmdShot(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdSave(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdPrefs(const std::vector<std::string>& args, CommandContext& ctx);
 int CmdShowcase(const std::vector<std::string>& args, CommandContext& ctx);
+int CmdTune(const std::vector<std::string>& args, CommandContext& ctx);
 
 }  // namespace app

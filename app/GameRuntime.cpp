@@ -1,6 +1,6 @@
 #include "app/GameRuntime.h"
 
-#include "content/Content.h"
+#include "engine/core/Log.h"
 
 namespace app {
 
@@ -9,7 +9,8 @@ engine::RuntimeOptions GameRuntimeOptions(const CommandContext& ctx, bool window
     options.fixedStep = !windowed;
     options.headless = !windowed;
     options.dataDir = ctx.dataDir;
-    options.contentDir = content::ContentDir();
+    options.contentDir = ctx.contentDir;
+    engine::Log::Info("content from " + ctx.contentDir.string());
     return options;
 }
 

@@ -1,15 +1,19 @@
 // The opponents' and utilities' hot paths, each beside its peer in the same run:
-// - one frame of a flock (every agent's per-frame hook) for 100 and 1,000 agents that have settled
-//   behind a moving leader, with the neighbour grid and with the walk over every agent;
-// - a wood-chip burst (the game's template) taken from a pool and returned, against Instantiate and
-//   Destroy;
+// - one frame of a flock (every agent's per-frame hook) for 100 and 1,000 agents, with the neighbour
+//   grid and with the walk over every agent: a flock that has settled behind a circling leader
+//   (shape 0) and a crowd spread over a wide field, 10·√N units square (shape 1);
+// - a wood-chip burst (one object) and the info popup (a UI hierarchy), the game's own templates,
+//   taken from a pool and returned, against Instantiate and Destroy;
 // - loading a 10,000-sample ghost recording from a packaged resource.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "content/knife/KnifeContent.h"
+#include "content/ui/UiTemplates.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"
@@ -29,7 +33,7 @@ struct Flock {
     std::vector<FlockAgent*> agents;
     engine::Rigidbody* leader = nullptr;
 
-    explicit Flock(int count) {
+    Flock(int count, bool settled) {
         engine::Random::InitState(11);
         FlockManager* manager = FlockManager::Instance();
         engine::SceneObject* lead = rt.CreateObject("Leader");
@@ -37,10 +41,14 @@ struct Flock {
         leader->SetIsKinematic(true);
         manager->RegisterLeader(leader);
         const float spread = 2.f * std::sqrt(static_cast<float>(count));
+        const float field = 10.f * std::sqrt(static_cast<float>(count));
         for (int i = 0; i < count; ++i) {
             engine::SceneObject* o = rt.CreateObject("Agent");
             const float a = engine::Random::Range(0.f, 6.2831853f), r = spread * std::sqrt(engine::Random::Value());
-            o->GetTransform().SetPosition({r * std::cos(a), 0.f, r * std::sin(a)});
+            if (settled)
+                o->GetTransform().SetPosition({r * std::cos(a), 0.f, r * std::sin(a)});
+            else
+                o->GetTransform().SetPosition({engine::Random::Range(-field, field) * 0.5f, 0.f, engine::Random::Range(-field, field) * 0.5f});
             auto* body = o->AddComponent<engine::Rigidbody>();
             body->SetUseGravity(false);
             body->SetConstraints(engine::RigidbodyConstraints::FREEZE_ROTATION | engine::RigidbodyConstraints::FREEZE_POSITION_Y);
@@ -48,7 +56,7 @@ struct Flock {
             manager->RegisterFlockAgent(agent);
             agents.push_back(agent);
         }
-        for (int frame = 0; frame < 300; ++frame) {
+        for (int frame = 0; frame < (settled ? 300 : 1); ++frame) {
             const float t = static_cast<float>(frame) / 60.f;
             lead->GetTransform().SetPosition({10.f * std::cos(t * 0.5f), 0.f, 10.f * std::sin(t * 0.5f)});
             leader->SetVelocity({-5.f * std::sin(t * 0.5f), 0.f, 5.f * std::cos(t * 0.5f)});
@@ -58,55 +66,55 @@ struct Flock {
 };
 
 // A frame without physics time: the agents' per-frame hooks, each with its repulsion sum.
-void BM_FlockFrameGrid(benchmark::State& state) {
-    Flock flock(static_cast<int>(state.range(0)));
+void FlockFrame(benchmark::State& state, bool grid) {
+    Flock flock(static_cast<int>(state.range(0)), state.range(1) == 0);
+    FlockManager::Instance()->m_useNeighbourGrid = grid;
     for (auto _ : state) flock.rt.StepFor(0.f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FlockFrameGrid)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+void BM_FlockFrameGrid(benchmark::State& state) { FlockFrame(state, true); }
+void BM_FlockFrameAllAgents(benchmark::State& state) { FlockFrame(state, false); }
+BENCHMARK(BM_FlockFrameGrid)->ArgsProduct({{100, 1000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlockFrameAllAgents)->ArgsProduct({{100, 1000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
-// The same sums, each agent walking the whole flock (the reference the grid replaces).
-void BM_FlockFrameAllAgents(benchmark::State& state) {
-    Flock flock(static_cast<int>(state.range(0)));
-    FlockManager* manager = FlockManager::Instance();
-    for (auto _ : state)
-        for (FlockAgent* a : flock.agents) benchmark::DoNotOptimize(manager->CumulativeRepulsiveForceAllAgents(*a));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_FlockFrameAllAgents)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-
-struct Chips {
-    engine::Runtime rt;
+struct Spawn {
+    engine::Runtime rt{engine::RuntimeOptions{.contentDir = content::ContentDir()}};
+    std::string path;
     engine::SceneObject* model = nullptr;
     engine::SceneObject* idle = nullptr;
-    Chips() {
+    explicit Spawn(std::string templatePath) : path(std::move(templatePath)) {
         content::RegisterKnifeContent(rt);
-        model = rt.Instantiate(content::WOOD_CHIPS_TEMPLATE);
+        content::RegisterUiTemplates(rt);
+        model = rt.Instantiate(path);
         model->SetActive(false);
         idle = rt.CreateObject("Idle");
     }
 };
 
+const char* const TEMPLATES[] = {content::WOOD_CHIPS_TEMPLATE, content::POPUP_INFO};
+
 void BM_SpawnPooled(benchmark::State& state) {
-    Chips chips;
-    OVGameplay::Pool pool(true, chips.model->Components().front().get(), 4, &chips.idle->GetTransform());
+    Spawn spawn(TEMPLATES[state.range(0)]);
+    OVGameplay::Pool pool(true, spawn.model->Components().front().get(), 4, &spawn.idle->GetTransform());
     for (auto _ : state) {
         engine::Component* c = pool.GetElement<engine::Component>();
         benchmark::DoNotOptimize(c);
         pool.ReturnElement(c);
     }
+    state.SetLabel(spawn.path);
 }
-BENCHMARK(BM_SpawnPooled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpawnPooled)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_SpawnInstantiate(benchmark::State& state) {
-    Chips chips;
+    Spawn spawn(TEMPLATES[state.range(0)]);
     for (auto _ : state) {
-        engine::SceneObject* o = chips.rt.Instantiate(content::WOOD_CHIPS_TEMPLATE);
+        engine::SceneObject* o = spawn.rt.Instantiate(spawn.path);
         benchmark::DoNotOptimize(o);
-        chips.rt.DestroyImmediate(o);
+        spawn.rt.DestroyImmediate(o);
     }
+    state.SetLabel(spawn.path);
 }
-BENCHMARK(BM_SpawnInstantiate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpawnInstantiate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadGhost10000Samples(benchmark::State& state) {
     engine::Runtime rt;

@@ -1,7 +1,5 @@
 #include "content/Content.h"
 
-#include <cstdlib>
-
 #include "content/GameScene.h"
 #include "content/knife/KnifeContent.h"
 #include "content/levels/LevelScenes.h"
@@ -15,11 +13,7 @@
 
 namespace content {
 
-std::filesystem::path ContentDir() {
-    // An installed game points this at its data; a build tree uses the source folder.
-    if (const char* dir = std::getenv("EMBERBLADE_CONTENT_DIR"); dir && *dir) return dir;
-    return EMBERBLADE_CONTENT_DIR;
-}
+std::filesystem::path ContentDir() { return EMBERBLADE_CONTENT_DIR; }
 
 void RegisterAll(engine::Runtime& runtime) {
     runtime.RegisterScene(GAME_SCENE, BuildGameScene);

@@ -6,7 +6,8 @@ namespace content {
 
 inline constexpr const char* GAME_SCENE = "Game";
 
-// The folder of the game's data files (levels, configs, animation clips).
+// The source tree's folder of the game's data files (levels, configs, animation clips): what tests,
+// benchmarks and a binary run from its build tree read. An installed game finds its own (app/Cli.h).
 std::filesystem::path ContentDir();
 void RegisterAll(engine::Runtime& runtime);
 // The preference store in the runtime's data folder (in memory when it has none), once.

@@ -25,6 +25,7 @@
 #include "game/knife/CutHalfMotion.h"
 #include "game/knife/KnifeEffects.h"
 #include "game/knife/KnifeSounds.h"
+#include "game/knife/KnifeStabPose.h"
 #include "game/knife/KnifeVisual.h"
 #include "game/knife/Sliceable.h"
 #include "game/knife/TorchFire.h"
@@ -147,9 +148,26 @@ void BuildTorchFire(engine::Runtime& rt, Transform* torchTransform, BlowTorchCon
 const std::vector<glm::vec2> BLADE_TOP = {{0.f, 0.f}, {0.62f, 0.f}, {0.50f, 0.06f}, {0.f, 0.075f}};
 const std::vector<glm::vec2> BLADE_BOTTOM = {{0.f, -0.085f}, {0.42f, -0.07f}, {0.62f, 0.f}, {0.f, 0.f}};
 
+// The share of its bounding box that a polygon's area takes.
+float OutlineFill(const std::vector<glm::vec2>& outline) {
+    glm::vec2 lo = outline.front(), hi = outline.front();
+    float twiceArea = 0.f;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        twiceArea += a.x * b.y - b.x * a.y;
+        lo = glm::min(lo, a);
+        hi = glm::max(hi, a);
+    }
+    const glm::vec2 span = hi - lo;
+    return std::abs(twiceArea) * 0.5f / std::max(span.x * span.y, 1e-9f);
+}
+
 SceneObject* BladePiece(engine::Runtime& rt, const char* name, Transform* parent, const std::vector<glm::vec2>& outline,
                         const std::shared_ptr<Material>& steel) {
-    auto mesh = FlatPiece(outline, 0.014f, {0.f, 0.f}, {0.5f, 0.5f}, {0.75f, 0.75f});
+    // The faces' UV island takes one eighth of the texture, so a thoroughly heated piece measures a
+    // fill of 1 (the knife counts a painted eighth of a counter's texels as full). Both faces share it.
+    const float extent = std::sqrt(BLADE_ISLAND_SHARE / OutlineFill(outline));
+    auto mesh = FlatPiece(outline, 0.014f, {0.f, 0.f}, {extent, extent}, {0.75f, 0.75f});
     SceneObject* o = Solid(rt, name, parent, mesh, steel);
     auto* paint = o->AddComponent<engine::PaintableTexture>();
     paint->m_width = paint->m_height = BLADE_TEXTURE_SIZE;
@@ -271,6 +289,7 @@ SceneObject* BuildStabTarget(engine::Runtime& rt, Transform& root, const LevelOb
     Solid(rt, "Stump", &o->GetTransform(), engine::shapes::Cylinder(r, h, 28), bark);
     Solid(rt, "Top", &o->GetTransform(), engine::shapes::Cylinder(r * 0.94f, 0.02f, 28), ring, {0.f, h * 0.5f, 0.f});
     Solid(rt, "Bullseye", &o->GetTransform(), engine::shapes::Cylinder(r * 0.35f, 0.025f, 24), red, {0.f, h * 0.5f + 0.005f, 0.f});
+    rt.CreateObject("StabPoint", &o->GetTransform())->GetTransform().SetLocalPosition({0.f, h * 0.5f + 0.0125f, 0.f});
     return o;
 }
 
@@ -357,7 +376,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     slicePoint->GetTransform().SetLocalPosition({0.f, -0.03f, 0.62f});
     slicePoint->AddComponent<MeshSlicePoint>();
     SceneObject* chips = rt.CreateObject("WoodChipSpawn", p);
-    chips->GetTransform().SetLocalPosition({0.f, -0.05f, 0.6f});
+    chips->GetTransform().SetLocalPosition({0.f, -0.05f, 0.31f});  // mid-blade: the top face when it is stuck
     SceneObject* camTarget = rt.CreateObject("CamTarget", &model->GetTransform());
     camTarget->GetTransform().SetLocalPosition({0.f, 0.f, 0.2f});
 
@@ -381,6 +400,10 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     knife->m_heightOffset = KNIFE_HEIGHT_OFFSET;
     knife->m_animator = ui;
     knife->m_knifePieces = {&top->GetTransform(), &bottom->GetTransform()};
+    auto* stuck = knifeObject->AddComponent<KnifeStabPose>();
+    stuck->m_animator = ui;
+    stuck->m_pivot = p;
+    stuck->m_stuckLocalPosition = {0.f, 0.1f, 0.f};  // the stuck animation's first key
 
     // The torch hangs in front of the blade, its flame pointing at it along +z.
     const glm::vec3 bladeCentre = KNIFE_HEATING_POSITION + KNIFE_MODEL_HEATING_OFFSET + glm::vec3(-0.3f, 0.f, 0.f);

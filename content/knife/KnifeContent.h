@@ -14,6 +14,8 @@ inline constexpr const char* WOOD_CHIPS_TEMPLATE = "Prefabs/VFX/WoodChips";
 // (red without green) loses the level.
 inline constexpr int BLADE_TEXTURE_SIZE = 256;
 inline constexpr float BLADE_COUNTER_THRESHOLD = 0.5f;
+inline constexpr float KNIFE_REACH = 0.62f;  // how far the blade's tip leads the knife model
+inline constexpr float BLADE_ISLAND_SHARE = 1.f / 8.f;  // of the paint texture, per blade piece
 
 // Where the knife is heated (the knife controller's own position) and where its model hangs then.
 inline constexpr glm::vec3 KNIFE_HEATING_POSITION{0.f, 0.f, 1.5f};

@@ -134,7 +134,10 @@ void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level) {
         auto* game = rootObject->AddComponent<GameRoot>();
         game->m_start = &start->Owner();
         game->m_end = end;
-        if (engine::Transform* stab = rt.Find("StabTarget")) game->m_stabObject = &stab->Owner();
+        // The knife strikes the target's stab point (its top face) when it has one.
+        engine::Transform* stab = rt.Find("StabTarget/StabPoint");
+        if (!stab) stab = rt.Find("StabTarget");
+        if (stab) game->m_stabObject = &stab->Owner();
     }
 }
 

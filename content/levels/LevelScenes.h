@@ -92,7 +92,7 @@ void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level);
 bool RegisterLevelScene(engine::Runtime& runtime, const std::string& text, const std::string& source);
 // Registers every *.json in the folder, in name order; returns the scene names registered.
 std::vector<std::string> RegisterLevelScenes(engine::Runtime& runtime, const std::filesystem::path& folder);
-// The runtime's content folder (else ContentDir()) / levels.
+// The runtime's content folder / levels; none (with an error in the log) when it has no content folder.
 std::vector<std::string> RegisterLevelScenes(engine::Runtime& runtime);
 
 }  // namespace content

@@ -10,8 +10,10 @@
 #include "game/flow/GameScreenManager.h"
 #include "game/flow/GameScreens.h"
 #include "game/flow/GameStateManager.h"
+#include "game/flow/ScreenReveal.h"
 #include "game/flow/ScreenWidgets.h"
 #include "game/knife/HeatMeter.h"
+#include "game/knife/EndOfLevelReport.h"
 #include "game/knife/KnifeReport.h"
 
 namespace content {
@@ -31,9 +33,18 @@ S* ScreenRoot(Runtime& rt, const char* name, SceneObject*& root) {
     return root->AddComponent<S>();
 }
 
-void LevelBadge(Runtime& rt, SceneObject* root, const char* format, float y) {
-    Image* badge = kit::MakeImage(rt, root, "LevelBadge", {560.f, 150.f}, {0.f, y}, {0.08f, 0.06f, 0.12f, 0.55f},
+// Keeps an object's size and moves its anchor to a screen edge or corner; `centre` is where its
+// centre sits from that anchor. On a screen taller or wider than the reference it follows the edge.
+void AnchorTo(SceneObject& o, glm::vec2 anchor, glm::vec2 centre) {
+    auto* rect = o.GetComponent<RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetAnchoredPosition(centre);
+}
+
+void LevelBadge(Runtime& rt, SceneObject* root, const char* format, float fromTop) {
+    Image* badge = kit::MakeImage(rt, root, "LevelBadge", {560.f, 150.f}, {}, {0.08f, 0.06f, 0.12f, 0.55f},
                                   kit::PillSprite());
+    AnchorTo(badge->Owner(), {0.5f, 1.f}, {0.f, -fromTop});
     badge->m_raycastTarget = false;
     Text* text = kit::MakeText(rt, &badge->Owner(), "LevelText", "LEVEL 1", 84.f, {1, 1, 1, 1}, {520.f, 120.f});
     text->m_bold = true;
@@ -45,7 +56,7 @@ void LevelBadge(Runtime& rt, SceneObject* root, const char* format, float y) {
 SceneObject* BuildStartScreen(Runtime& rt) {
     SceneObject* root;
     auto* screen = ScreenRoot<StartScreen>(rt, "StartScreen", root);
-    LevelBadge(rt, root, "LEVEL {}", 700.f);
+    LevelBadge(rt, root, "LEVEL {}", 260.f);
     Image* card = kit::MakeImage(rt, root, "HowTo", {900.f, 420.f}, {0.f, -330.f}, {1.f, 0.965f, 0.914f, 0.94f},
                                  kit::RoundedSprite());
     card->m_raycastTarget = false;
@@ -54,10 +65,11 @@ SceneObject* BuildStartScreen(Runtime& rt) {
     kit::MakeText(rt, &card->Owner(), "HowToText",
                   "Hold your finger on the screen to heat the blade.\nDrag to spread the flame - too long in one spot burns it!\nThen let the knife slice its way to the target.",
                   42.f, kit::INK, {820.f, 250.f}, {0.f, -40.f});
-    kit::MakeButton(rt, root, "PLAY", kit::ACCENT, {0.f, -700.f}, {640.f, 180.f})
-        ->OnClick()
-        .AddListener(screen, &StartScreen::StartGame);
-    Button* settings = kit::MakeButton(rt, root, "\u2699", kit::MUTED, {420.f, 830.f}, {150.f, 150.f});
+    Button* play = kit::MakeButton(rt, root, "PLAY", kit::ACCENT, {}, {640.f, 180.f});
+    play->OnClick().AddListener(screen, &StartScreen::StartGame);
+    AnchorTo(play->Owner(), {0.5f, 0.f}, {0.f, 260.f});
+    Button* settings = kit::MakeButton(rt, root, "\u2699", kit::MUTED, {}, {150.f, 150.f});
+    AnchorTo(settings->Owner(), {1.f, 1.f}, {-120.f, -130.f});
     auto* settingsButton = settings->Owner().AddComponent<OVUserInterface::SettingsButton>();
     settings->OnClick().AddListener(settingsButton, &OVUserInterface::SettingsButton::OnPress);
     return root;
@@ -66,7 +78,7 @@ SceneObject* BuildStartScreen(Runtime& rt) {
 SceneObject* BuildGameScreen(Runtime& rt) {
     SceneObject* root;
     auto* screen = ScreenRoot<GameScreen>(rt, "GameScreen", root);
-    LevelBadge(rt, root, "LEVEL {}", 820.f);
+    LevelBadge(rt, root, "LEVEL {}", 140.f);
     SceneObject* heatingControls = &kit::MakeRect(rt, root, "HeatingControls", {0.5f, 0.5f}, {1080.f, 1920.f})->Owner();
     heatingControls->AddComponent<CanvasGroup>();
     heatingControls->AddComponent<ShownInState>();
@@ -107,7 +119,7 @@ SceneObject* BuildGameScreen(Runtime& rt) {
 
 template <class S>
 SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, const char* sub, const char* button,
-                            glm::vec4 color) {
+                            glm::vec4 color, bool complete) {
     SceneObject* root;
     auto* screen = ScreenRoot<S>(rt, name, root);
     Image* dim = kit::MakeImage(rt, root, "Dim", {1080.f, 1920.f}, {0.f, 0.f}, {0.f, 0.f, 0.f, 0.25f});
@@ -121,8 +133,17 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     auto* number = panel->Owner().AddComponent<LevelNumberLabel>();
     number->m_text = label;
     number->m_format = "LEVEL {}";
-    kit::MakeText(rt, &panel->Owner(), "Sub", sub, 44.f, kit::INK, {840.f, 120.f}, {0.f, -150.f});
+    Text* message = kit::MakeText(rt, &panel->Owner(), "Sub", sub, 44.f, kit::INK, {840.f, 120.f}, {0.f, -150.f});
+    Text* stats = kit::MakeText(rt, &panel->Owner(), "Stats", "", 40.f, color, {840.f, 60.f}, {0.f, -250.f});
+    stats->m_bold = true;
     kit::MakeButton(rt, root, button, color, {0.f, -450.f}, {640.f, 180.f})->OnClick().AddListener(screen, &S::ResetGame);
+    auto* report = root->AddComponent<EndOfLevelReport>();
+    report->m_message = message;
+    report->m_stats = stats;
+    report->m_complete = complete;
+    // The level-complete shot holds on the knife standing in the target; game over has already
+    // watched the knife stop for a second and a half.
+    root->AddComponent<ScreenReveal>()->m_delay = complete ? 1.1f : 0.2f;
     return root;
 }
 
@@ -141,11 +162,11 @@ void RegisterGameScreenTemplates(Runtime& rt) {
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::GAME_SCREEN), BuildGameScreen);
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::LEVEL_COMPLETE), [](Runtime& r) {
         return BuildEndScreen<LevelCompleteScreen>(r, "LevelCompleteScreen", "LEVEL COMPLETE!", "A clean strike. On to the next one!",
-                                                   "NEXT", kit::POSITIVE);
+                                                   "NEXT", kit::POSITIVE, true);
     });
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::GAME_OVER), [](Runtime& r) {
         return BuildEndScreen<GameOverScreen>(r, "GameOverScreen", "OUT OF STEAM", "Heat more of the blade - but don't burn it.",
-                                              "TRY AGAIN", kit::ACCENT);
+                                              "TRY AGAIN", kit::ACCENT, false);
     });
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::LEVEL_SELECT), BuildLevelSelectScreen);
 }

@@ -90,7 +90,9 @@ Canvas* MakeCanvas(Runtime& rt, const std::string& name, int sortOrder) {
     canvas->m_sortOrder = sortOrder;
     auto* scaler = o->AddComponent<CanvasScaler>();
     scaler->m_referenceResolution = REFERENCE_RESOLUTION;
-    scaler->m_matchWidthOrHeight = 0.5f;
+    // The whole reference layout stays on screen in any shape, portrait or landscape; the canvas
+    // grows along the longer side and edge-anchored controls follow the edges.
+    scaler->m_screenMatchMode = ScreenMatchMode::Expand;
     return canvas;
 }
 

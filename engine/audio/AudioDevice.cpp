@@ -1,6 +1,10 @@
 #include "engine/audio/AudioDevice.h"
 
+#include <cstdio>
+
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -17,6 +21,31 @@ void HeadlessAudioDevice::Advance(float seconds) {
 
 namespace {
 
+// The sound libraries under SDL print their own complaints to stderr when there is no sound card
+// (several lines from ALSA, one about XDG_RUNTIME_DIR). The failure reaches us through SDL_GetError
+// anyway and goes to the log once; their lines are held off stderr while the device opens.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+        if (devNull >= 0) close(devNull);
+    }
+    ~QuietStderr() {
+        if (m_saved < 0) return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
 class SdlAudioDevice : public AudioDevice {
 public:
     explicit SdlAudioDevice(AudioMixEngine& engine) : m_engine(engine) {}
@@ -29,6 +58,7 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     bool Open(std::string& error) {
+        QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return false;

@@ -59,6 +59,7 @@ public:
 private:
     friend class SceneObject;
     friend class Runtime;
+    friend class RoutineScheduler;
     using Cloner = Component* (*)(const Component&);
 
     SceneObject* m_owner = nullptr;

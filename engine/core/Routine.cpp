@@ -1,11 +1,11 @@
 #include "engine/core/Routine.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/RoutineEntry.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
-const TimeState& ClockOf(const Routine::promise_type& p) { return p.entry->runtime->GetTime(); }
+const TimeState& ClockOf(const Routine::promise_type& p) { return *p.entry->clock; }
 }  // namespace
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {

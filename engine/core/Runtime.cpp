@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/core/RoutineEntry.h"
 
 namespace engine {
 namespace {
@@ -29,7 +26,8 @@ void Collect(SceneObject& root, std::vector<SceneObject*>& out) {
 
 Runtime* Runtime::Current() { return s_current; }
 
-Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)) {
+Runtime::Runtime(RuntimeOptions options)
+    : m_options(std::move(options)), m_resources(m_options.contentDir), m_routines(m_time) {
     m_previousCurrent = s_current;
     s_current = this;
     m_persistent = std::make_unique<Scene>("SurviveSceneLoads", 0, true);
@@ -58,13 +56,7 @@ Runtime::~Runtime() {
     // By index: OnDestroy hooks may still create objects, which grows the list.
     for (size_t i = 0; i < m_objects.size(); ++i)
         if (SceneObject* o = m_objects[i].get(); o && !o->m_destroyed) DestroyNow(*o);
-    for (auto& e : m_routines)
-        if (!e->done && e->root) {
-            e->root.destroy();
-            e->done = true;
-        }
-    m_routines.clear();
-    m_routineIndex.clear();
+    m_routines.Clear();
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Shutdown(*this);
     FreeDead();
     m_objects.clear();
@@ -151,11 +143,11 @@ void Runtime::Frame(float unscaledDt) {
     RunFixedSteps();
     RunStarts();
     ForEachLive([](Component& c) { c.OnUpdate(); });
-    ResumeRoutines(false);
+    m_routines.Resume(false);
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Update(*this);
     ForEachLive([](Component& c) { c.OnLateUpdate(); });
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Render(*this);
-    ResumeRoutines(true);
+    m_routines.Resume(true);
     RunDestroys();
     RunUnloads();
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->FrameEnd(*this);
@@ -735,18 +727,20 @@ void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) 
 
 // ---------------------------------------------------------------- templates and resources
 
-void Runtime::RegisterTemplate(const std::string& path, TemplateBuilder builder) { m_templates[path] = std::move(builder); }
+void Runtime::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
+    m_resources.RegisterTemplate(path, std::move(builder));
+}
 
 SceneObject* Runtime::Instantiate(const std::string& path, Transform* parent) {
-    auto it = m_templates.find(path);
-    if (it == m_templates.end()) {
+    const TemplateBuilder* builder = m_resources.Template(path);
+    if (!builder) {
         Log::Error("no object template at resource path '" + path + "'");
         return nullptr;
     }
     BeginBatch();
     SceneObject* object = nullptr;
     try {
-        object = it->second(*this);
+        object = (*builder)(*this);
         if (object && parent) object->GetTransform().SetParent(parent, false);
     } catch (...) {
         EndBatch();
@@ -756,48 +750,13 @@ SceneObject* Runtime::Instantiate(const std::string& path, Transform* parent) {
     return object;
 }
 
-void Runtime::RegisterResource(const std::string& path, std::string bytes) { m_resources[path] = std::move(bytes); }
-
-bool Runtime::LoadResource(const std::string& path, std::string& bytes) const {
-    auto it = m_resources.find(path);
-    if (it != m_resources.end()) {
-        bytes = it->second;
-        return true;
-    }
-    if (m_options.contentDir.empty()) return false;
-    std::filesystem::path rel(path);
-    // Resource paths name files below the content folder, never outside it.
-    if (rel.is_absolute()) return false;
-    for (auto& part : rel)
-        if (part == "..") return false;
-    std::ifstream in(m_options.contentDir / rel, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    bytes = ss.str();
-    return true;
+void Runtime::RegisterResource(const std::string& path, std::string bytes) {
+    m_resources.RegisterResource(path, std::move(bytes));
 }
 
-std::vector<std::string> Runtime::ListResources(const std::string& folderIn) const {
-    std::string folder = folderIn;
-    while (!folder.empty() && folder.back() == '/') folder.pop_back();
-    std::vector<std::string> out;
-    const std::string prefix = folder.empty() ? "" : folder + "/";
-    for (auto& [path, bytes] : m_resources)
-        if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos) out.push_back(path);
-    std::filesystem::path rel(folder);
-    bool safe = !rel.is_absolute();
-    for (auto& part : rel)
-        if (part == "..") safe = false;
-    if (safe && !m_options.contentDir.empty()) {
-        std::error_code ec;
-        for (auto& entry : std::filesystem::directory_iterator(m_options.contentDir / rel, ec))
-            if (entry.is_regular_file()) out.push_back(prefix + entry.path().filename().string());
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
+bool Runtime::LoadResource(const std::string& path, std::string& bytes) const { return m_resources.Load(path, bytes); }
+
+std::vector<std::string> Runtime::ListResources(const std::string& folder) const { return m_resources.List(folder); }
 
 // ---------------------------------------------------------------- routines
 
@@ -807,95 +766,11 @@ RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine) {
         Log::Error("a routine cannot start on '" + owner.m_owner->Name() + "': the object is inactive", owner.m_owner);
         return {};
     }
-    auto entry = std::make_unique<RoutineEntry>();
-    entry->id = m_nextRoutineId++;
-    entry->runtime = this;
-    entry->owner = &owner;
-    entry->root = routine.Release();
-    entry->leaf = entry->root;
-    entry->root.promise().entry = entry.get();
-    RoutineEntry* e = entry.get();
-    m_routineIndex[e->id] = e;
-    ++owner.m_routineCount;
-    m_routines.push_back(std::move(entry));
-    RoutineHandle handle(e->id);
-
-    e->running = true;
-    e->leaf.resume();
-    e->running = false;
-    std::exception_ptr error = e->root.done() ? e->root.promise().error : nullptr;
-    if (e->root.done() || e->stopRequested) {
-        StopRoutine(handle);
-    }
-    if (error) std::rethrow_exception(error);
-    return handle;
+    return m_routines.Start(owner, std::move(routine));
 }
 
-void Runtime::StopRoutine(RoutineHandle handle) {
-    auto it = m_routineIndex.find(handle.Id());
-    if (it == m_routineIndex.end()) return;
-    RoutineEntry* e = it->second;
-    if (e->running) {
-        e->stopRequested = true;
-        return;
-    }
-    m_routineIndex.erase(it);
-    e->done = true;
-    if (e->root) e->root.destroy();
-    e->root = {};
-    e->leaf = {};
-    if (e->owner) --e->owner->m_routineCount;
-}
-
-void Runtime::StopRoutines(Component& owner) {
-    std::vector<uint64_t> ids;
-    for (auto& e : m_routines)
-        if (!e->done && e->owner == &owner) ids.push_back(e->id);
-    for (uint64_t id : ids) StopRoutine(RoutineHandle(id));
-}
-
-bool Runtime::IsRoutineRunning(RoutineHandle handle) const {
-    auto it = m_routineIndex.find(handle.Id());
-    return it != m_routineIndex.end() && !it->second->stopRequested;
-}
-
-void Runtime::ResumeRoutines(bool endOfFrame) {
-    const size_t n = m_routines.size();
-    const TimeState& t = m_time;
-    for (size_t i = 0; i < n; ++i) {
-        RoutineEntry* e = m_routines[i].get();
-        if (e->done || e->running) continue;
-        auto& p = e->leaf.promise();
-        bool ready = false;
-        switch (p.wait) {
-            case Routine::WaitKind::NextFrame: ready = !endOfFrame && t.frameCount >= p.notBeforeFrame; break;
-            case Routine::WaitKind::EndOfFrame: ready = endOfFrame && t.frameCount >= p.notBeforeFrame; break;
-            case Routine::WaitKind::Seconds:
-                ready = !endOfFrame && t.frameCount >= p.notBeforeFrame && t.time + 1e-7 >= p.until;
-                break;
-            case Routine::WaitKind::RealSeconds:
-                ready = !endOfFrame && t.frameCount >= p.notBeforeFrame && t.realtimeSinceStartup + 1e-7 >= p.until;
-                break;
-            case Routine::WaitKind::Until:
-                ready = !endOfFrame && t.frameCount >= p.notBeforeFrame && (!p.predicate || p.predicate());
-                break;
-            case Routine::WaitKind::None: ready = !endOfFrame; break;
-        }
-        if (!ready || e->done) continue;
-        p.wait = Routine::WaitKind::None;
-        e->running = true;
-        e->inEndOfFrame = endOfFrame;
-        e->leaf.resume();
-        e->inEndOfFrame = false;
-        e->running = false;
-        std::exception_ptr error = e->root.done() ? e->root.promise().error : nullptr;
-        if (e->root.done() || e->stopRequested) StopRoutine(RoutineHandle(e->id));
-        if (error) {
-            std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& r) { return r->done; });
-            std::rethrow_exception(error);
-        }
-    }
-    std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& r) { return r->done; });
-}
+void Runtime::StopRoutine(RoutineHandle handle) { m_routines.Stop(handle); }
+void Runtime::StopRoutines(Component& owner) { m_routines.StopAll(owner); }
+bool Runtime::IsRoutineRunning(RoutineHandle handle) const { return m_routines.IsRunning(handle); }
 
 }  // namespace engine

@@ -13,7 +13,9 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ResourceRegistry.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/System.h"
@@ -32,7 +34,7 @@ struct RuntimeOptions {
 class Runtime {
 public:
     using SceneBuilder = std::function<void(Runtime&, Scene&)>;
-    using TemplateBuilder = std::function<SceneObject*(Runtime&)>;
+    using TemplateBuilder = ResourceRegistry::TemplateBuilder;
 
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
@@ -105,7 +107,7 @@ public:
 
     // --- templates and raw resources
     void RegisterTemplate(const std::string& path, TemplateBuilder builder);
-    bool HasTemplate(const std::string& path) const { return m_templates.count(path) != 0; }
+    bool HasTemplate(const std::string& path) const { return m_resources.HasTemplate(path); }
     // Builds a fresh copy of the template; nullptr and an error in the log for an unknown path.
     SceneObject* Instantiate(const std::string& path, Transform* parent = nullptr);
     void RegisterResource(const std::string& path, std::string bytes);
@@ -139,7 +141,7 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopRoutines(Component& owner);
     bool IsRoutineRunning(RoutineHandle handle) const;
-    size_t RoutineCount() const { return m_routineIndex.size(); }
+    size_t RoutineCount() const { return m_routines.Count(); }
 
 private:
     friend class SceneObject;
@@ -153,7 +155,6 @@ private:
     void RunStarts();
     template <class F>
     void ForEachLive(F&& f);
-    void ResumeRoutines(bool endOfFrame);
     void RunDestroys();
     void RunUnloads();
     void DestroySceneObjects(Scene& scene);
@@ -223,15 +224,12 @@ private:
     };
     std::vector<PendingUnload> m_pendingUnloads;
 
-    std::unordered_map<std::string, TemplateBuilder> m_templates;
-    std::unordered_map<std::string, std::string> m_resources;
+    ResourceRegistry m_resources;
 
     std::vector<std::unique_ptr<RuntimeSystem>> m_systems;
     std::unordered_map<std::type_index, RuntimeSystem*> m_systemIndex;
 
-    std::vector<std::unique_ptr<RoutineEntry>> m_routines;
-    std::unordered_map<uint64_t, RoutineEntry*> m_routineIndex;
-    uint64_t m_nextRoutineId = 1;
+    RoutineScheduler m_routines;
     int m_nextInstanceId = 1;
     Runtime* m_previousCurrent = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
 namespace {
@@ -15,9 +17,21 @@ void InstallQuitSignalHandlers() {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);  // the terminal went away
 }
 
 bool QuitSignalPending() { return s_quitSignal != 0; }
 void ClearQuitSignal() { s_quitSignal = 0; }
+
+QuitSignalSystem& QuitSignalSystem::AddTo(Runtime& runtime) {
+    InstallQuitSignalHandlers();
+    return *runtime.AddSystem<QuitSignalSystem>();
+}
+
+void QuitSignalSystem::SampleInput(Runtime& runtime) {
+    if (!QuitSignalPending()) return;
+    ClearQuitSignal();
+    runtime.Quit();
+}
 
 }  // namespace engine

@@ -46,6 +46,9 @@ glm::vec2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }
 float CanvasScaler::ScaleFactorFor(glm::vec2 screen) const {
     if (m_uiScaleMode == ScaleMode::ConstantPixelSize) return m_scaleFactor;
     if (m_referenceResolution.x <= 0.f || m_referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
+    const float w = screen.x / m_referenceResolution.x, h = screen.y / m_referenceResolution.y;
+    if (m_screenMatchMode == ScreenMatchMode::Expand) return std::min(w, h);
+    if (m_screenMatchMode == ScreenMatchMode::Shrink) return std::max(w, h);
     // Blending in log space keeps a 2x wider and 2x shorter screen at scale 1 for a match of 0.5.
     float logW = std::log2(screen.x / m_referenceResolution.x);
     float logH = std::log2(screen.y / m_referenceResolution.y);

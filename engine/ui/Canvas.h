@@ -39,10 +39,16 @@ public:
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How ScaleWithScreenSize fits the reference resolution to a screen of another shape:
+// MatchWidthOrHeight blends the two ratios; Expand takes the smaller, so the whole reference
+// rectangle is always inside the canvas (the canvas grows along the longer side); Shrink takes the
+// larger, so the canvas never exceeds the reference along either side.
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 class CanvasScaler : public Component {
 public:
     ScaleMode m_uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    ScreenMatchMode m_screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     glm::vec2 m_referenceResolution{1080.f, 1920.f};
     float m_matchWidthOrHeight = 0.f;  // 0 match width, 1 match height, blended logarithmically
     float m_scaleFactor = 1.f;         // ConstantPixelSize only

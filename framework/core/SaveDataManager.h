@@ -100,7 +100,7 @@ public:
     // Stores null (what a null string is in the stored text); reads back through GetString as "".
     void SetNull(std::string_view key, std::string_view subKey);
 
-    // The twins the audio manager calls.
+    // Twins of the typed operations, with the same effect; the audio manager's switches use these.
     int32_t GetIntInternal(std::string_view key, std::string_view subKey, int32_t defaultValue) const { return GetInt(key, subKey, defaultValue); }
     bool GetBoolInternal(std::string_view key, std::string_view subKey, bool defaultValue) const { return GetBool(key, subKey, defaultValue); }
     float GetFloatInternal(std::string_view key, std::string_view subKey, float defaultValue) const { return GetFloat(key, subKey, defaultValue); }

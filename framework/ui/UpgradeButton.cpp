@@ -40,7 +40,7 @@ bool UpgradeButton::Ready() const {
     UpgradeManager* upgrades = UpgradeManager::Instance();
     if (upgrades && upgrades->IsRegistered(m_type)) return true;
     if (!m_warnedUnregistered) {
-        const_cast<UpgradeButton*>(this)->m_warnedUnregistered = true;
+        m_warnedUnregistered = true;
         engine::Log::Error("UpgradeButton: upgrade '" + m_type + "' is not registered", &Owner());
     }
     return false;

@@ -75,7 +75,7 @@ private:
     int64_t m_upgradeCost = 0;
     std::string m_look;  // the state last asked of the animator
     bool m_started = false;
-    bool m_warnedUnregistered = false;
+    mutable bool m_warnedUnregistered = false;  // the missing registration is logged once
 };
 
 }  // namespace OVGameplay

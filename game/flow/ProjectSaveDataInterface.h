@@ -1,6 +1,17 @@
 #pragma once
-// The knife game's save-data delegate: adds its two buckets after the framework's.
+// The knife game's save-data delegate: adds its buckets after the framework's.
+#include "framework/core/BucketBase.h"
 #include "framework/core/SaveDataInterface.h"
+
+// The player's records in the knife game: per level (the level index is the sub-key) the best share
+// of the track the knife travelled.
+class BucketKnifeRecords : public OVCore::SaveData::KeyListBucket {
+public:
+    static constexpr const char* BUCKET_KEY = "BUCKET_KNIFE_RECORDS";
+    static constexpr const char* KEY_BEST_TRACK_SHARE = "best_track_share";
+    std::string GetBucketKey() const override { return BUCKET_KEY; }
+    const std::vector<std::string>& Keys() const override;
+};
 
 class ProjectSaveDataInterface : public OVCore::Interface::SaveDataInterface {
 public:

@@ -1,6 +1,7 @@
 #include "game/flow/SceneController.h"
 
 #include "engine/core/Log.h"
+#include "framework/core/Orvane.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
 #include "game/flow/CameraManager.h"
@@ -66,16 +67,20 @@ void SceneController::SetLevelComplete() {
     GameplayEvents::SendLevelCompleteEvent();
     CleanScenario();
     OVGameplay::GameProgressManager::Instance()->CompleteStage(1, -1);
+    // A run that ends without quitting (killed, out of power) keeps every finished level.
+    Orvane::Save();
 }
 
 void SceneController::SetLevelFailed() {
     GameplayEvents::SendGameOverEvent();
     CleanScenario();
     OVGameplay::GameProgressManager::Instance()->FailStage(-1);
+    Orvane::Save();
 }
 
 void SceneController::FailedScenario() {
     OVGameplay::GameProgressManager::Instance()->FailStage(-1);
+    Orvane::Save();
     CleanScenario();
 }
 

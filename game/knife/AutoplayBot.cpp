@@ -13,6 +13,7 @@
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/GameScreens.h"
 #include "game/flow/GameStateManager.h"
+#include "game/flow/ScreenReveal.h"
 #include "game/knife/KnifeReport.h"
 
 namespace {
@@ -56,8 +57,16 @@ bool AutoplayBot::WaitForScreen(const std::string& screen, int64_t maxFrames) {
 }
 
 bool AutoplayBot::TapButton(const std::string& name) {
+    if (m_runtime.QuitRequested()) return false;
     OVUserInterface::Screen* screen = CurrentScreen();
     if (!screen) return false;
+    // A screen that is still fading in takes no taps yet: wait for it, as a player would.
+    for (int i = 0; i < 600; ++i) {
+        auto* reveal = screen->GetComponent<ScreenReveal>();
+        if (!reveal || reveal->Revealed()) break;
+        m_runtime.Step();
+        ++m_framesThisLevel;
+    }
     engine::SceneObject* button = FindChild(screen->Owner(), name);
     if (!button) return false;
     auto* rect = button->GetComponent<engine::ui::RectTransform>();
@@ -95,6 +104,7 @@ void AutoplayBot::Heat() {
 
     glm::vec2 finger(0.5f * w, 0.55f * h);
     auto step = [&] {
+        if (m_runtime.QuitRequested()) return;  // the run is over: no more frames
         m_runtime.Step();
         ++m_framesThisLevel;
     };
@@ -145,7 +155,7 @@ std::optional<LevelResult> AutoplayBot::PlayLevel(int64_t maxFrames) {
     if (!TapButton("GO! Button")) return std::nullopt;
     for (int64_t i = 0; i < maxFrames; ++i) {
         OVUserInterface::Screen* s = CurrentScreen();
-        if (IsScreen(s, "LevelCompleteScreen") || IsScreen(s, "GameOverScreen")) break;
+        if (IsScreen(s, "LevelCompleteScreen") || IsScreen(s, "GameOverScreen") || m_runtime.QuitRequested()) break;
         m_runtime.Step();
         ++m_framesThisLevel;
     }
@@ -159,7 +169,7 @@ std::optional<LevelResult> AutoplayBot::PlayLevel(int64_t maxFrames) {
     result.burnt = report.burnt;
     result.travel = report.travel;
     // Let the end screen settle, as a player would look at it before pressing on.
-    for (int i = 0; i < 30; ++i) m_runtime.Step();
+    m_runtime.RunFrames(30);
     m_framesThisLevel += 30;
     if (!TapButton(result.complete ? "NEXT Button" : "TRY AGAIN Button")) return std::nullopt;
     result.frames = m_framesThisLevel;

@@ -30,7 +30,8 @@ public:
 
     // Steps until the current screen is of type `screen` (a class name such as "StartScreen").
     bool WaitForScreen(const std::string& screen, int64_t maxFrames);
-    // Taps the centre of the named button on the current screen; false when it is not there.
+    // Taps the centre of the named button on the current screen, once the screen has faded in; false
+    // when the button is not there.
     bool TapButton(const std::string& buttonObjectName);
     // Holds a finger on the screen and plays the torch over the blade, as the skill allows.
     void Heat();

@@ -21,7 +21,7 @@ public:
         KnifeReport report = KnifeReport::Read(GetRuntime());
         const GameplayConfig* config = GameplayConfig::Instance();
         float full = config && config->MinFillThreshold > 0.f ? config->MinFillThreshold : 1.f;
-        float amount = std::clamp(report.fill / full, 0.f, 1.f);
+        float amount = std::clamp(report.effectiveFill / full, 0.f, 1.f);  // what decides the travel
         float burn = std::clamp(report.burnt / KnifeController::BURNT_TRIGGER_PERC, 0.f, 1.f);
         if (engine::ui::Image* fill = m_fill.Get()) {
             fill->m_fillAmount = amount;

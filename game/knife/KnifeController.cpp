@@ -260,8 +260,8 @@ engine::Routine KnifeController::MoveToStabObject() {
     SetAnimatorEnabled(true);
     model->SetPosition(targetPos);
     model->SetEulerAngles(glm::vec3(0.f));
+    KnifeFeelEvents::SendKnifeStabbed(targetPos);  // the stuck pose first: the chips fly from it
     SpawnWoodChipVFX();
-    KnifeFeelEvents::SendKnifeStabbed(targetPos);
     if (CameraManager* cameras = CameraManager::Instance()) cameras->ShakeLevelCompleteCamera();
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
 }

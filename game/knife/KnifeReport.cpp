@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
 #include "game/knife/KnifeController.h"
 
@@ -14,6 +15,10 @@ KnifeReport KnifeReport::Read(engine::Runtime& runtime) {
         float distance = gm ? gm->GetLevelDistance() : 0.f;
         // A burnt knife is thrown and never travels.
         r.travel = distance > 0.f && !knife->m_burnt ? std::clamp(knife->m_stopDistance / distance, 0.f, 1.f) : 0.f;
+        r.travelled = distance > 0.f ? std::clamp(knife->m_totalMovedDistZ / distance, 0.f, 1.f) : 0.f;
+        r.burntKnife = knife->m_burnt;
+        const GameplayConfig* config = GameplayConfig::Instance();
+        r.effectiveFill = r.fill - r.burnt * (config ? config->BurntPower : 1.f);
     }
     return r;
 }

@@ -1,11 +1,18 @@
 // `emberblade autoplay`: a bot plays levels headless and reports one line per level.
+#include <csignal>
+#include <filesystem>
+#include <cstring>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "support/Cli.h"
 #include "support/TempDir.h"
 
@@ -14,6 +21,15 @@ namespace {
 using Result = testsupport::CliResult;
 
 Result RunCli(const std::vector<std::string>& args) { return testsupport::RunCliInProcess(args); }
+
+TEST(AutoplayCommand, ReadsTheContentFolderItIsGiven) {
+    testsupport::TempDir dir;
+    const auto empty = dir.Path() / "empty-content";
+    std::filesystem::create_directories(empty);
+    engine::LogCapture log;
+    RunCli({"--data-dir", (dir.Path() / "data").string(), "--content-dir", empty.string(), "autoplay", "--levels", "1"});
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "level folder '" + (empty / "levels").string() + "' cannot be read"));
+}
 
 TEST(AutoplayCommand, PlaysThreeLevelsAndSavesTheProgress) {
     testsupport::TempDir dir;
@@ -34,6 +50,120 @@ TEST(AutoplayCommand, PlaysThreeLevelsAndSavesTheProgress) {
     Result saved = RunCli({"--data-dir", data, "save", "get", "progress_manager_level", "--type", "int"});
     ASSERT_EQ(saved.code, 0) << saved.err;
     EXPECT_EQ(std::stoi(saved.out), completed) << "every completed level advanced the saved progress";
+}
+
+// The binary with its standard output on a pipe, read line by line while it runs.
+class Running {
+public:
+    explicit Running(const std::vector<std::string>& args) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        std::vector<std::string> all = {EMBERBLADE_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, EMBERBLADE_BINARY, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        m_fd = fds[0];
+    }
+    ~Running() {
+        if (m_pid > 0 && !m_reaped) {
+            kill(m_pid, SIGKILL);
+            Wait();
+        }
+        if (m_fd >= 0) close(m_fd);
+    }
+    // The next whole line, or false at the end of the output.
+    bool ReadLine(std::string& line) {
+        for (;;) {
+            if (size_t nl = m_buffer.find('\n'); nl != std::string::npos) {
+                line = m_buffer.substr(0, nl);
+                m_buffer.erase(0, nl + 1);
+                return true;
+            }
+            char chunk[512];
+            ssize_t n = read(m_fd, chunk, sizeof chunk);
+            if (n <= 0) return false;
+            m_buffer.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    bool StillRunning() { return m_pid > 0 && waitpid(m_pid, &m_status, WNOHANG) == 0; }
+    void Signal(int signal) { kill(m_pid, signal); }
+    // The exit status as waitpid reports it.
+    int Wait() {
+        if (!m_reaped) waitpid(m_pid, &m_status, 0);
+        m_reaped = true;
+        return m_status;
+    }
+    bool Started() const { return m_pid > 0 && m_fd >= 0; }
+
+private:
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    int m_status = 0;
+    bool m_reaped = false;
+    std::string m_buffer;
+};
+
+int SavedLevel(const std::string& data) {
+    Result saved = RunCli({"--data-dir", data, "save", "get", "progress_manager_level", "--type", "int"});
+    EXPECT_EQ(saved.code, 0) << saved.err;
+    return std::stoi(saved.out);
+}
+
+// A run killed outright keeps every level it reported: the level loop saves as each level is left,
+// and each line is written the moment that level is done.
+TEST(AutoplayCommand, AKilledRunKeepsEveryFinishedLevel) {
+    testsupport::TempDir dir;
+    const std::string data = dir.Path().string();
+    Running run({"--data-dir", data, "autoplay", "--levels", "10", "--seed", "4"});
+    ASSERT_TRUE(run.Started());
+    int completed = 0;
+    std::string line;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(run.ReadLine(line)) << "level " << i + 1;
+        completed += line.find(" complete ") != std::string::npos;
+    }
+    EXPECT_TRUE(run.StillRunning()) << "the lines came before the run ended";
+    run.Signal(SIGKILL);
+    run.Wait();
+    ASSERT_GT(completed, 0);
+    EXPECT_EQ(SavedLevel(data), completed);
+}
+
+// A stop asked for by a signal ends the run after the frame it arrives in and saves it.
+TEST(AutoplayCommand, SignalsStopTheRunAndSave) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        testsupport::TempDir dir;
+        const std::string data = dir.Path().string();
+        Running run({"--data-dir", data, "autoplay", "--levels", "10", "--seed", "4"});
+        ASSERT_TRUE(run.Started());
+        std::string line;
+        ASSERT_TRUE(run.ReadLine(line));
+        int completed = line.find(" complete ") != std::string::npos;
+        run.Signal(signal);
+        int lines = 1;
+        while (run.ReadLine(line)) {
+            completed += line.find(" complete ") != std::string::npos;
+            ++lines;
+        }
+        int status = run.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_LT(lines, 10);
+        // What was reported is kept, and perhaps the level that was being left.
+        int saved = SavedLevel(data);
+        EXPECT_GE(saved, completed);
+        EXPECT_LE(saved, completed + 1);
+    }
 }
 
 TEST(AutoplayCommand, BadArgumentsAreUsageErrors) {

@@ -104,6 +104,9 @@ TEST_F(SaveCli, BadArgumentsAreUsageErrors) {
         {"shot", "--size", std::string(100000, 'x')},
         {"prefs", "import", std::string(100000, 'f')},
         {"--data-dir"},
+        {"--content-dir"},
+        {"--content-dir=", "save", "dump"},
+        {"--content-dir", "/no/such/content", "save", "dump"},
     };
     for (auto& args : cases) {
         SCOPED_TRACE(args.back().substr(0, 40));
@@ -129,7 +132,8 @@ TEST_F(SaveCli, DeleteAndDump) {
     Result dump = Run({"save", "dump"});
     ASSERT_EQ(dump.code, 0) << dump.err;
     auto all = nlohmann::json::parse(dump.out);
-    EXPECT_EQ(all.size(), 7u);
+    EXPECT_EQ(all.size(), 8u);
+    EXPECT_TRUE(all["BUCKET_KNIFE_RECORDS"].empty());
     EXPECT_EQ(all["BUCKET_GAMEPLAYSUBMODULE"], nlohmann::json::parse(R"({"simple_bank_money":"1520"})"));
     EXPECT_EQ(all["Audio"], nlohmann::json::parse(R"({"SFX_ENABLED":1})"));
     EXPECT_TRUE(all["BUCKET_DEVICE"].empty());

@@ -1,7 +1,8 @@
 // `emberblade shot` and `play` end to end: arguments, pictures with the HUD text, a clean quit.
-#include <gtest/gtest.h>
-
 #include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "engine/image/ImageIO.h"
 #include "support/Cli.h"
@@ -90,13 +91,32 @@ TEST(ShotCommand, RendersUnderXvfbThroughAHiddenWindow) {
     ExpectGameFrame(ReadPng(dir.Path() / "frame_0002.png"));
 }
 
+// Also: on a machine without a sound card (this one, under xvfb) the game starts silently; the
+// missing device is one information line, printed only with --verbose.
 TEST(PlayCommand, OpensAWindowUnderXvfbAndQuitsCleanlyOnSigterm) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
-    testsupport::TempDir dir;
-    std::string log = (dir.Path() / "log").string();
-    std::string cmd = std::string("xvfb-run -a sh -c '") + EMBERBLADE_BINARY + " --data-dir " + dir.Path().string() +
-                      " play & P=$!; sleep 2; kill -TERM $P; wait $P' >" + log + " 2>&1";
-    EXPECT_EQ(Shell(cmd), 0);
-    const std::string text = testsupport::ReadFile(log);
-    EXPECT_EQ(text.find("headless"), std::string::npos) << text;  // it really had a window
+    for (std::string global : {"", " --verbose"}) {
+        SCOPED_TRACE(global);
+        testsupport::TempDir dir;
+        std::string log = (dir.Path() / "log").string();
+        // The store is opened once the window is up (and the signal handlers are in), however long
+        // a loaded machine takes to get there.
+        const std::string db = (dir.Path() / "prefs.db").string();
+        std::string cmd = std::string("xvfb-run -a sh -c '") + EMBERBLADE_BINARY + global + " --data-dir " + dir.Path().string() +
+                          " play & P=$!; for i in $(seq 300); do [ -e " + db + " ] && break; sleep 0.1; done; sleep 1; " +
+                          "kill -TERM $P; wait $P' >" + log + " 2>&1";
+        EXPECT_EQ(Shell(cmd), 0);
+        const std::string text = testsupport::ReadFile(log);
+        EXPECT_EQ(text.find("headless autoplay"), std::string::npos) << text;  // it really had a window
+        EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+        EXPECT_EQ(text.find("XDG_RUNTIME_DIR"), std::string::npos) << text;
+        int audioLines = 0;
+        std::istringstream lines(text);
+        for (std::string l; std::getline(lines, l);) audioLines += l.find("Audio") != std::string::npos;
+        if (global.empty()) {
+            EXPECT_EQ(text, "");
+        } else {
+            EXPECT_LE(audioLines, 1) << text;
+        }
+    }
 }

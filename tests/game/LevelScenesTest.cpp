@@ -5,11 +5,13 @@
 
 #include "support/TempDir.h"
 #include "content/Content.h"
+#include "content/knife/KnifeContent.h"
 #include "content/levels/LevelScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
 #include "framework/gameplay/scenes/SceneRoot.h"
+#include "game/flow/GameManager.h"
 
 using content::LevelObjectData;
 using content::LevelDesc;
@@ -100,6 +102,7 @@ TEST_F(ShippedLevels, LevelsGrowInLengthObjectsAndToughness) {
 }
 
 TEST_F(ShippedLevels, StageLoadsStartLevelAndFinalEndToEnd) {
+    content::RegisterKnifeContent(rt);  // the real object kinds, the stab target's stab point among them
     int loaded = 0;
     handler->LoadStage(0, [&] { ++loaded; }, true);
     rt.Step();
@@ -121,6 +124,14 @@ TEST_F(ShippedLevels, StageLoadsStartLevelAndFinalEndToEnd) {
     // Children follow their root: the trigger lies beyond the start piece in world space.
     EXPECT_GT(trigger->GetTransform().Position().z, roots[1]->GetTransform().Position().z);
     EXPECT_EQ(trigger->GetScene()->Name(), handler->m_simple->levels[0].scene.GetName());
+    // The knife strikes the target's top face: the registered stab object is the stump's stab point.
+    GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    engine::SceneObject* stump = rt.Find("StabTarget");
+    ASSERT_NE(stump, nullptr);
+    const float height = stump->GetComponent<LevelObjectData>()->m_size.y;
+    EXPECT_NEAR(gm->StabObjectPos().y, stump->GetTransform().Position().y + height * 0.5f, 0.02f);
+    EXPECT_NEAR(gm->StabObjectPos().z, stump->GetTransform().Position().z, 1e-4f);
 }
 
 TEST_F(ShippedLevels, TheGameGoesOnForeverOnTheLastLevels) {

@@ -102,6 +102,7 @@ void FlockManager::Snapshot() {
 }
 
 glm::vec3 FlockManager::CumulativeRepulsiveForce(const FlockAgent& fromAgent) {
+    if (!m_useNeighbourGrid) return CumulativeRepulsiveForceAllAgents(fromAgent);
     if (m_snapshotFrame != engine::Time::FrameCount() || m_snapshotGeneration != m_generation ||
         m_snapshotCellSize != 10.f * std::abs(m_repulsiveRange))
         Snapshot();
@@ -120,10 +121,18 @@ glm::vec3 FlockManager::CumulativeRepulsiveForce(const FlockAgent& fromAgent) {
         for (int64_t dz = -1; dz <= 1; ++dz)
             if (auto it = m_grid.find(Cell{c.x + dx, c.z + dz}); it != m_grid.end())
                 m_candidates.insert(m_candidates.end(), it->second.begin(), it->second.end());
-    std::sort(m_candidates.begin(), m_candidates.end());
+    const size_t selfIndex = self == m_indexOf.end() ? m_positions.size() : self->second;
     glm::vec3 sum(0.f);
+    // A packed flock has most agents nearby: then a walk over the snapshot in order is cheaper than
+    // sorting the candidates into that order.
+    if (m_candidates.size() * 4 > m_positions.size()) {
+        for (size_t i = 0; i < m_positions.size(); ++i)
+            if (i != selfIndex) sum += RepulsionFrom(from, m_positions[i]);
+        return sum;
+    }
+    std::sort(m_candidates.begin(), m_candidates.end());
     for (size_t i : m_candidates)
-        if (self == m_indexOf.end() || i != self->second) sum += RepulsionFrom(from, m_positions[i]);
+        if (i != selfIndex) sum += RepulsionFrom(from, m_positions[i]);
     return sum;
 }
 

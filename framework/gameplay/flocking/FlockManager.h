@@ -33,6 +33,9 @@ public:
     float m_velocityMatchWeighting = 0.5f;
     float m_attractionWeighting = 46.8f;
     float m_maxVelocity = 10.f;
+    // Off: each agent's repulsion walks the whole flock. The sums are the same either way; the grid
+    // saves work when a flock spreads wider than the repulsion range.
+    bool m_useNeighbourGrid = true;
 
     float MaxVelocity() const { return m_maxVelocity; }
 

@@ -75,8 +75,9 @@ std::filesystem::path GhostManager::AuthoringFolder() {
 // ---------------------------------------------------------------- recording
 
 void GhostManager::StartRecording(const glm::vec3& pos, const glm::quat& rot) {
-    // A rate that is not positive would move the sample grid backwards and never stop writing.
-    if (!std::isfinite(m_frameRate) || m_frameRate <= 0.f) {
+    // A rate that is not positive would move the sample grid backwards and never stop writing; a
+    // huge one would write billions of samples in one step.
+    if (!std::isfinite(m_frameRate) || m_frameRate <= 0.f || m_frameRate > MAX_FRAME_RATE) {
         engine::Log::Error("GhostManager: cannot record at a frame rate of " + std::to_string(m_frameRate), &Owner());
         m_record = false;
         return;
@@ -100,7 +101,15 @@ void GhostManager::Record(const glm::vec3& pos, const glm::quat& targetRotation)
         const float f = static_cast<float>((m_nextFrameTime - m_lastRecordedPositionTime) / (now - m_lastRecordedPositionTime));
         WriteFrame(glm::mix(m_lastRecordedPosition.position, pos, f), NormalisedLerp(m_lastRecordedPosition.rotation, targetRotation, f),
                    EncodeEvents());
-        m_nextFrameTime += m_frameDuration;
+        const double next = m_nextFrameTime + m_frameDuration;
+        // A rate so high that its step vanishes against the clock would never leave this loop.
+        if (!(next > m_nextFrameTime)) {
+            engine::Log::Error("GhostManager: a frame rate of " + std::to_string(m_frameRate) + " is too fine for the clock; recording stopped",
+                               &Owner());
+            m_record = false;
+            return;
+        }
+        m_nextFrameTime = next;
     }
     m_lastRecordedPosition = Frame{pos, targetRotation, 0};
     m_lastRecordedPositionTime = now;

@@ -37,6 +37,8 @@ public:
     static constexpr const char* RECORDING_FILE_NAME = "Track";
     // A float holds integers exactly up to 2^24, so bit 24 and above would blur the lower bits.
     static constexpr int MAX_EVENT = 23;
+    // Recording refuses rates outside 0 < rate ≤ this (samples per second).
+    static constexpr float MAX_FRAME_RATE = 1000.f;
 
     // Configuration.
     float m_frameRate = 30.f;

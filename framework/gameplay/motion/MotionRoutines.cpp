@@ -81,6 +81,19 @@ engine::Routine WaitForEndOfFrameRoutine(Callback callback) {
     callback();
 }
 
+// The value routines: each step hands the value at the eased progress to the callback; no end write.
+template <class T>
+engine::Routine ValueRoutine(T from, T to, float duration, EaseFunction function, std::function<void(T)> valueChangedCallback,
+                             Callback finishedCallback, bool clamp) {
+    return StepRule(
+        duration, std::move(function), clamp,
+        [cb = std::move(valueChangedCallback), from, to](float e) {
+            if (cb) cb(from * (1.f - e) + to * e);  // exactly `to` at 1
+            return true;
+        },
+        [] { return true; }, std::move(finishedCallback));
+}
+
 glm::vec4 WithAlpha(glm::vec4 colour, float alpha) {
     colour.a = alpha;
     return colour;
@@ -257,15 +270,9 @@ engine::Routine MotionRoutines::LerpFloat(float startValue, float endValue, floa
 }
 engine::Routine MotionRoutines::LerpFloatInternal(float startValue, float endValue, float duration, EaseFunction function,
                                                   FloatCallback valueChangedCallback, Callback finishedCallback, bool clamp) {
-    return StepRule(
-        duration, std::move(function), clamp,
-        [cb = std::move(valueChangedCallback), startValue, endValue](float e) {
-            if (cb) cb(startValue + (endValue - startValue) * e);
-            return true;
-        },
-        [] { return true; }, std::move(finishedCallback));
+    return ValueRoutine(startValue, endValue, duration, std::move(function), std::move(valueChangedCallback), std::move(finishedCallback),
+                        clamp);
 }
-
 engine::Routine MotionRoutines::LerpVector(glm::vec3 startValue, glm::vec3 endValue, float duration, VectorCallback valueChangedCallback,
                                            Type type, Callback finishedCallback, bool clamp) {
     return LerpVectorInternal(startValue, endValue, duration, OVEase::GetEase(type), std::move(valueChangedCallback),
@@ -278,15 +285,9 @@ engine::Routine MotionRoutines::LerpVector(glm::vec3 startValue, glm::vec3 endVa
 }
 engine::Routine MotionRoutines::LerpVectorInternal(glm::vec3 startValue, glm::vec3 endValue, float duration, EaseFunction function,
                                                    VectorCallback valueChangedCallback, Callback finishedCallback, bool clamp) {
-    return StepRule(
-        duration, std::move(function), clamp,
-        [cb = std::move(valueChangedCallback), startValue, endValue](float e) {
-            if (cb) cb(glm::mix(startValue, endValue, e));
-            return true;
-        },
-        [] { return true; }, std::move(finishedCallback));
+    return ValueRoutine(startValue, endValue, duration, std::move(function), std::move(valueChangedCallback), std::move(finishedCallback),
+                        clamp);
 }
-
 engine::Routine MotionRoutines::LerpColour(glm::vec4 startColour, glm::vec4 endColour, float duration, ColourCallback valueChangedCallback,
                                            Type type, Callback finishedCallback, bool clamp) {
     return LerpColourInternal(startColour, endColour, duration, OVEase::GetEase(type), std::move(valueChangedCallback),
@@ -299,15 +300,9 @@ engine::Routine MotionRoutines::LerpColour(glm::vec4 startColour, glm::vec4 endC
 }
 engine::Routine MotionRoutines::LerpColourInternal(glm::vec4 startColour, glm::vec4 endColour, float duration, EaseFunction function,
                                                    ColourCallback valueChangedCallback, Callback finishedCallback, bool clamp) {
-    return StepRule(
-        duration, std::move(function), clamp,
-        [cb = std::move(valueChangedCallback), startColour, endColour](float e) {
-            if (cb) cb(glm::mix(startColour, endColour, e));
-            return true;
-        },
-        [] { return true; }, std::move(finishedCallback));
+    return ValueRoutine(startColour, endColour, duration, std::move(function), std::move(valueChangedCallback), std::move(finishedCallback),
+                        clamp);
 }
-
 // --- colour targets: the value routine with a writer that ends when its target does
 
 namespace {

@@ -135,14 +135,15 @@ glm::vec3 Spline::GetPoint(float t) const {
     return m_isInWorldSpace ? GetTransform().TransformPoint(p) : p;
 }
 
-glm::vec3 Spline::GetVelocity(float t) const {
+glm::vec3 Spline::LocalDerivative(float t) const {
     int first = 0;
     float local = 0.f;
     Select(t, first, local);
     const auto i = static_cast<size_t>(first);
-    const glm::vec3 d = GetFirstDerivative(m_points[i], m_points[i + 1], m_points[i + 2], m_points[i + 3], local);
-    return m_isInWorldSpace ? glm::vec3(GetTransform().LocalToWorldMatrix() * glm::vec4(d, 0.f)) : d;
+    return GetFirstDerivative(m_points[i], m_points[i + 1], m_points[i + 2], m_points[i + 3], local);
 }
+
+glm::vec3 Spline::GetVelocity(float t) const { return m_isInWorldSpace ? GetWorldVelocity(t) : LocalDerivative(t); }
 
 glm::vec3 Spline::GetWorldPoint(float t) const {
     const glm::vec3 p = GetPointInternal(t, m_distributedEvaluation);
@@ -150,12 +151,7 @@ glm::vec3 Spline::GetWorldPoint(float t) const {
 }
 
 glm::vec3 Spline::GetWorldVelocity(float t) const {
-    int first = 0;
-    float local = 0.f;
-    Select(t, first, local);
-    const auto i = static_cast<size_t>(first);
-    const glm::vec3 d = GetFirstDerivative(m_points[i], m_points[i + 1], m_points[i + 2], m_points[i + 3], local);
-    return glm::vec3(GetTransform().LocalToWorldMatrix() * glm::vec4(d, 0.f));
+    return glm::vec3(GetTransform().LocalToWorldMatrix() * glm::vec4(LocalDerivative(t), 0.f));
 }
 
 // --- editing

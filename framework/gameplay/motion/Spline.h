@@ -104,6 +104,7 @@ private:
     // The curve at whole-path parameter u: its first point index and local parameter.
     void Select(float u, int& first, float& local) const;
     float ToCurveParameter(float t) const;  // length fraction → whole-path parameter
+    glm::vec3 LocalDerivative(float t) const;
     void Changed() { m_distributionStale = true; }
 
     std::vector<glm::vec3> m_points;

@@ -14,16 +14,14 @@ void ResourcesManager::RegisterResource(const std::string& resourceId) {
     SendResourceValueChanged(resourceId, value);
 }
 
-int64_t& ResourcesManager::Entry(std::string_view resourceId) {
+const int64_t& ResourcesManager::Entry(std::string_view resourceId) const {
     auto it = m_resourcesValues.find(resourceId);
     if (it == m_resourcesValues.end())
         throw std::out_of_range("ResourcesManager: resource '" + std::string(resourceId) + "' was never registered");
     return it->second;
 }
 
-int64_t ResourcesManager::GetResource(std::string_view resourceId) const {
-    return const_cast<ResourcesManager*>(this)->Entry(resourceId);
-}
+int64_t ResourcesManager::GetResource(std::string_view resourceId) const { return Entry(resourceId); }
 
 void ResourcesManager::Add(const std::string& resourceId, int64_t value) {
     Store(resourceId, OVCore::Math::SaturatingAdd(Entry(resourceId), value));
@@ -53,7 +51,7 @@ bool ResourcesManager::CanAfford(std::string_view resourceId, int64_t cost) cons
 
 void ResourcesManager::Store(const std::string& resourceId, int64_t value) {
     PreferenceStoreExtension::SetLong(PREFS_RESOURCE + resourceId, value);
-    Entry(resourceId) = value;
+    m_resourcesValues[resourceId] = value;
     SendResourceValueChanged(resourceId, value);
 }
 

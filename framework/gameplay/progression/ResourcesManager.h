@@ -36,7 +36,7 @@ public:
     static void SendResourceValueChanged(const std::string& resource, int64_t newValue);
 
 private:
-    int64_t& Entry(std::string_view resourceId);
+    const int64_t& Entry(std::string_view resourceId) const;
     void Store(const std::string& resourceId, int64_t value);
 
     std::map<std::string, int64_t, std::less<>> m_resourcesValues;

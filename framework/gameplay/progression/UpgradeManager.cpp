@@ -123,6 +123,10 @@ void UpgradeManager::CheckOfflineEarnings() {
     const int64_t paid = static_cast<double>(away) > m_maxTimeAway ? static_cast<int64_t>(m_maxTimeAway) : away;
     const float perMinute = GetValue(m_offlineEarningsKey);
     if (OfflineEarningsAmount(paid, perMinute) <= 0) return;
+    if (!OfflineEarningsEarned.HasHandlers()) {
+        engine::Log::Warning("offline earnings: nothing shows them (OfflineEarningsPopUp::Install was not called)", &Owner());
+        return;
+    }
     OfflineEarningsEarned.Invoke(paid, perMinute);
 }
 

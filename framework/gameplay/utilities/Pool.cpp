@@ -51,7 +51,8 @@ engine::Component* Pool::Take(engine::Transform* newParent, bool worldPositionSt
 
 void Pool::ReturnElement(engine::Component* component) {
     if (!component || component->IsDestroyed()) return;
-    if (std::any_of(m_elements.begin(), m_elements.end(), [&](const auto& e) { return e.Get() == component; })) {
+    // Identity first (no lock); a match must also be alive, since a dead copy's address may be reused.
+    if (std::any_of(m_elements.begin(), m_elements.end(), [&](const auto& e) { return e.Is(component) && e.Get(); })) {
         engine::Log::Error("Pool: " + component->Owner().Name() + " was returned twice; the second return is ignored",
                            &component->Owner());
         return;

@@ -15,20 +15,27 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
 
 }  // namespace
 
-TEST(CanvasScaler, BlendsWidthAndHeightInLogSpace) {
+TEST(CanvasScaler, BlendsWidthAndHeightInLogSpaceOrExpandsOrShrinks) {
+    using Mode = ScreenMatchMode;
     struct Case {
         glm::vec2 screen;
+        Mode mode;
         float match;
         float expected;
     } cases[] = {
-        {{540, 960}, 0.f, 0.5f},    // half the reference
-        {{1080, 2400}, 0.f, 1.f},   // taller phone, width matched
-        {{1080, 2400}, 1.f, 1.25f}, // taller phone, height matched
-        {{2160, 960}, 0.5f, 1.f},   // twice as wide, half as tall
+        {{540, 960}, Mode::MatchWidthOrHeight, 0.f, 0.5f},    // half the reference
+        {{1080, 2400}, Mode::MatchWidthOrHeight, 0.f, 1.f},   // taller phone, width matched
+        {{1080, 2400}, Mode::MatchWidthOrHeight, 1.f, 1.25f}, // taller phone, height matched
+        {{2160, 960}, Mode::MatchWidthOrHeight, 0.5f, 1.f},   // twice as wide, half as tall
+        {{1080, 2400}, Mode::Expand, 0.5f, 1.f},              // the reference fits across
+        {{1280, 720}, Mode::Expand, 0.5f, 0.375f},            // landscape: the reference fits top to bottom
+        {{540, 960}, Mode::Expand, 0.f, 0.5f},
+        {{1280, 720}, Mode::Shrink, 0.5f, 1280.f / 1080.f},
     };
     for (const Case& c : cases) {
         CanvasScaler s;
         s.m_referenceResolution = {1080, 1920};
+        s.m_screenMatchMode = c.mode;
         s.m_matchWidthOrHeight = c.match;
         EXPECT_NEAR(s.ScaleFactorFor(c.screen), c.expected, 1e-5f) << c.screen.x << "x" << c.screen.y;
     }

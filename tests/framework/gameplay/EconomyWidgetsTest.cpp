@@ -8,6 +8,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "framework/audio/AudioManager.h"
+#include "framework/haptics/HapticsDesktop.h"
+#include "framework/haptics/HapticsManager.h"
 #include "framework/core/Orvane.h"
 #include "framework/gameplay/progression/CoinWidget.h"
 #include "framework/gameplay/progression/ResourcesManager.h"
@@ -326,6 +328,33 @@ TEST_F(Counter, ItCountsOnItsOwnInRealTime) {
     for (int i = 0; i < 120; ++i) runtime->Step();
     engine::Time::SetTimeScale(1.f);
     EXPECT_EQ(Shown(coins), "<40>");
+}
+
+TEST_F(Counter, HapticTicksWhileCountingOnly) {
+    using OVHaptics::Haptics::HapticType;
+    auto* haptics = runtime->CreateObject("Haptics")->AddComponent<OVHaptics::Haptics::HapticsManager>();
+    auto device = std::make_unique<OVHaptics::Haptics::HapticsDesktop>(
+        OVHaptics::Haptics::HapticsDesktop::Options{[] { return 4096; }, false});
+    OVHaptics::Haptics::HapticsDesktop* pulses = device.get();
+    haptics->Initialise(std::move(device));
+    OVCore::ServiceHub::InitialiseHapticsServiceHub(haptics);
+
+    SimpleBank& bank = Bank(0);
+    CoinWidget* coins = MakeCoins(4);
+    coins->m_hapticsEnabled = true;
+    coins->m_hapticType = HapticType::MEDIUM;
+    bank.AddMoney(100000, "");
+    // Each step adds one 1/60 s frame: a tick every twelve steps at the default 0.2 s.
+    for (int i = 0; i < 24; ++i) coins->Step();
+    EXPECT_EQ(pulses->PulseCount(HapticType::MEDIUM), 2);
+    while (coins->FollowValue() != coins->Value()) coins->Step();
+    const int whileCounting = pulses->PulseCount();
+    for (int i = 0; i < 60; ++i) coins->Step();  // nothing left to count: no steps, no ticks
+    EXPECT_EQ(pulses->PulseCount(), whileCounting);
+    coins->m_hapticsEnabled = false;
+    bank.AddMoney(100000, "");
+    for (int i = 0; i < 60; ++i) coins->Step();
+    EXPECT_EQ(pulses->PulseCount(), whileCounting);
 }
 
 TEST_F(Counter, ANewAmountMidCountJumpsToTheOldTarget) {

@@ -329,6 +329,15 @@ TEST_F(Upgrades, TheLabelShowsTheSymbolAndTheFormattedAmount) {
     EXPECT_EQ(UpgradeManager::OfflineEarningsAmount(7200, 1e30f), MAX);
 }
 
+TEST_F(Upgrades, EarningsWithNothingToShowThemAreReported) {
+    UpgradeManager::OfflineEarningsEarned.Clear();
+    Orvane::SetLong(UpgradeManager::KEY_TIME_STAMP, NOW - 600);
+    engine::LogCapture log;
+    Offline(1.f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "nothing shows them"));
+    EXPECT_FALSE(OpenPopup());
+}
+
 TEST_F(Upgrades, TimesPast2038AreWholeSeconds) {
     const int64_t after2038 = int64_t{1} << 32;  // 2106
     engine::Clock::SetOverrideSeconds(after2038);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "framework/core/Orvane.h"
+#include "support/TempDir.h"
 #include "content/showcase/ShowcaseScene.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -20,15 +22,18 @@ namespace {
 using OVGameplay::SimpleBank;
 using OVGameplay::UpgradeManager;
 
+constexpr int64_t START = 1'800'000'000;
+
 struct EconomyPanel {
     engine::LogCapture log;
     std::unique_ptr<engine::Runtime> rt;
     int index = -1;
 
-    EconomyPanel() {
-        engine::Clock::SetOverrideSeconds(1'800'000'000);
+    explicit EconomyPanel(const std::filesystem::path& dataDir = {}, int64_t now = START) {
+        engine::Clock::SetOverrideSeconds(now);
         engine::RuntimeOptions options;
         options.contentDir = content::ContentDir();
+        options.dataDir = dataDir;
         rt = std::make_unique<engine::Runtime>(options);
         content::InstallPreferenceStore(*rt);
         content::RegisterAll(*rt);
@@ -91,6 +96,28 @@ TEST(EconomyPanel, OpeningThePanelAgainKeepsLevelsAndLogsNothing) {
     EXPECT_EQ(UpgradeManager::Instance()->GetLevel(ProjectUpgrades::UPGRADE_EXAMPLE0), 1);
     EXPECT_EQ(p.Upgrade(ProjectUpgrades::UPGRADE_EXAMPLE0)->UpgradeCost(), 80);
     EXPECT_EQ(p.log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST(EconomyPanel, WhatWasBoughtSurvivesARestartAndClosingTheWindowStampsTheTime) {
+    testsupport::TempDir dir;
+    {
+        EconomyPanel p(dir.Path());
+        p.Press("+100 coins Button");
+        p.Press("UpgradeButton " + std::string(ProjectUpgrades::UPGRADE_EXAMPLE0));
+        engine::Clock::SetOverrideSeconds(START + 3600);  // an hour of play
+        p.rt->Quit();  // the window closed: a quit without a pause
+    }
+    {
+        // Ten minutes later: paid for those ten minutes, not for the hour played.
+        EconomyPanel p(dir.Path(), START + 3600 + 600);
+        EXPECT_EQ(UpgradeManager::Instance()->GetLevel(ProjectUpgrades::UPGRADE_EXAMPLE0), 1);
+        EXPECT_EQ(Orvane::GetLong(UpgradeManager::KEY_TIME_STAMP, -1), START + 3600);
+        auto* popup = p.rt->FindObjectOfType<OVGameplay::OfflineEarningsPopUp>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->GetAmount(), 100);
+        EXPECT_EQ(SimpleBank::Instance()->Money(), 50);
+        EXPECT_EQ(p.log.Count(engine::LogLevel::Error), 0);
+    }
 }
 
 }  // namespace

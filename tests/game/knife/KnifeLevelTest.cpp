@@ -156,6 +156,16 @@ TEST_F(KnifeLevel, FlightsAndPausesKeepTheirTimesAndEndPoses) {
     EXPECT_EQ(CurrentScreen(), "LevelCompleteScreen");
     EXPECT_NEAR(glm::distance(model->Position(), gm->StabObjectPos() + up), 0.f, 1e-4f);
     EXPECT_NEAR(glm::length(model->EulerAngles()), 0.f, 1e-3f);
+
+    // It stands stuck in the target: tip down, half the blade below the stab point, the handle above.
+    StepSeconds(0.4f);
+    engine::Transform* pivot = model->Find("Pivot");
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_LT(pivot->Forward().y, -0.99f);
+    const glm::vec3 tip = pivot->TransformPoint({0.f, 0.f, 0.62f});
+    EXPECT_NEAR(tip.y, gm->StabObjectPos().y - 0.31f, 0.03f);
+    EXPECT_NEAR(tip.z, gm->StabObjectPos().z, 0.03f);
+    EXPECT_GT(pivot->TransformPoint({0.f, 0.f, -0.3f}).y, gm->StabObjectPos().y + 0.4f);
 }
 
 // The track's top is at y = 0. A knife that ran out of travel tumbles to rest on it (the game-over
@@ -203,6 +213,29 @@ TEST_F(KnifeLevel, GameOverScreenFollowsTheStopByOneAndAHalfSeconds) {
     EXPECT_NE(CurrentScreen(), "GameOverScreen");
     StepSeconds(0.15f);
     EXPECT_EQ(CurrentScreen(), "GameOverScreen");
+}
+
+}  // namespace
+
+namespace {
+
+// The blade's scale: paint laid over every texel of both blade pieces measures a fill of 1 (a
+// thoroughly heated blade), and the same blade scorched all over measures a burn of one half.
+TEST_F(KnifeLevel, AThoroughlyHeatedBladeMeasuresAFullFill) {
+    auto paintAll = [&](glm::vec4 colour) {
+        for (const auto& piece : knife->m_knifePieces) {
+            auto* paint = piece->Owner().GetComponent<engine::PaintableTexture>();
+            ASSERT_NE(paint, nullptr);
+            paint->PaintSphere(piece->Position(), 5.f, colour);
+        }
+        rt.Step();
+    };
+    paintAll({1.f, 0.9f, 0.4f, 1.f});
+    EXPECT_NEAR(knife->TotalFilledAmount(), 1.f, 0.03f);
+    EXPECT_NEAR(knife->TotalBurntAmount(), 0.f, 1e-6f);
+    paintAll({0.6f, 0.05f, 0.05f, 1.f});
+    EXPECT_NEAR(knife->TotalFilledAmount(), 1.f, 0.03f);
+    EXPECT_NEAR(knife->TotalBurntAmount(), 0.5f, 0.02f);
 }
 
 }  // namespace

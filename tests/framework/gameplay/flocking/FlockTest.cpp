@@ -151,8 +151,11 @@ TEST_F(FlockFixture, TheNeighbourGridGivesTheSameSumsAsVisitingEveryAgent) {
     agents.push_back(Agent({30.f, 0.f, -15.f}));
     rt.StepFor(0.f);
     for (FlockAgent* a : agents) EXPECT_EQ(manager->CumulativeRepulsiveForce(*a), manager->CumulativeRepulsiveForceAllAgents(*a));
-    manager->m_repulsiveRange = 0.4f;
-    for (FlockAgent* a : agents) EXPECT_EQ(manager->CumulativeRepulsiveForce(*a), manager->CumulativeRepulsiveForceAllAgents(*a));
+    // Sparse (few agents per cell) and packed (every agent near every other) take different paths.
+    for (float range : {0.4f, 20.f}) {
+        manager->m_repulsiveRange = range;
+        for (FlockAgent* a : agents) EXPECT_EQ(manager->CumulativeRepulsiveForce(*a), manager->CumulativeRepulsiveForceAllAgents(*a)) << range;
+    }
 }
 
 }  // namespace

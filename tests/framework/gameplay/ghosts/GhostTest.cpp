@@ -105,6 +105,18 @@ TEST_F(GhostFixture, EventsLandOnTheNextSampleAndOutOfRangeNumbersAreRefused) {
     EXPECT_EQ(frames[2].frameEvent, 0);
 }
 
+TEST_F(GhostFixture, RatesThatWouldNeverFinishASampleGridAreRefused) {
+    for (float rate : {1e30f, 0.f, -30.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1001.f}) {
+        log.Clear();
+        manager->m_frameRate = rate;
+        manager->StartRecording({0.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+        rt.StepFor(0.05f);
+        manager->Record({1.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));  // returns: no endless grid
+        EXPECT_FALSE(manager->IsRecording()) << rate;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << rate;
+    }
+}
+
 TEST_F(GhostFixture, ARecordingRoundTripsThroughItsFileAndPlaysBackPosesAndEvents) {
     manager->StartRecording({0.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
     for (int i = 1; i <= 12; ++i) {

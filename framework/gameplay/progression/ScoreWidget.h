@@ -1,0 +1,45 @@
+#pragma once
+// The scores on a start screen, during a game or on a game-over screen, numbers in plain decimal
+// followed by the suffix.
+//
+// On a game-over screen it shows the game the manager recorded (ScoreManager::RecordGame): the
+// first such widget records it and plays the record sound on a new best; every other one, and the
+// same one enabled again, shows the same game.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+
+namespace OVGameplay {
+
+class ScoreWidget : public engine::Component {
+public:
+    enum class TYPE : int32_t { START = 0, GAME = 1, GAMEOVER = 2 };
+
+    TYPE m_where = TYPE::START;
+    engine::Ref<engine::ui::Text> m_score;
+    engine::Ref<engine::ui::Text> m_bestScore;
+    engine::Ref<engine::ui::Text> m_sessionBestScore;
+    std::string m_suffix;
+    engine::Ref<engine::SceneObject> m_bestTag;
+    engine::Ref<engine::SceneObject> m_dailyBestTag;
+    std::vector<engine::Ref<engine::SceneObject>> m_toDisableOnBest;
+    std::vector<engine::Ref<engine::SceneObject>> m_toDisableOnSessionBest;
+
+    void OnStart() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void Display();
+    void ShowNumber(const engine::Ref<engine::ui::Text>& label, int32_t value) const;
+    void ScoreManager_ScoreChanged(int32_t score) { ShowNumber(m_score, score); }
+    void ScoreManager_PlacementChanged() { Display(); }
+
+    bool m_started = false;
+};
+
+}  // namespace OVGameplay

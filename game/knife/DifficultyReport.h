@@ -1,0 +1,42 @@
+#pragma once
+// The level-difficulty report a designer tunes levels with: per level the fill it needs, the fill a
+// player of each skill reaches and how often that player wins, as a text table and a chart.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/image/ImageIO.h"
+
+struct TuningRun {
+    int level = 0;  // 1-based
+    size_t skill = 0;  // index into the table's skills
+    float effectiveFill = 0.f;
+    bool complete = false;
+};
+
+struct LevelTuningRow {
+    int level = 0;
+    float needed = 0.f;              // effective fill at which the knife just reaches the end trigger
+    std::vector<float> reached;      // mean effective fill per skill
+    std::vector<float> winRate;      // per skill, 0..1
+};
+
+struct DifficultyTable {
+    std::vector<float> skills;
+    std::vector<LevelTuningRow> levels;
+
+    // Levels in the order of `needed` (level, needed fill), each averaged over its runs.
+    static DifficultyTable From(std::vector<float> skills, const std::vector<std::pair<int, float>>& needed,
+                                const std::vector<TuningRun>& runs);
+    std::string Text() const;
+    // Levels across, fill up (0 to the largest value shown, at least 1.2): the needed fill in black,
+    // one line per skill from cool to warm colours, a dot per level whose size is the win rate.
+    engine::ImageData Chart(int width, int height) const;
+    static glm::vec3 SkillColour(size_t index, size_t count);
+};
+
+// The effective fill the loaded level needs: the share of its distance the knife travels before its
+// front (`knifeReach` ahead of the model) touches the near face of the trigger tagged `endTag`. Negative
+// when the level has no such trigger.
+float NeededFill(engine::Runtime& runtime, const char* endTag, float knifeReach);

@@ -1,0 +1,26 @@
+#pragma once
+// What an end screen says about the level just played: how hot the blade was (the effective fill),
+// how far along the track the knife got, why it failed (burnt through, or not hot enough), and the
+// best share of this level's track the player has reached, which it also records.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+#include "game/knife/KnifeReport.h"
+
+class EndOfLevelReport : public engine::Component {
+public:
+    engine::Ref<engine::ui::Text> m_message;  // why the level ended so
+    engine::Ref<engine::ui::Text> m_stats;    // heat, track, best
+    bool m_complete = false;                  // on the level-complete screen
+
+    // The texts for a report; `best` is the record after this level counted.
+    static std::string Message(const KnifeReport& report, bool complete);
+    static std::string Stats(const KnifeReport& report, bool complete, float best);
+    // Records the share for the level (0-based) if it beats the stored one; returns the best. Without
+    // the save store nothing is kept and the share itself is the best.
+    static float RecordBest(int level, float share);
+
+    void OnStart() override;
+};

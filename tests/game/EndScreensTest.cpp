@@ -1,0 +1,94 @@
+// What the end screens say and keep: the message by how the level ended, the heat and track figures,
+// the best share of each level's track in the save store; and the screen's delayed fade-in.
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "framework/core/Orvane.h"
+#include "game/flow/ProjectSaveDataInterface.h"
+#include "game/flow/ScreenReveal.h"
+#include "game/knife/EndOfLevelReport.h"
+#include "support/SaveStoreFixture.h"
+
+namespace {
+
+TEST(EndOfLevelReport, SaysWhyTheLevelEndedAndHowFarItGot) {
+    struct Case {
+        const char* name;
+        KnifeReport report;
+        bool complete;
+        float best;
+        const char* message;  // a part of it
+        const char* stats;
+    } cases[] = {
+        {"complete", {1.2f, 0.f, 1.f, 1.2f, 0.7f, false}, true, 1.f, "clean strike", "HEAT 120%   TRACK 100%   BEST 100%"},
+        {"burnt", {0.9f, 0.4f, 0.f, 0.5f, 0.f, true}, false, 0.6f, "Burnt through", "HEAT 50%   TRACK 0%   BEST 60%"},
+        {"cold", {0.55f, 0.f, 0.55f, 0.55f, 0.553f, false}, false, 0.553f, "stopped 55% of the way",
+         "HEAT 55%   TRACK 55%   BEST 55%"},
+        {"burn outweighs", {0.1f, 0.2f, 0.1f, -0.1f, 0.1f, false}, false, 0.1f, "Not hot enough", "HEAT 0%   TRACK 10%   BEST 10%"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(EndOfLevelReport::Message(c.report, c.complete).find(c.message), std::string::npos) << c.name;
+        EXPECT_EQ(EndOfLevelReport::Stats(c.report, c.complete, c.best), c.stats) << c.name;
+    }
+}
+
+class KnifeRecords : public testsupport::SaveStoreFixture {
+protected:
+    // The game's own buckets, the records among them.
+    class Project : public OVCore::SaveData::SaveDataManager::IDelegate {
+    public:
+        void CreateProjectBuckets(std::vector<std::unique_ptr<OVCore::SaveData::BucketBase>>& buckets) override {
+            ProjectSaveDataInterface().CreateProjectBuckets(buckets);
+        }
+    };
+    void SetUp() override {
+        prefs = std::make_unique<engine::PreferenceStore>(dir.Path());
+        store = std::make_unique<OVCore::SaveData::SaveDataManager>(prefs.get());
+        store->Initialise(&project);
+        OVCore::ServiceHub::InitialiseCoreServiceHub(store.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    Project project;
+};
+
+TEST_F(KnifeRecords, KeepsTheBestShareOfEachLevelAndSurvivesARestart) {
+    EXPECT_FLOAT_EQ(EndOfLevelReport::RecordBest(2, 0.4f), 0.4f);
+    EXPECT_FLOAT_EQ(EndOfLevelReport::RecordBest(2, 0.3f), 0.4f) << "a worse run keeps the record";
+    EXPECT_FLOAT_EQ(EndOfLevelReport::RecordBest(3, 0.2f), 0.2f) << "each level its own";
+    EXPECT_FLOAT_EQ(EndOfLevelReport::RecordBest(2, 0.7f), 0.7f);
+    Orvane::Save();
+    OVCore::ServiceHub::Reset();
+    store.reset();
+    prefs.reset();
+    SetUp();
+    EXPECT_FLOAT_EQ(Orvane::GetFloat(BucketKnifeRecords::KEY_BEST_TRACK_SHARE, 0.f, "2"), 0.7f);
+    EXPECT_FLOAT_EQ(EndOfLevelReport::RecordBest(3, 0.1f), 0.2f);
+    OVCore::ServiceHub::Reset();
+    EXPECT_FLOAT_EQ(EndOfLevelReport::RecordBest(3, 0.1f), 0.1f) << "without a store nothing is kept";
+}
+
+TEST(ScreenReveal, HidesAndBlocksTheScreenThenFadesItInOnRealTime) {
+    engine::Runtime rt;
+    engine::SceneObject* screen = rt.CreateObject("Screen");
+    auto* reveal = screen->AddComponent<ScreenReveal>();
+    reveal->m_delay = 0.5f;
+    reveal->m_fade = 0.25f;
+    rt.Step();
+    auto* group = screen->GetComponent<engine::ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->m_alpha, 0.f);
+    EXPECT_FALSE(group->m_blocksRaycasts);
+    engine::Time::SetTimeScale(0.f);  // a paused clock does not hold it back
+    rt.RunFrames(36);                 // 0.6 s
+    EXPECT_GT(group->m_alpha, 0.f);
+    EXPECT_LT(group->m_alpha, 1.f);
+    EXPECT_FALSE(group->m_interactable) << "no taps while it fades in";
+    rt.RunFrames(12);
+    EXPECT_EQ(group->m_alpha, 1.f);
+    EXPECT_TRUE(group->m_blocksRaycasts && group->m_interactable);
+    EXPECT_TRUE(reveal->Revealed());
+    engine::Time::SetTimeScale(1.f);
+}
+
+}  // namespace
