@@ -165,7 +165,7 @@ void GameOver(RewardsView& view) {
     if (view.scoreCards.size() < 3) return;
     if (OVGameplay::ScoreWidget* over = view.scoreCards[2].Get()) {
         over->Owner().SetActive(false);
-        over->Owner().SetActive(true);  // the game-over card records the game as it opens
+        over->Owner().SetActive(true);  // the game-over card records the game as it shows again
     }
     RefreshScoreCards(view);
 }
@@ -254,9 +254,8 @@ void BuildRewardsPanel(Runtime& rt, Transform& root) {
     using TYPE = OVGameplay::ScoreWidget::TYPE;
     view->scoreCards.emplace_back(MakeScoreWidget(rt, canvas, TYPE::START, {-330.f, -520.f}));
     view->scoreCards.emplace_back(MakeScoreWidget(rt, canvas, TYPE::GAME, {0.f, -520.f}));
-    OVGameplay::ScoreWidget* over = MakeScoreWidget(rt, canvas, TYPE::GAMEOVER, {330.f, -520.f});
-    over->Owner().SetActive(false);  // opens with the first game over
-    view->scoreCards.emplace_back(over);
+    // Open from the start: a game over before any score records nothing and shows zeros.
+    view->scoreCards.emplace_back(MakeScoreWidget(rt, canvas, TYPE::GAMEOVER, {330.f, -520.f}));
     SmallButton(rt, canvas, "+10", kit::POSITIVE, {-330.f, -770.f}, 200.f)->OnClick().AddListener([] {
         if (auto* s = OVGameplay::ScoreManager::InstanceIfExists()) s->AddScore(10);
     });

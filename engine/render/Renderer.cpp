@@ -476,6 +476,7 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
     glm::vec2 fog = sky ? glm::vec2(cam.m_farClip * 0.35f, cam.m_farClip) : glm::vec2(0.f);
     glUniform2fv(p.Loc("uFog"), 1, glm::value_ptr(fog));
     glUniform1i(p.Loc("uTex"), 0);
+    glUniform1i(p.Loc("uEmissionMap"), 1);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -495,6 +496,10 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
         glUniform1f(p.Loc("uDissolveEdge"), m.GetFloat(Material::DISSOLVE_EDGE_WIDTH, 0.06f));
         glUniform1f(p.Loc("uNoiseScale"), m.GetFloat(Material::DISSOLVE_NOISE_SCALE, 8.f));
         glUniform3fv(p.Loc("uEdgeColor"), 1, glm::value_ptr(glm::vec3(m.m_dissolveEdgeColor)));
+        glUniform1f(p.Loc("uEmissionMapScale"), m.m_emissionMap ? m.m_emissionMapScale : 0.f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, TextureId(m.m_emissionMap.get()));
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureId(m.m_texture.get()));
         if (m.m_doubleSided) {
             glDisable(GL_CULL_FACE);
@@ -657,12 +662,27 @@ void Renderer::DrawRect(glm::vec2 min, glm::vec2 max, glm::vec4 color, const Tex
 
 glm::vec2 Renderer::DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color,
                                   bool italic) {
+    return DrawTextLine(utf8, topLeft, pixelSize, bold, color, italic, 0.f, {});
+}
+
+glm::vec2 Renderer::DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color,
+                                  bool italic, float degrees, glm::vec2 pivot) {
     const TextEntry* t = Text(utf8, pixelSize, bold, italic);
     if (!t->texture) return t->size;
     color.a *= m_alphaScale;
     if (color.a <= 0.f) return t->size;
-    glm::vec2 min(std::round(topLeft.x), std::round(topLeft.y - t->size.y)), max = min + t->size;
-    const glm::vec2 c[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    // Upright text snaps to whole pixels so it stays sharp; turned text cannot.
+    glm::vec2 min(topLeft.x, topLeft.y - t->size.y);
+    if (degrees == 0.f) min = glm::round(min);
+    const glm::vec2 max = min + t->size;
+    glm::vec2 c[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    if (degrees != 0.f) {
+        const float r = glm::radians(degrees), cs = std::cos(r), sn = std::sin(r);
+        for (glm::vec2& p : c) {
+            const glm::vec2 d = p - pivot;
+            p = pivot + glm::vec2(cs * d.x - sn * d.y, sn * d.x + cs * d.y);
+        }
+    }
     const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
     FlatVertex verts[4];
     for (int i = 0; i < 4; ++i) verts[i] = {c[i].x, c[i].y, 0.f, us[i], vs[i], color.r, color.g, color.b, color.a};

@@ -102,7 +102,13 @@ TEST(RewardsPanel, LooksProgressXPAndScoresAsAPlayerUsesThem) {
         p.Press("+35");
         p.Press("Game over");
         EXPECT_NE(p.rt->Find("BestTag"), nullptr);  // shown: a new best
-        EXPECT_EQ(p.rt->Find("ScoreWidget Game over")->GetTransform().Find("Score")->Owner().GetComponent<engine::ui::Text>()->GetText(), "45");
+        auto label = [&](const char* card, const char* line) {
+            return p.rt->Find(std::string("ScoreWidget ") + card)->GetTransform().Find(line)->Owner().GetComponent<engine::ui::Text>()->GetText();
+        };
+        EXPECT_EQ(label("Game over", "Score"), "45");
+        EXPECT_EQ(label("Game over", "Best"), "0");  // the best before this game
+        EXPECT_EQ(label("Start", "Best"), "45");
+        EXPECT_EQ(label("In game", "Score"), "0");
         EXPECT_EQ(OVGameplay::ScoreManager::Instance()->BestScore(), 45);
         EXPECT_EQ(p.log.Count(engine::LogLevel::Error), 0);
         p.rt->Quit();
