@@ -474,10 +474,16 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
     if (shadows) {
         std::vector<std::pair<GpuMesh*, glm::mat4>> casters;
         casters.reserve(opaque.size());
-        for (const Item& it : opaque) casters.emplace_back(it.gpu, it.model);
+        const glm::vec3 focus = eye + cam.GetTransform().Forward() * (m_shadowExtent * 0.6f);
+        // Only what stands near the shadowed area can cast into it (the ground's box is huge: its
+        // own size counts).
+        for (const Item& it : opaque) {
+            const Bounds& b = it.renderer->GetComponent<MeshFilter>()->SharedMesh()->GetBounds();
+            const float reach = glm::length(glm::mat3(it.model) * b.extents) + m_shadowExtent * 2.f;
+            if (glm::distance(glm::vec3(it.model[3]), focus) <= reach) casters.emplace_back(it.gpu, it.model);
+        }
         GLint target = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-        const glm::vec3 focus = eye + cam.GetTransform().Forward() * (m_shadowExtent * 0.6f);
         lightViewProj = RenderShadowMap(casters, lightDir, focus);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(x, y, w, h);
