@@ -16,6 +16,7 @@ VideoPlayer::VideoPlayer(const VideoPlayer& other)
     : Component(other),
       m_path(other.m_path),
       m_targetImage(other.m_targetImage),
+      m_targetRenderer(other.m_targetRenderer),
       m_isLooping(other.m_isLooping),
       m_playOnAwake(other.m_playOnAwake) {}
 
@@ -27,8 +28,10 @@ void VideoPlayer::OnCreate() {
     m_texture = std::make_shared<Texture>(m_decoder->Width(), m_decoder->Height(), Texture::Color32(0, 0, 0, 255));
     m_texture->m_name = m_path.filename().string();
     ui::Image* image = m_targetImage ? m_targetImage.Get() : Owner().GetComponent<ui::Image>();
+    MeshRenderer* mesh = m_targetRenderer ? m_targetRenderer.Get() : Owner().GetComponent<MeshRenderer>();
     if (image) image->m_sprite = Sprite::Create(m_texture);
-    else Log::Warning("video player on '" + Owner().Name() + "' has no image to show on", &Owner());
+    if (mesh) mesh->GetMaterial()->m_texture = m_texture;  // its own material: a shared one would show it everywhere
+    if (!image && !mesh) Log::Warning("video player on '" + Owner().Name() + "' has no image or mesh to show on", &Owner());
     if (!Restart()) return;
     if (m_playOnAwake) Play();
 }

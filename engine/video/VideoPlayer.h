@@ -1,5 +1,6 @@
 #pragma once
-// Plays a video file onto a UI image, on scaled game time (a time scale of 0 holds the picture).
+// Plays a video file onto a UI image or a mesh, on scaled game time (a time scale of 0 holds the
+// picture).
 //
 // - The file opens at creation (relative paths are read from the runtime's content folder); the
 //   first frame shows at once, so a paused player is a still picture, not a blank one.
@@ -13,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/image/Texture.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/video/VideoDecoder.h"
 
@@ -21,7 +23,8 @@ namespace engine {
 class VideoPlayer : public Component {
 public:
     std::filesystem::path m_path;
-    Ref<ui::Image> m_targetImage;  // empty: the image on the player's own object
+    Ref<ui::Image> m_targetImage;           // empty: the image on the player's own object, if any
+    Ref<MeshRenderer> m_targetRenderer;     // empty: the mesh renderer on the player's own object, if any
     bool m_isLooping = false;
     bool m_playOnAwake = false;
 

@@ -7,6 +7,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -126,6 +128,25 @@ TEST(VideoPlayer, LoopsBackToTheStartEvenAcrossALongFrame) {
     EXPECT_NEAR(w.player->Time(), 0.5625, 1e-6);
     EXPECT_EQ(w.player->FrameIndex(), 5);
     EXPECT_EQ(w.Shown(), 'g');
+}
+
+TEST(VideoPlayer, PlaysOntoAMeshThroughItsOwnMaterial) {
+    Runtime rt;
+    auto shared = Material::Create({1.f, 1.f, 1.f, 1.f});
+    SceneObject* a = rt.CreateObject("Screen A");
+    SceneObject* b = rt.CreateObject("Screen B");
+    auto* renderer = a->AddComponent<MeshRenderer>(shared);
+    b->AddComponent<MeshRenderer>(shared);
+    a->SetActive(false);
+    auto* player = a->AddComponent<VideoPlayer>();
+    player->m_path = STEPS;
+    a->SetActive(true);
+    ASSERT_TRUE(player->IsPrepared());
+    EXPECT_EQ(renderer->GetMaterial()->m_texture, player->GetTexture());
+    EXPECT_EQ(shared->m_texture, nullptr) << "the other mesh sharing the material shows no video";
+    player->Play();
+    player->Advance(0.55);
+    EXPECT_EQ(Hue(*renderer->GetMaterial()->m_texture), 'g');
 }
 
 TEST(VideoPlayer, AFileThatDoesNotOpenLogsAndLeavesTheImageAlone) {
