@@ -1,5 +1,10 @@
-// The save store at its three costs: a Save() with two dirty buckets (the frequent one, on the
-// frame), the worst Save() of a thousand, and the start-up load of every bucket.
+// The save store at its costs, on a store in a temporary folder filled the way a player a few hours
+// in would have it (every bucket of the game, through the game's own save data interface):
+// - a Save() with two dirty buckets, the frequent one (a level won), on the frame;
+// - the worst of 20,000 such saves in a row, timed one by one: long enough for the WAL to pass the
+//   point where it is checkpointed, so any checkpoint that lands on the frame shows; and the pause
+//   and quit paths (save, flush, checkpoint request), timed after them;
+// - the start-up load of every bucket.
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -80,32 +85,43 @@ void BM_SaveTwoDirtyBuckets(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveTwoDirtyBuckets)->Unit(benchmark::kMicrosecond);
 
-// A thousand saves in a row, timed one by one: the worst is the hitch a player would see.
-void BM_WorstSaveOfAThousand(benchmark::State& state) {
+// 20,000 saves in a row, each timed: the worst is the hitch a player would see. Then the pause and
+// quit hooks as the game calls them, timed as well.
+void BM_WorstSaveOf20000(benchmark::State& state) {
+    constexpr int SAVES = 20000;
     testsupport::TempDir dir;
     Store s(dir.Path());
     FillLikeTheGame(s.store);
     s.store.Save();
     std::vector<double> ms;
-    ms.reserve(1000);
+    ms.reserve(SAVES);
+    double pauseMs = 0, quitMs = 0;
     int i = 0;
+    auto timed = [](auto&& f) {
+        auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
     for (auto _ : state) {
         ms.clear();
-        for (int n = 0; n < 1000; ++n) {
+        for (int n = 0; n < SAVES; ++n) {
             DirtyTwoBuckets(s.store, ++i);
-            auto t0 = std::chrono::steady_clock::now();
-            s.store.Save();
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            ms.push_back(timed([&] { s.store.Save(); }));
         }
-        s.store.DoOnApplicationPause(true);  // where the checkpoint runs
+        DirtyTwoBuckets(s.store, ++i);
+        pauseMs = std::max(pauseMs, timed([&] { s.store.DoOnApplicationPause(true); }));
+        DirtyTwoBuckets(s.store, ++i);
+        quitMs = std::max(quitMs, timed([&] { s.store.DoOnApplicationQuit(); }));
     }
     std::sort(ms.begin(), ms.end());
     state.counters["worst_ms"] = ms.back();
     state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["over_1ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 1.0; }));
+    state.counters["pause_ms"] = pauseMs;
+    state.counters["quit_ms"] = quitMs;
 }
-BENCHMARK(BM_WorstSaveOfAThousand)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstSaveOf20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Start-up: open the preference store and load every bucket.
 void BM_StartUpLoad(benchmark::State& state) {

@@ -52,7 +52,8 @@ void BuildWorld(engine::Runtime& rt) {
 
     auto ground = Material::Create(Rgb(122, 196, 112));
     ground->SetFloat(Material::SMOOTHNESS, 0.05f);
-    Solid(rt, "Ground", shapes::Box({40.f, 0.2f, 120.f}), ground, {0.f, -0.1f, 40.f});
+    // Its top a little below the tracks' (at 0), so the two never fight over the same depth.
+    Solid(rt, "Ground", shapes::Box({40.f, 0.2f, 120.f}), ground, {0.f, -0.12f, 40.f});
     for (int i = 0; i < 14; ++i) {
         float side = i % 2 ? 1.f : -1.f;
         auto tree = Material::Create(Rgb(70 + 8 * (i % 3), 150 + 10 * (i % 4), 84));

@@ -20,7 +20,7 @@ LAYERS = {
     "app": {".": 0},
     # Builders and data: the game scene and registration on top, then the knife's builders and the
     # showcase, then the UI kit, level files and sounds they share.
-    "content": {".": 3, "knife": 2, "showcase": 2, "ui": 1, "levels": 1, "audio": 1, "ranking": 1},
+    "content": {".": 3, "knife": 2, "showcase": 2, "ui": 1, "levels": 1, "audio": 1, "ranking": 1, "look": 1},
     # The knife play and the showcase board run inside the game's flow (states, events, managers,
     # screens, config).
     "game": {"knife": 1, "showcase": 1, "flow": 0},

@@ -8,6 +8,7 @@
 #include "content/audio/Sounds.h"
 #include "content/knife/KnifeMeshes.h"
 #include "content/levels/LevelScenes.h"
+#include "content/look/Textures.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -206,6 +207,7 @@ SceneObject* BuildPaper(engine::Runtime& rt, Transform& root, const LevelObjectD
     SceneObject* o = MakeLevelObject(rt, root, desc);
     static const glm::vec4 tints[] = {Rgb(250, 248, 240), Rgb(255, 236, 200), Rgb(226, 240, 255), Rgb(255, 222, 226)};
     auto paper = Material::Create(tints[std::hash<std::string>()(desc.name) % 4]);
+    paper->m_texture = textures::Paper();
     paper->m_doubleSided = true;
     paper->m_dissolveEdgeColor = Rgb(255, 140, 40);
     paper->SetFloat(Material::DISSOLVE_AMOUNT, 0.f);
@@ -230,7 +232,8 @@ SceneObject* BuildBlock(engine::Runtime& rt, Transform& root, const LevelObjectD
     SceneObject* o = MakeLevelObject(rt, root, desc);
     const std::string material = desc.extra.value("material", std::string("wood"));
     glm::vec4 color = material == "foam" ? Rgb(255, 196, 92) : material == "clay" ? Rgb(214, 120, 96) : Rgb(206, 160, 108);
-    auto m = Material::Create(color);
+    auto m = Material::Create(color * glm::vec4(1.1f, 1.1f, 1.1f, 1.f));
+    m->m_texture = textures::WoodGrain();
     m->SetFloat(Material::SMOOTHNESS, 0.15f);
     MakeSliceable(o, GridBox(desc.size, {4, 6, 4}), m);
     auto* tag = o->AddComponent<SlicedTag>();
@@ -252,7 +255,9 @@ SceneObject* BuildBlock(engine::Runtime& rt, Transform& root, const LevelObjectD
 
 SceneObject* BuildTrack(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
     SceneObject* o = MakeLevelObject(rt, root, desc);
-    auto board = Material::Create(Rgb(176, 128, 86));
+    auto board = Material::Create(Rgb(214, 152, 96));
+    board->m_texture = textures::Planks();
+    board->m_textureScale = {1.f, desc.size.z / std::max(desc.size.x, 0.01f)};  // square boards along the track
     board->SetFloat(Material::SMOOTHNESS, 0.2f);
     o->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::shapes::Box(desc.size));
     o->AddComponent<engine::MeshRenderer>(board);
@@ -345,7 +350,8 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     steel->SetFloat(Material::SMOOTHNESS, 0.9f);
     steel->SetFloat(Material::RIM, 0.4f);
     steel->m_doubleSided = true;
-    auto handleWood = Material::Create(Rgb(70, 44, 34));
+    auto handleWood = Material::Create(Rgb(84, 54, 40));
+    handleWood->m_texture = textures::WoodGrain();
     auto brass = Material::Create(Rgb(212, 170, 80));
     brass->SetFloat(Material::SMOOTHNESS, 0.8f);
 

@@ -12,6 +12,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentTypes.h"
 
 namespace engine {
 
@@ -21,12 +22,12 @@ public:
 
     template <class T>
     static void Register(const std::string& name, void (T::*method)()) {
-        Add(name, typeid(T), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; },
+        Add(name, typeid(T), [](Component& c) { return IsA<T>(c); },
             [method](Component& c, const AnimationEvent&) { (static_cast<T&>(c).*method)(); });
     }
     template <class T>
     static void Register(const std::string& name, void (T::*method)(const AnimationEvent&)) {
-        Add(name, typeid(T), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; },
+        Add(name, typeid(T), [](Component& c) { return IsA<T>(c); },
             [method](Component& c, const AnimationEvent& e) { (static_cast<T&>(c).*method)(e); });
     }
     // Calls the named operation on every matching component of the object; returns how many ran.

@@ -1,5 +1,7 @@
 #pragma once
 // Behaviour attached to a scene object. The runtime calls the hooks; see FrameOrder.h for when.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -50,6 +52,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // The id of the component's concrete class (see ComponentTypes.h); NO_TYPE_ID until attached.
+    static constexpr uint32_t NO_TYPE_ID = 0xFFFFFFFFu;
+    uint32_t TypeId() const { return m_typeId; }
+
     // Routines run on this component: the first step runs now, the rest from the frame loop.
     // Deactivating the object or destroying the component ends them without running the rest.
     RoutineHandle StartRoutine(Routine routine);
@@ -72,6 +78,7 @@ private:
     bool m_destroyed = false;
     int m_routineCount = 0;
     size_t m_slot = 0;         // index in the runtime's component list
+    uint32_t m_typeId = NO_TYPE_ID;
 };
 
 }  // namespace engine

@@ -273,6 +273,7 @@ void Runtime::EndBatch() {
 void Runtime::RegisterComponent(Component& c) {
     c.m_slot = m_components.size();
     m_components.push_back(&c);
+    m_typeLists.Add(c);
 }
 
 void Runtime::CreateHooks(Component& c) {
@@ -373,6 +374,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     if (c.m_created) c.OnDestroy();
     if (c.m_routineCount) StopRoutines(c);
     m_components[c.m_slot] = nullptr;
+    m_typeLists.Remove(c);
     ++m_componentHoles;
     auto& list = c.m_owner->m_components;
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -443,6 +445,7 @@ void Runtime::DestroyNow(SceneObject& object) {
 void Runtime::DeleteObject(SceneObject& object) {
     for (auto& c : object.m_components) {
         m_components[c->m_slot] = nullptr;
+        m_typeLists.Remove(*c);
         ++m_componentHoles;
         c->MarkDead();
     }

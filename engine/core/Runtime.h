@@ -76,6 +76,7 @@ public:
     void BeginBatch();
     void EndBatch();
 
+    // Through lists kept per type asked for: the cost is the number of T, not of objects.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
@@ -181,6 +182,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_objects;  // holes (nullptr) filled on compaction
     size_t m_objectCount = 0;
     std::vector<Component*> m_components;                 // every component, in creation order
+    mutable ComponentLists m_typeLists;                   // the same, by the types looked up
     size_t m_componentHoles = 0;
     int m_iterating = 0;
     std::vector<Ref<Component>> m_startQueue;
@@ -228,10 +230,9 @@ private:
 
 template <class T>
 T* Runtime::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : m_components) {
-        if (!c || c->m_destroyed) continue;
-        if (auto* t = dynamic_cast<T*>(c))
-            if (includeInactive || c->Owner().ActiveInHierarchy()) return t;
+    for (Component* c : m_typeLists.Of<T>(m_components)) {
+        if (c->m_destroyed) continue;
+        if (includeInactive || c->Owner().ActiveInHierarchy()) return ComponentCast<T>(c);
     }
     return nullptr;
 }
@@ -239,10 +240,9 @@ T* Runtime::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : m_components) {
-        if (!c || c->m_destroyed) continue;
-        if (auto* t = dynamic_cast<T*>(c))
-            if (includeInactive || c->Owner().ActiveInHierarchy()) out.push_back(t);
+    for (Component* c : m_typeLists.Of<T>(m_components)) {
+        if (c->m_destroyed) continue;
+        if (includeInactive || c->Owner().ActiveInHierarchy()) out.push_back(ComponentCast<T>(c));
     }
     return out;
 }

@@ -36,6 +36,7 @@ Scene* SceneObject::GetScene() const {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->m_owner = this;
+    c->m_typeId = detail::ConcreteTypeId(typeid(*c));
     m_components.push_back(std::move(component));
     m_runtime->RegisterComponent(*c);
     if (m_destroyed) {

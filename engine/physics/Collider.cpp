@@ -48,8 +48,8 @@ void Collider::MarkShapeChanged() {
 
 Rigidbody* Collider::AttachedRigidbody() const {
     for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        for (auto* body : t->Owner().GetComponents<Rigidbody>())
-            if (body->IsActiveAndEnabled()) return body;
+        for (auto& c : t->Owner().Components())
+            if (auto* body = ComponentCast<Rigidbody>(c.get()); body && body->IsActiveAndEnabled()) return body;
     return nullptr;
 }
 

@@ -1,9 +1,12 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -43,6 +46,109 @@ struct Statement {
 };
 
 }  // namespace
+
+// A thread with its own connection to the store's file that runs passive checkpoints on request.
+// A passive checkpoint takes no lock a writer waits for, so flushes on the frame thread go on while
+// it copies; pages written meanwhile wait for the next one.
+class PreferenceStore::Checkpointer {
+public:
+    explicit Checkpointer(std::filesystem::path path) : m_path(std::move(path)), m_thread([this] { Run(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            // A checkpoint under way stops at its next page; the store's close finishes the job.
+            if (m_db) sqlite3_interrupt(m_db);
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    void Request() {
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_requested;
+        }
+        m_wake.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [&] { return m_stop || m_finished >= m_requested; });
+    }
+
+private:
+    void Run() {
+        // Opened here: opening costs the caller's frame nothing.
+        sqlite3* db = nullptr;
+        // A first read shows the connection that the file is in WAL mode; until then a checkpoint
+        // request is a no-op.
+        if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            // Closing this connection must not checkpoint in full: the store's own close does that.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            // A WAL that starts over here is cut back to this size.
+            sqlite3_exec(db, "PRAGMA journal_size_limit=4194304", nullptr, nullptr, nullptr);
+            // Waits for a flush on the frame thread rather than failing; the frame thread never waits
+            // for this one but at the restart commit, which is one page.
+            sqlite3_busy_timeout(db, 500);
+        } else {
+            Log::Warning("PreferenceStore: no checkpoint connection (" + std::string(db ? sqlite3_errmsg(db) : "open failed") +
+                         "); the WAL waits for an explicit checkpoint or the close");
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+        std::unique_lock lock(m_mutex);
+        m_db = db;
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || m_finished < m_requested; });
+            if (m_stop) break;
+            const uint64_t upTo = m_requested;
+            if (db) {
+                lock.unlock();
+                CheckpointAndRestart(db);
+                lock.lock();
+            }
+            m_finished = upTo;
+            m_done.notify_all();
+        }
+        m_db = nullptr;
+        m_done.notify_all();
+        lock.unlock();
+        sqlite3_close_v2(db);
+    }
+
+    static void CheckpointAndRestart(sqlite3* db) {
+        int log = -1, copied = -1;
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+        if (rc != SQLITE_OK) {
+            if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_INTERRUPT)
+                Log::Warning(std::string("PreferenceStore: background checkpoint failed (") + sqlite3_errmsg(db) + ")");
+            return;
+        }
+        if (log <= 0 || copied != log) return;
+        // Everything is copied: the next commit starts the WAL over, and the first frame after a
+        // restart syncs the WAL's header. A one-page commit here makes that sync this thread's.
+        // user_version is written back unchanged; the commit is harmless if a flush came first.
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+        sqlite3_stmt* read = nullptr;
+        int version = -1;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW)
+            version = sqlite3_column_int(read, 0);
+        sqlite3_finalize(read);
+        const bool ok = version >= 0 &&
+                        sqlite3_exec(db, ("PRAGMA user_version=" + std::to_string(version)).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    const std::filesystem::path m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    sqlite3* m_db = nullptr;  // set and cleared by the thread, under the mutex
+    uint64_t m_requested = 0, m_finished = 0;
+    bool m_stop = false;
+    std::thread m_thread;  // last: it starts once the rest is ready
+};
 
 PreferenceStore::PreferenceStore(std::filesystem::path dataDir, Access access) : m_readOnly(access == Access::ReadOnly) {
     if (dataDir.empty()) return;
@@ -242,6 +348,7 @@ bool PreferenceStore::MoveAside() {
 void PreferenceStore::Close() {
     // A store that closes in order writes what it was given.
     if (m_db && m_upsert && HasPendingChanges()) Flush();
+    m_checkpointer.reset();
     sqlite3_finalize(m_upsert);
     sqlite3_finalize(m_delete);
     m_upsert = m_delete = nullptr;
@@ -381,7 +488,7 @@ bool PreferenceStore::Flush() {
     m_writeError.clear();
     m_changed.clear();
     m_clearAll = false;
-    if (m_walPages > WAL_CHECKPOINT_PAGES) Checkpoint();
+    if (m_walPages - m_walPagesAtRequest > BACKGROUND_CHECKPOINT_PAGES) RequestCheckpoint();
     return true;
 }
 
@@ -389,18 +496,32 @@ void PreferenceStore::Checkpoint() {
     if (!m_db || m_readOnly) return;
     int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        m_walPages = 0;
+        m_walPages = m_walPagesAtRequest = 0;
     else if ((rc & 0xff) != SQLITE_BUSY)
         Log::Warning(std::string("PreferenceStore: checkpoint failed (") + sqlite3_errmsg(m_db) + ")");
 }
 
+void PreferenceStore::RequestCheckpoint() {
+    if (!m_db || m_readOnly) return;
+    if (!m_checkpointer) m_checkpointer = std::make_unique<Checkpointer>(m_path);
+    m_checkpointer->Request();
+    m_walPagesAtRequest = m_walPages;
+}
+
+void PreferenceStore::WaitForCheckpoints() {
+    if (m_checkpointer) m_checkpointer->Wait();
+}
+
 int PreferenceStore::WalHook(void* self, sqlite3*, const char*, int pages) {
-    static_cast<PreferenceStore*>(self)->m_walPages = pages;
+    auto* store = static_cast<PreferenceStore*>(self);
+    store->m_walPages = pages;
+    // Fewer pages than at the last request: the WAL has started over after a complete checkpoint.
+    if (pages < store->m_walPagesAtRequest) store->m_walPagesAtRequest = 0;
     return SQLITE_OK;
 }
 
 void PreferenceStore::Pause(Runtime&, bool paused) {
-    if (paused) Checkpoint();
+    if (paused) RequestCheckpoint();
 }
 
 void PreferenceStore::Shutdown(Runtime&) {

@@ -5,9 +5,12 @@
 //   the key changed. Nothing reaches the disk before Flush().
 // - Flush() writes every changed entry in one SQLite transaction (WAL journal), so a crash at any
 //   moment leaves each entry at its old or at its new flushed value.
-// - Automatic WAL checkpoints are off: a checkpoint costs milliseconds and must not land inside a
-//   save in the middle of play. It runs at pause, at close, and only in Flush() when the WAL has grown
-//   past a large bound.
+// - Automatic WAL checkpoints are off: a checkpoint costs milliseconds (hundreds on a slow disk) and
+//   must not land inside a save or a frame. RequestCheckpoint() hands it to a thread of the store's
+//   own with its own connection, which copies the WAL into the database without blocking writers;
+//   pause asks for one, and so does Flush() once the WAL passes BACKGROUND_CHECKPOINT_PAGES. The WAL
+//   starts over from its beginning on the first write after a complete checkpoint. Checkpoint()
+//   does the whole job on the calling thread (tools, tests); closing the store does it too.
 // - A database that cannot be opened or reads as damaged is moved aside under a time-stamped name
 //   (never deleted) and the store starts empty; an error goes to the log.
 // - An empty data directory gives a store in memory only (tests, tools).
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -36,9 +40,9 @@ public:
     using Value = std::variant<std::string, int32_t, float>;
 
     static constexpr const char* FILE_NAME = "prefs.db";
-    // Flush() checkpoints only past this many WAL pages (about 32 MB), so the WAL cannot grow
-    // without bound in a run that never pauses.
-    static constexpr int WAL_CHECKPOINT_PAGES = 8192;
+    // Flush() asks for a background checkpoint each time the WAL has grown by this many pages (about
+    // 16 MB), so it cannot grow without bound in a run that never pauses.
+    static constexpr int BACKGROUND_CHECKPOINT_PAGES = 4096;
 
     enum class Access { ReadWrite, ReadOnly };
 
@@ -74,8 +78,12 @@ public:
     // Why the last Flush failed or why the store cannot write; empty while writes reach the disk.
     const std::string& WriteError() const { return m_writeError; }
     bool HasPendingChanges() const { return m_clearAll || !m_changed.empty(); }
-    // Moves the WAL into the database file. Call where a pause of a few milliseconds does not show.
+    // Moves the WAL into the database file and empties it, on the calling thread.
     void Checkpoint();
+    // The same without waiting: the store's checkpoint thread does it (at once when in memory).
+    void RequestCheckpoint();
+    // Until the requested checkpoints have run (tests, tools).
+    void WaitForCheckpoints();
 
     bool IsPersistent() const { return m_db != nullptr; }
     bool IsReadOnly() const { return m_readOnly; }
@@ -102,12 +110,16 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
-    int m_walPages = 0;
+    int m_walPages = 0;           // frames in the WAL after the latest commit
+    int m_walPagesAtRequest = 0;  // the same when the latest background checkpoint was asked for
     std::map<std::string, Value, std::less<>> m_entries;
     std::set<std::string, std::less<>> m_changed;  // set or deleted since the last flush
     bool m_clearAll = false;                        // DeleteAll since the last flush
     bool m_readOnly = false;                        // opened for reading only: Flush fails
     std::string m_writeError;
+
+    class Checkpointer;
+    std::unique_ptr<Checkpointer> m_checkpointer;  // started with the first request
 };
 
 }  // namespace engine

@@ -33,9 +33,9 @@ struct Resolver {
         for (auto& c : object.Components()) {
             if (c->IsDestroyed()) continue;
             Component* raw = c.get();
-            if (!rect) rect = dynamic_cast<const RectTransform*>(raw);
-            if (!canvas) canvas = dynamic_cast<const Canvas*>(raw);
-            if (!group) group = dynamic_cast<const CanvasGroup*>(raw);
+            if (!rect) rect = ComponentCast<RectTransform>(raw);
+            if (!canvas) canvas = ComponentCast<Canvas>(raw);
+            if (!group) group = ComponentCast<CanvasGroup>(raw);
         }
         if (&object != canvasObject && canvas && canvas->Enabled() && canvas->IsDrawRoot()) return;  // drawn on its own
         if (group && group->Enabled()) {
@@ -68,7 +68,7 @@ struct Resolver {
             Rect screen{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
             if (screen.width > 0.f && screen.height > 0.f)
                 for (auto& c : object.Components())
-                    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && !g->IsDestroyed() && g->Enabled())
+                    if (auto* g = ComponentCast<const Graphic>(c.get()); g && !g->IsDestroyed() && g->Enabled())
                         out.push_back({g, screen, groups});
         }
         for (Transform* child : object.GetTransform().Children()) Visit(child->Owner(), local, frame, groups);
@@ -131,7 +131,7 @@ std::vector<CanvasDrawList> CollectDrawList(Runtime& runtime) {
             cmd.color = g->m_color * g->m_tint;
             cmd.color.a *= r.groups.alpha;
             if (cmd.color.a <= 0.f) continue;  // invisible, though it may still take pointer hits
-            if (auto* text = dynamic_cast<const Text*>(g)) {
+            if (auto* text = ComponentCast<const Text>(g)) {
                 cmd.kind = DrawCommand::Kind::Text;
                 cmd.runs = text->LayoutIn(r.screenRect, k, r.groups.alpha);
                 if (cmd.runs.empty()) continue;

@@ -20,9 +20,9 @@ void Execute(SceneObject* object, F&& fn) {
     if (!object || object->IsDestroyed()) return;
     std::vector<Ref<Component>> targets;
     for (auto& c : object->Components())
-        if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+        if (!c->IsDestroyed() && c->IsActiveAndEnabled() && IsA<H>(*c)) targets.emplace_back(c.get());
     for (auto& r : targets)
-        if (Component* c = r.Get(); c && !c->IsDestroyed() && c->IsActiveAndEnabled()) fn(*dynamic_cast<H*>(c));
+        if (Component* c = r.Get(); c && !c->IsDestroyed() && c->IsActiveAndEnabled()) fn(*ComponentCast<H>(c));
 }
 
 SceneObject* TopHit(Runtime& runtime, glm::vec2 p) {

@@ -70,6 +70,35 @@ std::optional<std::string> Gunzip(const std::string& compressed) {
     return out;
 }
 
+// One deflate state per thread, reset between uses: setting one up allocates and clears about
+// 268 KB, which was most of the cost of compressing a save bucket.
+class Deflater {
+public:
+    Deflater() = default;
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+    ~Deflater() {
+        if (m_ready) deflateEnd(&m_stream);
+    }
+    // A stream ready for a new gzip member; nullptr when zlib has no memory for one.
+    z_stream* Fresh() {
+        if (m_ready) {
+            if (deflateReset(&m_stream) == Z_OK) return &m_stream;
+            deflateEnd(&m_stream);
+            m_ready = false;
+        }
+        m_stream = z_stream{};
+        if (deflateInit2(&m_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GZIP_WINDOW_BITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return nullptr;
+        m_ready = true;
+        return &m_stream;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
 }  // namespace
 
 std::string Compression::EncodeBase64(std::string_view bytes) {
@@ -131,19 +160,18 @@ std::optional<std::string> Compression::DecodeBase64(std::string_view text) {
 std::string Compression::CompressStringGZip(std::string_view inputString) {
     if (inputString.size() > std::numeric_limits<uInt>::max() / 2)
         throw std::length_error("CompressStringGZip: input too large");
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GZIP_WINDOW_BITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::bad_alloc();
+    thread_local Deflater deflater;
+    z_stream* stream = deflater.Fresh();
+    if (!stream) throw std::bad_alloc();
     std::string compressed;
-    compressed.resize(deflateBound(&stream, static_cast<uLong>(inputString.size())));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(inputString.data()));
-    stream.avail_in = static_cast<uInt>(inputString.size());
-    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
-    stream.avail_out = static_cast<uInt>(compressed.size());
+    compressed.resize(deflateBound(stream, static_cast<uLong>(inputString.size())));
+    stream->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(inputString.data()));
+    stream->avail_in = static_cast<uInt>(inputString.size());
+    stream->next_out = reinterpret_cast<Bytef*>(compressed.data());
+    stream->avail_out = static_cast<uInt>(compressed.size());
     // deflateBound leaves room for the whole stream, so one call finishes it.
-    const int rc = deflate(&stream, Z_FINISH);
-    compressed.resize(stream.total_out);
-    deflateEnd(&stream);
+    const int rc = deflate(stream, Z_FINISH);
+    compressed.resize(stream->total_out);
     if (rc != Z_STREAM_END) throw std::bad_alloc();
     return EncodeBase64(compressed);
 }

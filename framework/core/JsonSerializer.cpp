@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "framework/core/Utf8.h"
 
@@ -17,7 +18,8 @@ namespace OVCore::Utils {
 // The reader fills a dictionary's members directly and settles repeated keys once per object.
 struct JsonDecodeAccess {
     static std::vector<JsonMember>& Members(JsonDictionary& dictionary) { return dictionary.m_members; }
-    static void Finish(JsonDictionary& dictionary) { dictionary.MergeRepeatedKeys(); }
+    static void Finish(JsonDictionary& dictionary, const std::uint64_t* hashes) { dictionary.MergeRepeatedKeys(hashes); }
+    static std::uint64_t Hash(std::string_view key) { return JsonDictionary::HashKey(key); }
 };
 
 namespace {
@@ -267,9 +269,41 @@ bool ParseInt64(std::string_view token, std::int64_t& out) {
     return true;
 }
 
+// Members of the dictionaries being read, a nested dictionary's above its parent's, with their keys'
+// hashes. Chunks never move, so a member stays put while its value (perhaps a dictionary) is read;
+// a finished dictionary moves its members out into a vector of exactly their number. Reused from
+// decode to decode, so a dictionary's members cost no regrowth.
+class MemberStack {
+public:
+    void Clear() { m_size = 0; }
+    std::size_t Size() const { return m_size; }
+    JsonMember& Push(std::uint64_t hash) {
+        if (m_size == m_chunks.size() * CHUNK) m_chunks.push_back(std::make_unique<JsonMember[]>(CHUNK));
+        if (m_size == m_hashes.size()) m_hashes.resize(m_size + CHUNK);
+        m_hashes[m_size] = hash;
+        return At(m_size++);
+    }
+    JsonMember& At(std::size_t i) { return m_chunks[i / CHUNK][i % CHUNK]; }
+    const std::uint64_t* Hashes(std::size_t from) const { return m_hashes.data() + from; }
+    // Moves the members from `from` on into `out`, and drops them here.
+    void MoveOut(std::size_t from, std::vector<JsonMember>& out) {
+        out.reserve(m_size - from);
+        for (std::size_t i = from; i < m_size; ++i) out.push_back(std::move(At(i)));
+        m_size = from;
+    }
+
+private:
+    static constexpr std::size_t CHUNK = 64;
+    std::vector<std::unique_ptr<JsonMember[]>> m_chunks;
+    std::vector<std::uint64_t> m_hashes;
+    std::size_t m_size = 0;
+};
+
 class Reader {
 public:
-    Reader(const char* begin, const char* end) : m_p(begin), m_end(end) {}
+    Reader(const char* begin, const char* end, MemberStack& members) : m_p(begin), m_end(end), m_stack(members) {
+        m_stack.Clear();
+    }
 
     bool ReadDocument(JsonValue& out) {
         SkipWhitespace();
@@ -312,12 +346,13 @@ private:
             ++m_p;
             return true;
         }
-        std::vector<JsonMember>& members = JsonDecodeAccess::Members(dictionary);
+        const std::size_t base = m_stack.Size();
         for (;;) {
             if (m_p == m_end || *m_p != '"') return false;
-            // Nothing else touches this dictionary while its member is read, so the reference holds.
-            JsonMember& member = members.emplace_back();
-            if (!ReadString(member.key)) return false;
+            std::string key;
+            if (!ReadString(key)) return false;
+            JsonMember& member = m_stack.Push(JsonDecodeAccess::Hash(key));  // hashed while in cache
+            member.key = std::move(key);
             SkipWhitespace();
             if (m_p == m_end || *m_p != ':') return false;
             ++m_p;
@@ -327,7 +362,8 @@ private:
             if (m_p == m_end) return false;
             if (*m_p == '}') {
                 ++m_p;
-                JsonDecodeAccess::Finish(dictionary);
+                m_stack.MoveOut(base, JsonDecodeAccess::Members(dictionary));
+                JsonDecodeAccess::Finish(dictionary, m_stack.Hashes(base));
                 return true;
             }
             if (*m_p != ',') return false;
@@ -390,15 +426,52 @@ private:
         return ReadStringRest(out);
     }
 
+    // The closing quote of the string m_p is inside of, or end: a quote after an even run of
+    // backslashes (m_p is at the string's first backslash or non-ASCII byte, none come before it).
+    const char* StringEnd() const {
+        auto closes = [&](const char* q) {
+            std::size_t slashes = 0;
+            while (q - slashes > m_p && q[-1 - static_cast<std::ptrdiff_t>(slashes)] == '\\') ++slashes;
+            return slashes % 2 == 0;
+        };
+        const char* p = m_p;
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"');
+        while (m_end - p >= 16) {
+            unsigned mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), quote)));
+            for (; mask != 0; mask &= mask - 1)
+                if (const char* q = p + __builtin_ctz(mask); closes(q)) return q;
+            p += 16;
+        }
+#endif
+        for (; p < m_end; ++p)
+            if (*p == '"' && closes(p)) return p;
+        return m_end;
+    }
+
     bool ReadStringRest(std::string& out) {
+        // Escapes only shorten the text (only a stray byte's replacement lengthens it, and that
+        // regrows): room for the rest as it stands is made once and written through an offset.
+        std::size_t w = out.size();
+        out.resize(w + static_cast<std::size_t>(StringEnd() - m_p));
+        auto room = [&](std::size_t n) {
+            if (w + n > out.size()) out.resize(std::max(w + n, out.size() * 2));
+        };
+        auto put = [&](const char* bytes, std::size_t n) {
+            room(n);
+            std::memcpy(out.data() + w, bytes, n);
+            w += n;
+        };
         for (;;) {
             const char* run = m_p;
             m_p = ScanPlain(m_p);
-            out.append(run, m_p);
+            put(run, static_cast<std::size_t>(m_p - run));
             if (m_p == m_end) return false;
             const char c = *m_p;
             if (c == '"') {
                 ++m_p;
+                out.resize(w);
                 return true;
             }
             if (c != '\\') {
@@ -406,23 +479,26 @@ private:
                 auto p = reinterpret_cast<const unsigned char*>(m_p);
                 const unsigned char* start = p;
                 const char32_t cp = Utf8::Decode(p, reinterpret_cast<const unsigned char*>(m_end));
-                if (cp == Utf8::REPLACEMENT && p == start + 1)
-                    Utf8::Append(out, Utf8::REPLACEMENT);
-                else
-                    out.append(m_p, reinterpret_cast<const char*>(p));
+                if (cp == Utf8::REPLACEMENT && p == start + 1) {
+                    room(4);
+                    w += Utf8::Encode(Utf8::REPLACEMENT, out.data() + w);
+                } else {
+                    put(m_p, static_cast<std::size_t>(reinterpret_cast<const char*>(p) - m_p));
+                }
                 m_p = reinterpret_cast<const char*>(p);
                 continue;
             }
             if (++m_p == m_end) return false;
+            char single;
             switch (*m_p++) {
-                case '"': out.push_back('"'); break;
-                case '\\': out.push_back('\\'); break;
-                case '/': out.push_back('/'); break;
-                case 'b': out.push_back('\b'); break;
-                case 'f': out.push_back('\f'); break;
-                case 'n': out.push_back('\n'); break;
-                case 'r': out.push_back('\r'); break;
-                case 't': out.push_back('\t'); break;
+                case '"': single = '"'; break;
+                case '\\': single = '\\'; break;
+                case '/': single = '/'; break;
+                case 'b': single = '\b'; break;
+                case 'f': single = '\f'; break;
+                case 'n': single = '\n'; break;
+                case 'r': single = '\r'; break;
+                case 't': single = '\t'; break;
                 case 'u': {
                     int unit = 0;
                     if (!ReadHex4(unit)) return false;
@@ -445,11 +521,14 @@ private:
                     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                         cp = Utf8::REPLACEMENT;
                     }
-                    Utf8::Append(out, cp);
-                    break;
+                    room(4);
+                    w += Utf8::Encode(cp, out.data() + w);
+                    continue;
                 }
                 default: return false;
             }
+            room(1);
+            out[w++] = single;
         }
     }
 
@@ -520,6 +599,7 @@ private:
 
     const char* m_p;
     const char* m_end;
+    MemberStack& m_stack;
 };
 
 }  // namespace
@@ -538,8 +618,9 @@ std::optional<std::string> JsonSerializer::JsonEncode(const JsonValue& value, bo
 
 std::optional<JsonValue> JsonSerializer::JsonDecode(std::string_view json) {
     try {
+        thread_local MemberStack members;
         JsonValue value;
-        Reader reader(json.data(), json.data() + json.size());
+        Reader reader(json.data(), json.data() + json.size(), members);
         if (!reader.ReadDocument(value)) return std::nullopt;
         return value;
     } catch (const std::length_error&) {

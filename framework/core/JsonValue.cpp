@@ -9,29 +9,9 @@ namespace {
 
 // Below this many members a linear scan beats hashing.
 constexpr std::size_t LINEAR_LIMIT = 8;
-
-// A quick multiply-mix hash over 8-byte words; keys are short snake_case texts.
-std::uint64_t HashKey(std::string_view key) {
-    constexpr std::uint64_t K = 0x9E3779B97F4A7C15ull;
-    const char* p = key.data();
-    std::size_t n = key.size();
-    std::uint64_t h = n * K;
-    for (; n >= 8; n -= 8, p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * K;
-        h ^= h >> 29;
-    }
-    if (n > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, n);
-        h = (h ^ word) * K;
-    }
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ull;
-    h ^= h >> 32;
-    return h;
-}
+// Up to this many members, repeated keys among freshly read ones are found by comparing their
+// hashes pairwise, cheaper than allocating and filling an index; the index waits for a lookup.
+constexpr std::size_t PAIRWISE_LIMIT = 64;
 
 }  // namespace
 
@@ -103,12 +83,11 @@ void JsonDictionary::RebuildIndex() const {
     while (slots < m_members.size() * 2) slots *= 2;
     m_index.assign(slots, 0);
     std::size_t existing = 0;
-    for (std::size_t i = 0; i < m_members.size(); ++i) IndexInsert(i, &existing);
+    for (std::size_t i = 0; i < m_members.size(); ++i) IndexInsert(i, HashKey(m_members[i].key), &existing);
 }
 
-bool JsonDictionary::IndexInsert(std::size_t memberIndex, std::size_t* existing) const {
+bool JsonDictionary::IndexInsert(std::size_t memberIndex, std::uint64_t hash, std::size_t* existing) const {
     const std::string& key = m_members[memberIndex].key;
-    const std::uint64_t hash = HashKey(key);
     const std::size_t mask = m_index.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint64_t entry = m_index[slot];
@@ -142,7 +121,7 @@ std::size_t JsonDictionary::FindIndex(std::string_view key) const {
     }
 }
 
-void JsonDictionary::MergeRepeatedKeys() {
+void JsonDictionary::MergeRepeatedKeys(const std::uint64_t* hashes) {
     const std::size_t count = m_members.size();
     std::vector<bool> repeated;
     auto merge = [&](std::size_t first, std::size_t later) {
@@ -159,13 +138,30 @@ void JsonDictionary::MergeRepeatedKeys() {
                     merge(j, i);
                     break;
                 }
+    } else if (hashes && count <= PAIRWISE_LIMIT) {
+        std::uint64_t seenBits[4] = {};
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t h = hashes[i];
+            // A bit per top byte of the hash: most keys are new on the first look.
+            std::uint64_t& word = seenBits[h >> 62];
+            const std::uint64_t bit = std::uint64_t{1} << ((h >> 56) & 63);
+            if (!(word & bit)) {
+                word |= bit;
+                continue;
+            }
+            for (std::size_t j = 0; j < i; ++j)
+                if (hashes[j] == h && m_members[j].key == m_members[i].key) {
+                    merge(j, i);
+                    break;
+                }
+        }
     } else {
         std::size_t slots = 16;
         while (slots < count * 2) slots *= 2;
         m_index.assign(slots, 0);
         std::size_t existing = 0;
         for (std::size_t i = 0; i < count; ++i)
-            if (!IndexInsert(i, &existing)) merge(existing, i);
+            if (!IndexInsert(i, hashes ? hashes[i] : HashKey(m_members[i].key), &existing)) merge(existing, i);
     }
     if (repeated.empty()) return;
     std::size_t kept = 0;
@@ -199,7 +195,7 @@ JsonValue& JsonDictionary::Set(std::string key, JsonValue value) {
     // lookup rebuilds it.
     if (!m_index.empty() && m_index.size() >= m_members.size() * 2) {
         std::size_t existing = 0;
-        IndexInsert(m_members.size() - 1, &existing);
+        IndexInsert(m_members.size() - 1, HashKey(m_members.back().key), &existing);
     }
     return m_members.back().value;
 }

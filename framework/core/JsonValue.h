@@ -8,6 +8,7 @@
 // [SECTION] JsonValue
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -81,11 +82,14 @@ public:
 private:
     // The JSON reader appends members without lookups and settles repeated keys once per object.
     friend struct JsonDecodeAccess;
-    void MergeRepeatedKeys();
+    // hashes: HashKey of each member's key, in member order (the reader hashes keys as it reads
+    // them, while they are in cache); nullptr to hash them here.
+    void MergeRepeatedKeys(const std::uint64_t* hashes = nullptr);
+    static std::uint64_t HashKey(std::string_view key);
 
     std::size_t FindIndex(std::string_view key) const;  // Size() when absent
     // Into a live index; false when the key is already there (index of that member in *existing).
-    bool IndexInsert(std::size_t memberIndex, std::size_t* existing) const;
+    bool IndexInsert(std::size_t memberIndex, std::uint64_t hash, std::size_t* existing) const;
     void RebuildIndex() const;
 
     std::vector<JsonMember> m_members;
@@ -101,7 +105,8 @@ public:
     using Storage = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string,
                                  JsonList, JsonDictionary>;
 
-    JsonValue() noexcept = default;
+    // User-provided, so value-initialising one (emplace_back()) does not zero-fill it first.
+    JsonValue() noexcept {}
     JsonValue(std::nullptr_t) noexcept {}
     JsonValue(bool value) noexcept : m_storage(value) {}
     JsonValue(std::int32_t value) noexcept : m_storage(value) {}
@@ -173,6 +178,53 @@ struct JsonMember {
 
     bool operator==(const JsonMember& other) const = default;
 };
+
+// [SECTION] key hashing
+
+namespace detail {
+inline std::uint64_t Load8(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+inline std::uint64_t Load4(const char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+// The 128-bit product folded to 64 bits: one multiply mixes 16 bytes.
+inline std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
+    const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
+}
+}  // namespace detail
+
+// Keys are short snake_case texts: up to 16 bytes take one multiply (overlapping loads, no loop, no
+// byte-wise tail), longer ones one per 16 bytes.
+inline std::uint64_t JsonDictionary::HashKey(std::string_view key) {
+    constexpr std::uint64_t S0 = 0xa0761d6478bd642full, S1 = 0xe7037ed1a0b428dbull, S2 = 0x8ebc6af09c88c6e3ull;
+    const char* p = key.data();
+    std::size_t n = key.size();
+    std::uint64_t seed = S0 ^ n;
+    std::uint64_t a = 0, b = 0;
+    if (n <= 16) {
+        if (n >= 8) {
+            a = detail::Load8(p);
+            b = detail::Load8(p + n - 8);
+        } else if (n >= 4) {
+            a = detail::Load4(p);
+            b = detail::Load4(p + n - 4);
+        } else if (n > 0) {
+            a = (std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+                (std::uint64_t{static_cast<unsigned char>(p[n >> 1])} << 8) | static_cast<unsigned char>(p[n - 1]);
+        }
+    } else {
+        for (; n > 16; n -= 16, p += 16) seed = detail::Mix(detail::Load8(p) ^ S1, detail::Load8(p + 8) ^ seed);
+        a = detail::Load8(p + n - 16);
+        b = detail::Load8(p + n - 8);
+    }
+    return detail::Mix(S2 ^ key.size(), detail::Mix(a ^ S1, b ^ seed));
+}
 
 // Defined here, where JsonMember is complete.
 inline std::size_t JsonDictionary::Size() const { return m_members.size(); }

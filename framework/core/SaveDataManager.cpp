@@ -228,8 +228,8 @@ void SaveDataManager::SaveToDisk() {
 void SaveDataManager::Flush(bool checkpoint) {
     if (!m_prefs) return;
     m_prefs->Flush();
-    // Pause and quit are where a checkpoint's few milliseconds do not show.
-    if (checkpoint) m_prefs->Checkpoint();
+    // The store's own thread copies the WAL into the database: pause and quit do not wait for it.
+    if (checkpoint) m_prefs->RequestCheckpoint();
 }
 
 void SaveDataManager::Save() {

@@ -14,6 +14,8 @@ constexpr char32_t REPLACEMENT = 0xFFFD;
 char32_t Decode(const unsigned char*& p, const unsigned char* end);
 
 void Append(std::string& out, char32_t codePoint);
+// Writes the code point's UTF-8 bytes (at most 4) to out; returns how many.
+std::size_t Encode(char32_t codePoint, char* out);
 
 bool IsValid(std::string_view text);
 

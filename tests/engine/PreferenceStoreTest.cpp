@@ -236,7 +236,7 @@ TEST(PreferenceStore, NoAutomaticCheckpointBetweenFlushes) {
     EXPECT_EQ(fs::file_size(wal), 0u);
 }
 
-TEST(PreferenceStore, PauseOfTheRuntimeCheckpoints) {
+TEST(PreferenceStore, PauseOfTheRuntimeCheckpointsOffTheFrameThread) {
     testsupport::TempDir dir;
     engine::RuntimeOptions options;
     options.dataDir = dir.Path();
@@ -245,10 +245,23 @@ TEST(PreferenceStore, PauseOfTheRuntimeCheckpoints) {
     EXPECT_EQ(runtime.GetSystem<PreferenceStore>(), &store);
     store.SetString("k", std::string(10000, 'x'));
     ASSERT_TRUE(store.Flush());
-    fs::path wal = store.FilePath().string() + "-wal";
-    EXPECT_GT(fs::file_size(wal), 0u);
+    const fs::path file = store.FilePath();
+    const fs::path wal = file.string() + "-wal";
+    const auto fileBefore = fs::file_size(file);
+    const auto walBefore = fs::file_size(wal);
+    EXPECT_GT(walBefore, 0u);
     runtime.SetPaused(true);
-    EXPECT_EQ(fs::file_size(wal), 0u);
+    store.WaitForCheckpoints();
+    // The database file now holds the entry, and the next write starts the WAL over rather than
+    // growing it.
+    EXPECT_GE(fs::file_size(file), fileBefore + 8192u);
+    store.SetString("k", std::string(10000, 'y'));
+    ASSERT_TRUE(store.Flush());
+    EXPECT_LE(fs::file_size(wal), walBefore);
+    // And what was written last is what a fresh open reads.
+    runtime.SetPaused(false);
+    PreferenceStore reopened(dir.Path());
+    EXPECT_EQ(reopened.GetString("k"), std::string(10000, 'y'));
 }
 
 }  // namespace

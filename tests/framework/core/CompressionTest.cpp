@@ -71,6 +71,26 @@ TEST(Compression, RoundTrips) {
     }
 }
 
+// The deflate state is reused from call to call: nothing of one text may leak into the next.
+TEST(Compression, EachTextCompressesAsIfAlone) {
+    const std::string big(100000, 'q'), small = "bucket";
+    const std::string first = Compression::CompressStringGZip(small);
+    Compression::CompressStringGZip(big);
+    EXPECT_EQ(Compression::CompressStringGZip(small), first);
+    // The same bytes a fresh zlib stream gives.
+    z_stream z{};
+    ASSERT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&z, small.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(small.data()));
+    z.avail_in = static_cast<uInt>(small.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    EXPECT_EQ(GzipBytes(small), out);
+}
+
 TEST(Compression, BadInputFailsRatherThanReadingAsEmpty) {
     const std::string good = GzipBytes("some bucket text");
     std::string badCrc = good;

@@ -240,6 +240,26 @@ TEST(JsonDecode, StringEscapes) {
         ASSERT_TRUE(value.has_value()) << c.json;
         EXPECT_EQ(*value, JsonValue(c.text)) << c.json;
     }
+    // The reader finds where an escaped string ends before decoding it, 16 bytes at a time: runs of
+    // backslashes before quotes, stray bytes that lengthen the text, at every offset across a block.
+    const struct {
+        const char* json;
+        std::string text;
+    } tails[] = {{R"(\")", "\""}, {R"(\\)", "\\"}, {R"(\\\")", "\\\""}, {"\\\"\xff\xfe", "\"\xef\xbf\xbd\xef\xbf\xbd"},
+                 {"\xff\xff\xff\xff\xff\xff\xff\xff", [] {
+                      std::string s;
+                      for (int i = 0; i < 8; ++i) s += "\xef\xbf\xbd";
+                      return s;
+                  }()}};
+    for (int pad = 0; pad < 40; ++pad)
+        for (const auto& tail : tails) {
+            const std::string p(static_cast<size_t>(pad), 'p');
+            const std::string json = "[\"" + p + "\\\"q" + tail.json + "z\", 1]";
+            const std::optional<JsonValue> value = JsonSerializer::JsonDecode(json);
+            ASSERT_TRUE(value.has_value()) << json;
+            EXPECT_EQ(*value, JsonValue(JsonList{p + "\"q" + tail.text + "z", 1})) << json;
+        }
+    EXPECT_FALSE(JsonSerializer::JsonDecode(R"(["a\"b\\\"c)").has_value());  // never closed
 }
 
 TEST(JsonDecode, StructureAndWhitespace) {
@@ -258,20 +278,36 @@ TEST(JsonDecode, RepeatedKeys) {
     EXPECT_EQ(JsonSerializer::JsonDecode(R"({"a":1, "b":2, "a":3, "a":4})"),
               JsonValue(JsonDictionary{{"a", 4}, {"b", 2}}));
 
-    std::string text = "{";
-    JsonDictionary expected;
-    for (int i = 0; i < 40; ++i) {
-        text += "\"k" + std::to_string(i % 30) + "\":" + std::to_string(i) + (i < 39 ? ", " : "}");
-        expected.Set("k" + std::to_string(i % 30), i);
+    // Sizes through every way repeats are found; every seventh value a dictionary with repeats of its
+    // own, so nested members are settled apart from their parent's.
+    for (int count : {40, 100, 400}) {
+        const int distinct = count * 3 / 4;
+        std::string text = "{";
+        JsonDictionary expected;
+        for (int i = 0; i < count; ++i) {
+            const std::string key = "k" + std::to_string(i % distinct);
+            text += "\"" + key + "\":";
+            if (i % 7 == 3) {
+                text += "{\"x\":1, \"y\":2, \"x\":" + std::to_string(i) + "}";
+                expected.Set(key, JsonDictionary{{"x", i}, {"y", 2}});
+            } else {
+                text += std::to_string(i);
+                expected.Set(key, i);
+            }
+            text += i + 1 < count ? ", " : "}";
+        }
+        const std::optional<JsonValue> value = JsonSerializer::JsonDecode(text);
+        ASSERT_TRUE(value.has_value()) << count;
+        EXPECT_EQ(*value, JsonValue(expected)) << count;
+        const JsonDictionary& read = value->Get<JsonDictionary>();
+        ASSERT_EQ(read.Size(), static_cast<size_t>(distinct));
+        EXPECT_EQ(*read.Find("k5"), *expected.Find("k5")) << count;
+        EXPECT_EQ(*read.Find("k" + std::to_string(distinct - 1)), JsonValue(distinct - 1)) << count;
+        EXPECT_EQ(read.Find("k" + std::to_string(distinct)), nullptr) << count;
+        // A decode that fails half way leaves nothing behind for the next one.
+        EXPECT_FALSE(JsonSerializer::JsonDecode(text.substr(0, text.size() / 2)).has_value());
+        EXPECT_EQ(JsonSerializer::JsonDecode(text), value) << count;
     }
-    const std::optional<JsonValue> value = JsonSerializer::JsonDecode(text);
-    ASSERT_TRUE(value.has_value());
-    EXPECT_EQ(*value, JsonValue(expected));
-    const JsonDictionary& read = value->Get<JsonDictionary>();
-    ASSERT_EQ(read.Size(), 30u);
-    EXPECT_EQ(*read.Find("k5"), JsonValue(35));
-    EXPECT_EQ(*read.Find("k29"), JsonValue(29));
-    EXPECT_EQ(read.Find("k30"), nullptr);
 }
 
 TEST(JsonDecode, SyntaxErrorsFail) {

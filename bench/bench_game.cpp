@@ -1,0 +1,132 @@
+// Frames of the game as it runs: the real game scene (start screen, levels from content/levels, the
+// knife, the torch and its 256² blade textures, the save store in a data folder), played headless on
+// the fixed step by the autoplay bot through the same pointer input a player uses.
+//
+// Every iteration plays one level. A heating frame is one frame while the bot drags the torch over
+// the blade (the painter, the counters and the blade's composite run in it); a travel frame is one
+// frame from the GO! tap until the end screen shows (flip, drive, cuts, physics, the end-of-level
+// save). The time reported is seconds per frame of that phase, averaged over the level.
+//
+// BM_TravelFrameWithIdleObjects adds N papers built by the game's own paper builder beside the track,
+// where the knife never reaches them: the difference between its arguments is what an idle object
+// costs a frame.
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "content/Content.h"
+#include "content/levels/LevelScenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/knife/AutoplayBot.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Game {
+    testsupport::TempDir dir;
+    engine::Runtime rt;
+    AutoplayBot bot;
+
+    Game() : rt(Options(dir)), bot(rt, 0.8f, 1) {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        content::StartGame(rt);
+    }
+    static engine::RuntimeOptions Options(const testsupport::TempDir& dir) {
+        engine::RuntimeOptions o;
+        o.dataDir = dir.Path();
+        o.contentDir = content::ContentDir();
+        return o;
+    }
+    bool OnScreen(const char* screen) { return bot.WaitForScreen(screen, 0); }
+};
+
+struct PhaseTimes {
+    double heatSeconds = 0.0;
+    int64_t heatFrames = 0;
+    double travelSeconds = 0.0;
+    int64_t travelFrames = 0;
+};
+
+// Papers beside the track, far enough out that nothing touches them.
+void AddIdlePapers(engine::Runtime& rt, int count) {
+    engine::SceneObject* root = rt.Find(content::LEVEL_ROOT_NAME);
+    if (!root || count <= 0) return;
+    const content::LevelObjectBuilder& paper = content::LevelObjectKinds().at("paper");
+    for (int i = 0; i < count; ++i) {
+        content::LevelObjectDesc desc;
+        desc.kind = "paper";
+        desc.name = "Idle paper " + std::to_string(i);
+        desc.position = {40.f + static_cast<float>(i % 16) * 2.f, 0.6f, static_cast<float>(i / 16) * 2.f};
+        desc.size = {1.2f, 1.4f, 0.02f};
+        rt.BeginBatch();
+        paper(rt, root->GetTransform(), desc);
+        rt.EndBatch();
+    }
+}
+
+// One level as the bot plays it, timing the heating and the travel. False when the game got stuck.
+bool PlayTimedLevel(Game& g, int idleObjects, PhaseTimes& out) {
+    constexpr int64_t MAX_FRAMES = 20000;
+    if (!g.bot.WaitForScreen("StartScreen", MAX_FRAMES) || !g.bot.TapButton("PLAY Button") ||
+        !g.bot.WaitForScreen("GameScreen", MAX_FRAMES))
+        return false;
+    AddIdlePapers(g.rt, idleObjects);
+    const int64_t frame0 = g.rt.GetTime().frameCount;
+    const auto t0 = Clock::now();
+    g.bot.Heat();
+    out.heatSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    out.heatFrames += g.rt.GetTime().frameCount - frame0;
+    if (!g.bot.TapButton("GO! Button")) return false;
+    for (int64_t i = 0; i < MAX_FRAMES; ++i) {
+        if (g.OnScreen("LevelCompleteScreen") || g.OnScreen("GameOverScreen")) break;
+        const auto s = Clock::now();
+        g.rt.Step();
+        out.travelSeconds += std::chrono::duration<double>(Clock::now() - s).count();
+        ++out.travelFrames;
+    }
+    const bool complete = g.OnScreen("LevelCompleteScreen");
+    if (!complete && !g.OnScreen("GameOverScreen")) return false;
+    g.rt.RunFrames(30);
+    return g.bot.TapButton(complete ? "NEXT Button" : "TRY AGAIN Button");
+}
+
+enum class Phase { Heating, Travel };
+
+void RunLevels(benchmark::State& state, Phase phase, int idleObjects) {
+    Game g;
+    PhaseTimes total;
+    for (auto _ : state) {
+        PhaseTimes level;
+        if (!PlayTimedLevel(g, idleObjects, level)) {
+            state.SkipWithError("the bot did not reach the end of the level");
+            return;
+        }
+        const bool heat = phase == Phase::Heating;
+        const int64_t frames = heat ? level.heatFrames : level.travelFrames;
+        state.SetIterationTime((heat ? level.heatSeconds : level.travelSeconds) / static_cast<double>(std::max<int64_t>(1, frames)));
+        total.heatFrames += level.heatFrames;
+        total.travelFrames += level.travelFrames;
+    }
+    state.counters["frames"] = static_cast<double>(phase == Phase::Heating ? total.heatFrames : total.travelFrames);
+    state.counters["objects"] = static_cast<double>(g.rt.ObjectCount());
+}
+
+void BM_HeatingFrame(benchmark::State& state) { RunLevels(state, Phase::Heating, 0); }
+BENCHMARK(BM_HeatingFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMicrosecond);
+
+void BM_TravelFrame(benchmark::State& state) { RunLevels(state, Phase::Travel, 0); }
+BENCHMARK(BM_TravelFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMicrosecond);
+
+void BM_TravelFrameWithIdleObjects(benchmark::State& state) {
+    RunLevels(state, Phase::Travel, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_TravelFrameWithIdleObjects)->Arg(4)->Arg(64)->Arg(256)->UseManualTime()->Iterations(6)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,105 @@
+// A rendered frame of the game itself while the player heats the blade on level 1: the game scene
+// with its level, the torch firing at full heat (flame, lick, sparks and smoke particles alive) and
+// the game screen's HUD, offscreen at the two sizes the game ships for, 540x960 and 1080x1920. Its
+// peer in the same run is the same frame with the fire's particles switched off, so the difference
+// is what the particles cost. (Shadows are not drawn yet.) The label carries the GL renderer.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/ShotSystem.h"
+#include "game/flow/GameStateManager.h"
+#include "game/knife/AutoplayBot.h"
+#include "game/knife/BlowTorchController.h"
+
+namespace {
+
+struct Game {
+    std::unique_ptr<engine::Runtime> rt;
+    engine::ShotSystem* shot = nullptr;
+    std::string why;
+
+    explicit Game(glm::ivec2 size) {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        engine::RuntimeOptions options;
+        options.contentDir = content::ContentDir();
+        rt = std::make_unique<engine::Runtime>(options);
+        engine::ShotOptions shotOptions;
+        shotOptions.size = size;
+        shotOptions.readBack = false;
+        shot = engine::ShotSystem::Open(*rt, shotOptions, why);
+        if (!shot) return;
+        rt->GetInput().SetScreenSize(size.x, size.y);
+        content::StartGame(*rt);
+        AutoplayBot bot(*rt, 1.f, 1);
+        bot.WaitForScreen("StartScreen", 2000);
+        bot.TapButton("PLAY Button");
+        // A finger held still on the blade: the flame heats, then stays hot (heat has no cap).
+        rt->GetInput().PointerDown(9, {size.x * 0.45f, size.y * 0.55f});
+        for (int i = 0; i < 90; ++i) rt->Step();
+    }
+    void SetFire(bool on) {
+        for (engine::ParticleSystem* ps : rt->FindObjectsOfType<engine::ParticleSystem>()) ps->SetEnabled(on);
+    }
+    int Particles() {
+        int n = 0;
+        for (engine::ParticleSystem* ps : rt->FindObjectsOfType<engine::ParticleSystem>())
+            n += ps->Enabled() ? static_cast<int>(ps->Particles().size()) : 0;
+        return n;
+    }
+};
+
+// One game at a time: the offscreen context of the other is released first, and the last one before
+// the program's statics go.
+std::unique_ptr<Game> s_game;
+int s_gameWidth = 0;
+
+Game& Shared(int width) {
+    if (s_gameWidth != width) {
+        s_game.reset();
+        s_game = std::make_unique<Game>(width == 540 ? glm::ivec2(540, 960) : glm::ivec2(1080, 1920));
+        s_gameWidth = width;
+    }
+    return *s_game;
+}
+
+void Run(benchmark::State& state, bool fire) {
+    Game& g = Shared(static_cast<int>(state.range(0)));
+    if (!g.shot) {
+        state.SkipWithError(("no offscreen OpenGL: " + g.why).c_str());
+        return;
+    }
+    g.SetFire(fire);
+    for (auto _ : state) g.rt->Step();
+    const engine::RenderStats& s = g.shot->GetRenderer().Stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["triangles"] = s.triangles;
+    state.counters["particles"] = g.Particles();
+    state.counters["heating"] = GameStateManager::Instance()->CurrentState() == GameStates::KNIFE_HEATING;
+    state.SetLabel(g.shot->GetRenderer().GlRendererString());
+    g.SetFire(true);
+}
+
+void BM_GameFrameHeating_WithFire(benchmark::State& state) { Run(state, true); }
+void BM_GameFrameHeating_FireOff(benchmark::State& state) { Run(state, false); }
+// Each size's pair runs back to back on one game.
+BENCHMARK(BM_GameFrameHeating_WithFire)->Arg(540)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameHeating_FireOff)->Arg(540)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameHeating_WithFire)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameHeating_FireOff)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    s_game.reset();
+    return 0;
+}
