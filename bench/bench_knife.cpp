@@ -1,9 +1,15 @@
-// Hot paths of knife play: a painting frame against a full recount of the blade texture, one cut
-// of a 2,000-triangle mesh, and a headless physics frame with about 40 bodies.
+// Hot paths of knife play: a heating frame's painting on the game's own knife (256² blade textures,
+// the game's brush radii, the painted surfaces' composite included) against the full recomposite
+// and recount it replaced; building the blade's surface maps; one cut of a 2,000-triangle mesh; and a
+// headless physics frame with about 40 bodies.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "content/knife/KnifeContent.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/paint/ChannelCounter.h"
 #include "engine/paint/PaintableTexture.h"
@@ -13,92 +19,107 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/slicing/MeshSlicer.h"
+#include "game/knife/KnifeEffects.h"
 
 using namespace engine;
+using content::KnifeRig;
 
 namespace {
 
-// The blade's top: a 4 × 1 strip whose UVs fill the texture, as a blade piece is laid out.
-std::shared_ptr<Mesh> BladeTop() {
-    auto m = std::make_shared<Mesh>();
-    m->m_positions = {{-2, 0, -0.5f}, {2, 0, -0.5f}, {2, 0, 0.5f}, {-2, 0, 0.5f}};
-    m->m_uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    m->m_triangles = {0, 1, 2, 0, 2, 3};
-    m->RecalculateBounds();
-    return m;
-}
-
+// The game's knife and torch as content::BuildKnifeAndTorch makes them: two blade pieces with 256²
+// paint textures, their channel counters and painted surfaces, the torch's painter and brush.
 struct PaintRig {
     Runtime rt;
-    PaintableTexture* texture = nullptr;
-    ChannelCounter* counter = nullptr;
+    KnifeRig rig;
     HitBetweenPainter* painter = nullptr;
     SphereBrush* brush = nullptr;
-    SceneObject* torch = nullptr;
+    std::vector<PaintedSurface*> surfaces;
+    std::vector<ChannelCounter*> counters;
+    glm::vec3 start{0.f};
 
-    PaintRig(int size, float radius) {
-        SceneObject* blade = rt.CreateObject("BladeTop");
-        blade->AddComponent<MeshFilter>()->SetSharedMesh(BladeTop());
-        texture = blade->AddComponent<PaintableTexture>();
-        texture->m_width = texture->m_height = size;
-        counter = blade->AddComponent<ChannelCounter>();
-        torch = rt.CreateObject("Torch");
-        SceneObject* a = rt.CreateObject("A", &torch->GetTransform());
-        SceneObject* b = rt.CreateObject("B", &torch->GetTransform());
-        a->GetTransform().SetLocalPosition({0, 1, 0});
-        b->GetTransform().SetLocalPosition({0, -1, 0});
-        brush = torch->AddComponent<SphereBrush>();
-        brush->SetRadius(radius);
-        painter = torch->AddComponent<HitBetweenPainter>();
-        painter->m_start = &a->GetTransform();
-        painter->m_end = &b->GetTransform();
-        painter->m_brush = brush;
+    PaintRig() {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        rig = content::BuildKnifeAndTorch(rt);
+        rt.Step();  // first frame: surface maps and composites are built
+        painter = rig.torch->m_painter.Get();
+        brush = rig.torch->m_paintbrush.Get();
         painter->SetEnabled(false);  // frames are driven by hand below
+        surfaces = rt.FindObjectsOfType<PaintedSurface>();
+        counters = rt.FindObjectsOfType<ChannelCounter>();
+        start = rig.torch->GetTransform().Position();
+    }
+    // The torch sweeps rows over the blade as a player's drag does.
+    void MoveTorch(int frame) {
+        const float x = std::sin(static_cast<float>(frame) * 0.05f) * 0.3f;
+        const float y = 0.06f * std::sin(static_cast<float>(frame) * 0.011f);
+        rig.torch->GetTransform().SetPosition(start + glm::vec3(x, y, 0.f));
     }
 };
 
-// One painting frame: the torch moves a little, the brush colour changes (so every texel under it
-// changes), the painter finds the blade and dabs, the counter takes the dab's changes.
+// One heating frame's paint work: the torch moves, the brush takes its heat colour and a radius from
+// the game's range (0.035 to 0.07), the painter finds the blade and dabs both pieces (the counters
+// take the dab's changes), and each painted surface composites, counts and marks for upload what the
+// dab changed. Peer: BM_FullCompositeAndRecount, what the same frame cost when the surfaces redid
+// their whole textures.
 void BM_PaintFrame(benchmark::State& state) {
-    PaintRig rig(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)) / 100.f);
-    rig.texture->Prepare();
+    PaintRig rig;
+    const float radius = static_cast<float>(state.range(0)) / 1000.f;
+    rig.brush->SetRadius(radius);
     int frame = 0;
-    size_t changed = 0;
+    size_t changed = 0, uploaded = 0;
     for (auto _ : state) {
-        float x = std::sin(frame * 0.05f) * 1.5f;
-        rig.torch->GetTransform().SetPosition({x, 0, 0});
+        rig.MoveTorch(frame);
         rig.brush->SetColor(frame % 2 ? glm::vec4(1, 0.55f, 0.1f, 1) : glm::vec4(0.9f, 0.1f, 0.05f, 1));
         rig.painter->Paint();
         changed += rig.painter->LastChangedTexels();
-        benchmark::DoNotOptimize(rig.counter->AlphaRatio());
+        for (PaintedSurface* s : rig.surfaces) {
+            s->OnLateUpdate();
+            const engine::PixelRect r = s->Composite()->TakeDirty();  // as the renderer's upload would
+            uploaded += static_cast<size_t>(r.width) * static_cast<size_t>(r.height);
+        }
+        for (ChannelCounter* c : rig.counters) benchmark::DoNotOptimize(c->AlphaRatio());
         ++frame;
     }
-    state.counters["texels/dab"] = static_cast<double>(changed) / static_cast<double>(std::max(frame, 1));
-    state.counters["share"] = static_cast<double>(changed) / frame / (static_cast<double>(state.range(0)) * static_cast<double>(state.range(0)));
+    state.counters["texels/dab"] = static_cast<double>(changed) / std::max(frame, 1);
+    state.counters["uploaded/frame"] = static_cast<double>(uploaded) / std::max(frame, 1);
 }
-BENCHMARK(BM_PaintFrame)->Args({1024, 10})->Args({512, 35})->Args({1024, 35})->Args({512, 75})->Args({1024, 75})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintFrame)->Arg(35)->Arg(50)->Arg(70)->Unit(benchmark::kMicrosecond);
 
-// What the counters would cost without incremental updates: a scan of the whole texture.
-void BM_FullRecount(benchmark::State& state) {
-    PaintRig rig(static_cast<int>(state.range(0)), 0.35f);
-    rig.torch->GetTransform().SetPosition({0, 0, 0});
-    rig.painter->Paint();
-    for (auto _ : state) benchmark::DoNotOptimize(CountChannels(rig.texture->Texture(), 0.5f));
+// The peer: a dab, then both surfaces recomposite and recount their whole 256² textures, as every
+// heating frame did before the dirty rectangle (the channel counters were incremental already).
+void BM_FullCompositeAndRecount(benchmark::State& state) {
+    PaintRig rig;
+    rig.brush->SetRadius(0.05f);
+    int frame = 0;
+    for (auto _ : state) {
+        rig.MoveTorch(frame);
+        rig.painter->Paint();
+        for (PaintedSurface* s : rig.surfaces) {
+            // A full change marks the whole texture dirty: the surface redoes all of it.
+            s->Owner().GetComponent<PaintableTexture>()->MutableTexture().MarkAllDirty();
+            s->OnLateUpdate();
+        }
+        for (ChannelCounter* c : rig.counters) benchmark::DoNotOptimize(c->AlphaRatio());
+        ++frame;
+    }
 }
-BENCHMARK(BM_FullRecount)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullCompositeAndRecount)->Unit(benchmark::kMicrosecond);
 
 void BM_SurfaceMapBuild(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        PaintRig* rig = new PaintRig(static_cast<int>(state.range(0)), 0.35f);
+        auto* rig = new PaintRig();
+        std::vector<PaintableTexture*> textures = rig->rt.FindObjectsOfType<PaintableTexture>();
+        for (PaintableTexture* t : textures) t->m_width = t->m_height = 128;  // a size not built yet
+        for (PaintableTexture* t : textures) t->Clear();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(rig->texture->CoveredTexels());  // builds the surface map
+        for (PaintableTexture* t : textures) benchmark::DoNotOptimize(t->CoveredTexels());  // builds the maps
         state.PauseTiming();
         delete rig;
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SurfaceMapBuild)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SurfaceMapBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 40 segments × 25 rings × 2 = 2,000 triangles.
 void BM_Slice2000Triangles(benchmark::State& state) {

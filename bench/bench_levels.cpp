@@ -1,5 +1,8 @@
-// Loading and placing a level's scenes: the LoadStage request plus the frame in which the start,
-// level and final scenes are built, their roots placed end to end and registered.
+// Loading and placing a level's scenes with the game's own object builders (content::RegisterAll:
+// papers and blocks get their meshes, colliders, bodies and cut behaviours, as in play): the LoadStage
+// request plus the frame in which the start, level and final scenes are built, their roots placed end
+// to end and registered. Data: the shipped levels in content/levels, and synthetic levels of 40 and
+// 200 objects in the shipped format; the start-up parse of every level file.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -44,7 +47,7 @@ struct Fixture {
 
     explicit Fixture(bool synthetic, int objects = 40) : rt(Options()) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        content::RegisterLevelScenes(rt);
+        content::RegisterAll(rt);
         rt.BeginBatch();
         handler = rt.CreateObject("SceneHandler")->AddComponent<SceneHandler>();
         handler->LoadSettings(rt, content::SCENE_HANDLER_SETTINGS);

@@ -2,11 +2,13 @@
 
 #include "content/GameScene.h"
 #include "content/knife/KnifeContent.h"
+#include "content/knife/KnifeCosmetics.h"
 #include "content/levels/LevelScenes.h"
 #include "content/ranking/AINames.h"
 #include "content/showcase/ShowcaseScene.h"
 #include "content/ui/EconomyTemplates.h"
 #include "content/ui/GameScreenTemplates.h"
+#include "content/ui/RewardsTemplates.h"
 #include "content/ui/UiTemplates.h"
 
 #include "engine/prefs/PreferenceStore.h"
@@ -18,9 +20,11 @@ std::filesystem::path ContentDir() { return EMBERBLADE_CONTENT_DIR; }
 void RegisterAll(engine::Runtime& runtime) {
     runtime.RegisterScene(GAME_SCENE, BuildGameScene);
     RegisterKnifeContent(runtime);
+    RegisterKnifeCosmetics(runtime);
     RegisterLevelScenes(runtime);
     RegisterUiTemplates(runtime);
     RegisterEconomyTemplates(runtime);
+    RegisterRewardsTemplates(runtime);
     RegisterGameScreenTemplates(runtime);
     InstallAINames();
     RegisterShowcaseScene(runtime, ShowcasePanels());

@@ -148,6 +148,7 @@ void BuildTorchFire(engine::Runtime& rt, Transform* torchTransform, BlowTorchCon
 // Blade outlines in the model's (z, y) plane: the tip points along +z, the spine is up.
 const std::vector<glm::vec2> BLADE_TOP = {{0.f, 0.f}, {0.62f, 0.f}, {0.50f, 0.06f}, {0.f, 0.075f}};
 const std::vector<glm::vec2> BLADE_BOTTOM = {{0.f, -0.085f}, {0.42f, -0.07f}, {0.62f, 0.f}, {0.f, 0.f}};
+constexpr glm::vec3 HANDLE_SIZE{0.045f, 0.09f, 0.34f};
 
 // The share of its bounding box that a polygon's area takes.
 float OutlineFill(const std::vector<glm::vec2>& outline) {
@@ -163,20 +164,14 @@ float OutlineFill(const std::vector<glm::vec2>& outline) {
     return std::abs(twiceArea) * 0.5f / std::max(span.x * span.y, 1e-9f);
 }
 
-SceneObject* BladePiece(engine::Runtime& rt, const char* name, Transform* parent, const std::vector<glm::vec2>& outline,
-                        const std::shared_ptr<Material>& steel) {
-    // The faces' UV island takes one eighth of the texture, so a thoroughly heated piece measures a
-    // fill of 1 (the knife counts a painted eighth of a counter's texels as full). Both faces share it.
-    const float extent = std::sqrt(BLADE_ISLAND_SHARE / OutlineFill(outline));
-    auto mesh = FlatPiece(outline, 0.014f, {0.f, 0.f}, {extent, extent}, {0.75f, 0.75f});
-    SceneObject* o = Solid(rt, name, parent, mesh, steel);
+// Paint, a paint counter and the heat look on one blade piece.
+void MakePaintable(SceneObject* o, glm::vec4 steelColor) {
     auto* paint = o->AddComponent<engine::PaintableTexture>();
     paint->m_width = paint->m_height = BLADE_TEXTURE_SIZE;
     paint->m_initialColor = glm::vec4(0.f);
     o->AddComponent<engine::ChannelCounter>()->SetThreshold(BLADE_COUNTER_THRESHOLD);
     auto* surface = o->AddComponent<PaintedSurface>();
-    surface->m_baseColor = steel->m_color;
-    return o;
+    surface->m_baseColor = steelColor;
 }
 
 engine::BoxCollider* Box(SceneObject* o, glm::vec3 size, glm::vec3 center, bool trigger) {
@@ -344,16 +339,39 @@ ColorGradient HeatGradient() {
     return g;
 }
 
+KnifeMaterials DefaultKnifeMaterials() {
+    KnifeMaterials m;
+    m.blade = Material::Create(Rgb(178, 188, 204));
+    m.blade->SetFloat(Material::SMOOTHNESS, 0.9f);
+    m.blade->SetFloat(Material::RIM, 0.4f);
+    m.blade->m_doubleSided = true;
+    m.handle = Material::Create(Rgb(84, 54, 40));
+    m.handle->m_texture = textures::WoodGrain();
+    m.fittings = Material::Create(Rgb(212, 170, 80));
+    m.fittings->SetFloat(Material::SMOOTHNESS, 0.8f);
+    return m;
+}
+
+KnifeModelParts BuildKnifeModel(engine::Runtime& rt, Transform* pivot, const KnifeMaterials& materials) {
+    KnifeModelParts parts;
+    // The faces' UV island takes one eighth of the texture, so a thoroughly heated piece measures a
+    // fill of 1 (the knife counts a painted eighth of a counter's texels as full). Both faces share it.
+    auto blade = [](const std::vector<glm::vec2>& outline) {
+        const float extent = std::sqrt(BLADE_ISLAND_SHARE / OutlineFill(outline));
+        return FlatPiece(outline, 0.014f, {0.f, 0.f}, {extent, extent}, {0.75f, 0.75f});
+    };
+    parts.bladeTop = Solid(rt, "BladeTop", pivot, blade(BLADE_TOP), materials.blade);
+    parts.bladeBottom = Solid(rt, "BladeBottom", pivot, blade(BLADE_BOTTOM), materials.blade);
+    parts.handle = Solid(rt, "Handle", pivot, engine::shapes::Box(HANDLE_SIZE), materials.handle, {0.f, -0.005f, -0.18f});
+    Solid(rt, "Bolster", pivot, engine::shapes::Box({0.05f, 0.17f, 0.035f}), materials.fittings, {0.f, -0.005f, 0.f});
+    for (float z : {-0.26f, -0.1f})
+        Solid(rt, "Rivet", pivot, engine::shapes::Cylinder(0.012f, 0.05f, 10), materials.fittings, {0.f, 0.f, z}, {0.f, 0.f, 90.f});
+    return parts;
+}
+
 KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     rt.BeginBatch();
-    auto steel = Material::Create(Rgb(178, 188, 204));
-    steel->SetFloat(Material::SMOOTHNESS, 0.9f);
-    steel->SetFloat(Material::RIM, 0.4f);
-    steel->m_doubleSided = true;
-    auto handleWood = Material::Create(Rgb(84, 54, 40));
-    handleWood->m_texture = textures::WoodGrain();
-    auto brass = Material::Create(Rgb(212, 170, 80));
-    brass->SetFloat(Material::SMOOTHNESS, 0.8f);
+    const KnifeMaterials materials = DefaultKnifeMaterials();
 
     SceneObject* knifeObject = rt.CreateObject("Knife");
     knifeObject->GetTransform().SetLocalPosition(KNIFE_HEATING_POSITION);
@@ -364,19 +382,18 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     SceneObject* pivot = rt.CreateObject("Pivot", &model->GetTransform());
     Transform* p = &pivot->GetTransform();
 
-    SceneObject* top = BladePiece(rt, "BladeTop", p, BLADE_TOP, steel);
-    SceneObject* bottom = BladePiece(rt, "BladeBottom", p, BLADE_BOTTOM, steel);
+    const KnifeModelParts parts = BuildKnifeModel(rt, p, materials);
+    SceneObject* top = parts.bladeTop;
+    SceneObject* bottom = parts.bladeBottom;
+    MakePaintable(top, materials.blade->m_color);
+    MakePaintable(bottom, materials.blade->m_color);
     auto* bottomPiece = bottom->AddComponent<RuntimePhysicsObject>();
     Box(bottom, {0.014f, 0.08f, 0.6f}, {0.f, -0.04f, 0.3f}, false);
     auto* bladeCollider = Box(top, {0.03f, 0.16f, 0.62f}, {0.f, -0.005f, 0.31f}, true);
     auto* blade = top->AddComponent<engine::SliceBlade>();
     blade->m_collider = bladeCollider;
 
-    SceneObject* handle = Solid(rt, "Handle", p, engine::shapes::Box({0.045f, 0.09f, 0.34f}), handleWood, {0.f, -0.005f, -0.18f});
-    auto* handleCollider = Box(handle, {0.045f, 0.09f, 0.34f}, {}, true);
-    Solid(rt, "Bolster", p, engine::shapes::Box({0.05f, 0.17f, 0.035f}), brass, {0.f, -0.005f, 0.f});
-    for (float z : {-0.26f, -0.1f})
-        Solid(rt, "Rivet", p, engine::shapes::Cylinder(0.012f, 0.05f, 10), brass, {0.f, 0.f, z}, {0.f, 0.f, 90.f});
+    auto* handleCollider = Box(parts.handle, HANDLE_SIZE, {}, true);
 
     SceneObject* slicePoint = rt.CreateObject("SlicePoint", p);
     slicePoint->GetTransform().SetLocalPosition({0.f, -0.03f, 0.62f});
@@ -423,7 +440,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     Solid(rt, "Nozzle", tt, engine::shapes::Cylinder(0.012f, 0.12f, 12), metal, {0.f, 0.f, -0.06f}, {90.f, 0.f, 0.f});
     Solid(rt, "Neck", tt, engine::shapes::Cylinder(0.014f, 0.2f, 12), metal, {0.f, -0.09f, -0.16f}, {35.f, 0.f, 0.f});
     Solid(rt, "Canister", tt, engine::shapes::Cylinder(0.045f, 0.18f, 20), red, {0.f, -0.3f, -0.26f}, {10.f, 0.f, 0.f});
-    Solid(rt, "Valve", tt, engine::shapes::Sphere(0.02f, 10, 8), brass, {0.025f, -0.12f, -0.2f});
+    Solid(rt, "Valve", tt, engine::shapes::Sphere(0.02f, 10, 8), materials.fittings, {0.025f, -0.12f, -0.2f});
 
     SceneObject* start = rt.CreateObject("PaintFrom", tt);
     SceneObject* end = rt.CreateObject("PaintTo", tt);

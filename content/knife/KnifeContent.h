@@ -2,7 +2,10 @@
 // The knife, the blow torch, the heat paint and the level pieces they act on.
 #include <glm/vec3.hpp>
 
+#include <memory>
+
 #include "engine/core/Runtime.h"
+#include "engine/render/Material.h"
 #include "game/knife/BlowTorchController.h"
 #include "game/knife/KnifeController.h"
 
@@ -24,6 +27,23 @@ inline constexpr float KNIFE_HEIGHT_OFFSET = 0.25f;
 
 // The heat gradient: warm yellow, glowing orange, burnt red.
 ColorGradient HeatGradient();
+
+// The knife's materials: the blade's steel, the wooden handle, the brass of the bolster and rivets.
+struct KnifeMaterials {
+    std::shared_ptr<engine::Material> blade;
+    std::shared_ptr<engine::Material> handle;
+    std::shared_ptr<engine::Material> fittings;
+};
+KnifeMaterials DefaultKnifeMaterials();
+
+// The knife's model under `pivot` as plain meshes: the two blade pieces, the handle, the bolster and
+// the rivets (the playing knife adds its paint and colliders to them).
+struct KnifeModelParts {
+    engine::SceneObject* bladeTop = nullptr;
+    engine::SceneObject* bladeBottom = nullptr;
+    engine::SceneObject* handle = nullptr;
+};
+KnifeModelParts BuildKnifeModel(engine::Runtime& rt, engine::Transform* pivot, const KnifeMaterials& materials);
 
 struct KnifeRig {
     KnifeController* knife = nullptr;

@@ -1,7 +1,116 @@
+#include <string>
+
 #include "content/showcase/ShowcasePanels.h"
+#include "content/ui/UiKit.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/gameplay/input/OffsetControl.h"
+#include "framework/gameplay/input/OnScreenIndicators.h"
+#include "framework/gameplay/input/TouchArea.h"
+#include "framework/gameplay/input/UIFollowWorldSpaceObject.h"
+#include "framework/gameplay/input/VirtualJoystick.h"
+#include "game/showcase/ControlsShowcase.h"
 
 namespace content {
 
-void AddControlsPanels(std::vector<ShowcasePanel>&) {}
+namespace {
+
+using engine::Runtime;
+using engine::SceneObject;
+using engine::Transform;
+
+// Circle sprite: 128 px at 100 px per unit.
+constexpr float CIRCLE_UNITS = 1.28f;
+constexpr int ORBITERS = 3;
+
+SceneObject* Disc(Runtime& rt, Transform& parent, const std::string& name, glm::vec3 position, float diameter, glm::vec4 color) {
+    SceneObject* o = rt.CreateObject(name, &parent);
+    o->GetTransform().SetLocalPosition(position);
+    o->GetTransform().SetLocalScale(glm::vec3(diameter / CIRCLE_UNITS));
+    auto* sprite = o->AddComponent<engine::SpriteRenderer>();
+    sprite->m_sprite = kit::CircleSprite();
+    sprite->m_color = color;
+    sprite->m_sortingOrder = 1;
+    return o;
+}
+
+engine::ui::Text* Label(Runtime& rt, engine::ui::Canvas* canvas, const std::string& text, glm::vec2 world, float size = 32.f,
+                        glm::vec4 color = kit::MUTED) {
+    return kit::MakeText(rt, &canvas->Owner(), "Label", text, size, color, {900.f, 60.f}, world * 100.f);
+}
+
+DragSteeredBody* Steered(SceneObject* body, bool leftHalf, bool velocity) {
+    auto* steered = body->AddComponent<DragSteeredBody>();
+    steered->m_leftHalf = leftHalf;
+    steered->m_velocity = velocity;
+    steered->m_min = {leftHalf ? SHOWCASE_PANEL_LEFT + 0.4f : 0.4f, SHOWCASE_PANEL_BOTTOM + 1.6f};
+    steered->m_max = {leftHalf ? -0.4f : SHOWCASE_PANEL_RIGHT - 0.4f, SHOWCASE_PANEL_TOP - 1.2f};
+    return steered;
+}
+
+void BuildControls(Runtime& rt, Transform& root) {
+    engine::ui::Canvas* canvas = ShowcaseCanvas(rt, root);
+    // One touch area over the whole panel, under everything else on the canvas.
+    engine::ui::Image* area = kit::MakeImage(rt, &canvas->Owner(), "Touch Area", {1000.f, 1520.f}, {0.f, -80.f}, {0.f, 0.f, 0.f, 0.f});
+    area->Owner().AddComponent<OVGameplay::TouchArea>();
+    Label(rt, canvas, "drag left: joystick", {-2.6f, 5.9f}, 30.f);
+    Label(rt, canvas, "drag right: offset", {2.6f, 5.9f}, 30.f);
+
+    // The joystick's body drives at the stick's speed; its knob sits under the finger's origin.
+    SceneObject* joyBody = Disc(rt, root, "Joystick Body", {-2.6f, 1.f, 0.f}, 0.9f, kit::ACCENT);
+    DragSteeredBody* joy = Steered(joyBody, true, true);
+    engine::ui::Image* knob = kit::MakeImage(rt, &canvas->Owner(), "Joystick Knob", {150.f, 150.f}, {}, {1.f, 1.f, 1.f, 0.35f},
+                                             kit::CircleSprite());
+    kit::MakeImage(rt, &knob->Owner(), "Knob Centre", {60.f, 60.f}, {}, {1.f, 1.f, 1.f, 0.8f}, kit::CircleSprite());
+    knob->Owner().SetActive(false);
+    joy->m_knob = &knob->Owner();
+    OVGameplay::VirtualJoystick* stick = OVGameplay::VirtualJoystick::Instance();
+    stick->m_canvas = canvas;
+    stick->RegisterUIVisuals(&knob->Owner());
+    stick->RegisterControllable(joy);
+
+    // The offset control's body is displaced by the drag itself.
+    SceneObject* offsetBody = Disc(rt, root, "Offset Body", {2.6f, 1.f, 0.f}, 0.9f, kit::POSITIVE);
+    OVGameplay::OffsetControl::Instance()->RegisterControllable(Steered(offsetBody, false, false));
+
+    // A label that rides above the joystick's body.
+    engine::ui::Text* rider = kit::MakeText(rt, &canvas->Owner(), "Follow Label", "follows", 28.f, kit::PANEL, {300.f, 50.f});
+    auto* follow = rider->Owner().AddComponent<OVGameplay::UIFollowWorldSpaceObject>();
+    follow->SetCanvas(canvas);
+    follow->SetTarget(&joyBody->GetTransform());
+    follow->m_offset = {0.f, 75.f};
+
+    // Targets orbiting out of view at the sides, each with an edge indicator while away.
+    SceneObject* indicatorObject = rt.CreateObject("Indicators", &canvas->Owner().GetTransform());
+    indicatorObject->AddComponent<engine::ui::RectTransform>();
+    auto* indicators = indicatorObject->AddComponent<OVGameplay::OnScreenIndicators>();
+    engine::ui::Image* arrow = kit::MakeImage(rt, &canvas->Owner(), "Indicator", {44.f, 44.f}, {}, {1.f, 0.85f, 0.35f, 1.f}, kit::CircleSprite());
+    arrow->Owner().SetActive(false);
+    indicators->m_indicatorModel = &arrow->Owner();
+    indicators->m_scaleWithDistance = true;
+    indicators->m_edgeBuffer = 60.f;
+    OVGameplay::OnScreenIndicators::Show();
+
+    auto* counters = root.Owner().AddComponent<IndicatorCounters>();
+    for (int i = 0; i < ORBITERS; ++i) {
+        SceneObject* orbiter = Disc(rt, root, "Orbiter", {}, 0.5f, {0.55f, 0.85f, 1.f, 1.f});
+        auto* orbit = orbiter->AddComponent<OrbitingTarget>();
+        orbit->m_centre = {0.f, -0.8f, 0.f};
+        orbit->m_radius = 7.f + 0.8f * static_cast<float>(i);
+        orbit->m_speed = 0.5f + 0.15f * static_cast<float>(i);
+        orbit->m_angle = 2.0944f * static_cast<float>(i) + 0.3f;
+        counters->m_targets.emplace_back(orbiter);
+    }
+    counters->m_label = Label(rt, canvas, "", {0.f, -7.4f}, 34.f, kit::PANEL);
+}
+
+}  // namespace
+
+void AddControlsPanels(std::vector<ShowcasePanel>& panels) {
+    panels.push_back({"Controls",
+                      "Drag controls: a joystick with its knob, an offset drag, edge indicators, a label that follows",
+                      BuildControls});
+}
 
 }  // namespace content

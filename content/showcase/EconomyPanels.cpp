@@ -1,20 +1,16 @@
 #include "content/showcase/ShowcasePanels.h"
 
-#include "content/audio/AudioContent.h"
 #include "content/ui/EconomyTemplates.h"
 #include "content/ui/UiKit.h"
-#include "content/ui/UiTemplates.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "framework/boot/Bootstrap.h"
 #include "framework/core/CoreEvents.h"
 #include "framework/core/ServiceHub.h"
 #include "framework/gameplay/progression/ProjectUpgrades.h"
 #include "framework/gameplay/progression/ResourcesManager.h"
 #include "framework/gameplay/progression/SimpleBank.h"
 #include "framework/gameplay/progression/UpgradeManager.h"
-#include "game/flow/ProjectSaveDataInterface.h"
 
 namespace content {
 
@@ -24,20 +20,6 @@ using namespace engine;
 
 constexpr const char* GEMS = "gems";
 constexpr int64_t AWAY_SECONDS = 30 * 60;
-
-// The services a game has from its start-up: the save store, audio and the core canvas popups open
-// on. The showcase scene has no start-up of its own; the first panel that needs one makes it, and it
-// stays for the rest of the run.
-void EnsureServices(Runtime& rt) {
-    if (OVCore::ServiceHub::HasCore()) return;
-    rt.BeginBatch();
-    SceneObject* boot = rt.CreateObject("Bootstrap");
-    auto* bootstrap = boot->AddComponent<OVCore::Bootstrap>();
-    bootstrap->m_saveDataInterface = boot->AddComponent<ProjectSaveDataInterface>();
-    bootstrap->m_audioInterface = AddAudioInterface(*boot);
-    bootstrap->m_coreUIInterface = BuildCoreCanvas(rt);
-    rt.EndBatch();
-}
 
 // What a game that uses the upgrades does at its start: registers them, then configures once.
 void RegisterUpgrades(Runtime& rt) {
@@ -66,7 +48,7 @@ void StartRound(OVGameplay::TimerWidget* timer) {
 }
 
 void BuildEconomyPanel(Runtime& rt, Transform& root) {
-    EnsureServices(rt);
+    EnsureShowcaseServices(rt);
     RegisterUpgrades(rt);
     SceneObject* canvas = &ShowcaseCanvas(rt, root)->Owner();
 

@@ -26,6 +26,11 @@ void AddEconomyPanels(std::vector<ShowcasePanel>& panels);   // Economy
 void AddRewardsPanels(std::vector<ShowcasePanel>& panels);   // Rewards
 void AddControlsPanels(std::vector<ShowcasePanel>& panels);  // Controls
 
+// The services a game has from its start-up: the save store, audio and the core canvas popups open
+// on. The showcase scene has no start-up of its own; the first panel that needs one makes it, and it
+// stays for the rest of the run.
+void EnsureShowcaseServices(engine::Runtime& runtime);
+
 // Every panel, in tab order.
 std::vector<ShowcasePanel> ShowcasePanels();
 

@@ -91,10 +91,10 @@ SceneObject* BuildGameScreen(Runtime& rt) {
     for (const char* word : {"WOW", "Amazing"}) {
         SceneObject* o = &kit::MakeRect(rt, &flavour->Owner(), word, {0.5f, 0.5f}, {1000.f, 300.f})->Owner();
         o->AddComponent<CanvasGroup>()->m_alpha = 0.f;
-        Text* t = kit::MakeText(rt, o, "Text", std::string(word) == "WOW" ? "WOW!" : "AMAZING!", 170.f, kit::ACCENT,
-                                {1000.f, 280.f});
-        t->m_bold = true;
-        t->m_raycastTarget = false;
+        // Orange on the orange sunset needs a dark rim to be read. Sized so the pop's overshoot
+        // (1.2) still fits the narrowest canvas.
+        kit::MakeOutlinedText(rt, o, "Text", std::string(word) == "WOW" ? "WOW!" : "AMAZING!", 140.f, kit::ACCENT, kit::INK, 8.f,
+                              {880.f, 240.f});
     }
     screen->m_animator = kit::AddUiAnimator(&flavour->Owner(), engine::LoadController(rt, "anim/flavour.json"));
 

@@ -1,5 +1,8 @@
 #include "content/ui/UiKit.h"
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -55,6 +58,20 @@ Text* MakeText(Runtime& rt, SceneObject* parent, const std::string& name, const 
     t->m_bestFitMaxSize = size;
     t->m_bestFitMinSize = std::min(size, 24.f);
     return t;
+}
+
+Text* MakeOutlinedText(Runtime& rt, SceneObject* parent, const std::string& name, const std::string& text, float size,
+                       glm::vec4 color, glm::vec4 outline, float width, glm::vec2 box, glm::vec2 position) {
+    // Eight copies round the label: an even rim along curves and diagonals alike.
+    for (int i = 0; i < 8; ++i) {
+        const float a = glm::radians(45.f * static_cast<float>(i));
+        Text* rim = MakeText(rt, parent, name + " Outline", text, size, outline, box,
+                             position + width * glm::vec2(std::cos(a), std::sin(a)));
+        rim->m_bold = true;
+    }
+    Text* label = MakeText(rt, parent, name, text, size, color, box, position);
+    label->m_bold = true;
+    return label;
 }
 
 Button* MakeButton(Runtime& rt, SceneObject* parent, const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size) {

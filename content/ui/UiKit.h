@@ -39,6 +39,11 @@ engine::ui::Image* MakeImage(engine::Runtime& rt, engine::SceneObject* parent, c
 engine::ui::Text* MakeText(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, const std::string& text,
                            float size, glm::vec4 color, glm::vec2 box, glm::vec2 position = {},
                            engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter);
+// A label with a dark rim, readable on any background: copies in `outline` set `width` units
+// around it, drawn beneath it. Returns the label itself; the copies follow its parent's animation.
+engine::ui::Text* MakeOutlinedText(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name,
+                                   const std::string& text, float size, glm::vec4 color, glm::vec4 outline, float width,
+                                   glm::vec2 box, glm::vec2 position = {});
 // A big rounded button with a bold white label, pressed darker.
 engine::ui::Button* MakeButton(engine::Runtime& rt, engine::SceneObject* parent, const std::string& label, glm::vec4 color,
                                glm::vec2 position, glm::vec2 size = {620.f, 160.f});

@@ -38,6 +38,12 @@ public:
     const engine::Texture& Texture() const;
     engine::Texture& MutableTexture();  // changes made here must be followed by NotifyFullChange()
     void NotifyFullChange();
+    // The texels changed since the last call (all of them after a full change), for the one reader
+    // that follows the pixels (what shows them); collecting starts again.
+    engine::PixelRect TakeDirty() {
+        EnsureTexture();
+        return m_texture.TakeDirty();
+    }
 
     // Back to the initial texture and colour. Undo states stay until ClearStates().
     void Clear();

@@ -657,12 +657,27 @@ void Renderer::DrawRect(glm::vec2 min, glm::vec2 max, glm::vec4 color, const Tex
 
 glm::vec2 Renderer::DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color,
                                   bool italic) {
+    return DrawTextLine(utf8, topLeft, pixelSize, bold, color, italic, 0.f, {});
+}
+
+glm::vec2 Renderer::DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color,
+                                  bool italic, float degrees, glm::vec2 pivot) {
     const TextEntry* t = Text(utf8, pixelSize, bold, italic);
     if (!t->texture) return t->size;
     color.a *= m_alphaScale;
     if (color.a <= 0.f) return t->size;
-    glm::vec2 min(std::round(topLeft.x), std::round(topLeft.y - t->size.y)), max = min + t->size;
-    const glm::vec2 c[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    // Upright text snaps to whole pixels so it stays sharp; turned text cannot.
+    glm::vec2 min(topLeft.x, topLeft.y - t->size.y);
+    if (degrees == 0.f) min = glm::round(min);
+    const glm::vec2 max = min + t->size;
+    glm::vec2 c[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    if (degrees != 0.f) {
+        const float r = glm::radians(degrees), cs = std::cos(r), sn = std::sin(r);
+        for (glm::vec2& p : c) {
+            const glm::vec2 d = p - pivot;
+            p = pivot + glm::vec2(cs * d.x - sn * d.y, sn * d.x + cs * d.y);
+        }
+    }
     const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
     FlatVertex verts[4];
     for (int i = 0; i < 4; ++i) verts[i] = {c[i].x, c[i].y, 0.f, us[i], vs[i], color.r, color.g, color.b, color.a};

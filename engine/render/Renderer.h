@@ -65,6 +65,9 @@ public:
     // One line of text with its top left at `topLeft`; returns its size in pixels.
     glm::vec2 DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color,
                            bool italic = false);
+    // The same turned by `degrees` counter-clockwise about `pivot` (pixels).
+    glm::vec2 DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color, bool italic,
+                           float degrees, glm::vec2 pivot);
     struct Vertex2D {
         glm::vec2 position;
         glm::vec2 uv;

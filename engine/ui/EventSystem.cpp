@@ -41,7 +41,7 @@ std::vector<RaycastResult> RaycastAll(Runtime& runtime, glm::vec2 screenPoint) {
         ResolveCanvas(*canvas, graphics);
         for (const ResolvedGraphic& r : graphics) {
             if (!r.graphic->m_raycastTarget || !r.groups.blocksRaycasts) continue;
-            if (r.screenRect.Contains(screenPoint)) hits.push_back({const_cast<Graphic*>(r.graphic), &r.graphic->Owner()});
+            if (r.screenRect.Contains(r.Unturned(screenPoint))) hits.push_back({const_cast<Graphic*>(r.graphic), &r.graphic->Owner()});
         }
     }
     std::reverse(hits.begin(), hits.end());  // last drawn is on top

@@ -5,7 +5,8 @@
 //   (CanvasScaler). ScreenRect() converts to screen pixels. Origin bottom left, y up.
 // - The anchored position IS the object's Transform local position (x, y): animating the local
 //   position moves the rectangle. Local scale multiplies the size about the pivot, down the
-//   hierarchy. Rotation is not applied to UI rectangles.
+//   hierarchy. Rectangles stay upright: a rotation about z turns what is drawn about the pivot
+//   (the draw list applies it), not the rectangle these operations report.
 // - Rectangles are resolved on demand from the parent chain, so they are never stale.
 #include <glm/vec2.hpp>
 

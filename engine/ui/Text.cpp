@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <glm/common.hpp>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -252,11 +254,19 @@ LaidOut LayoutAt(const Text& label, const std::vector<TextSpan>& spans, float fo
 
 }  // namespace
 
+namespace {
+// Screen pixels per canvas unit of a label's font: the canvas scale times the label's own scale.
+float PixelsPerUnit(const RectTransform& rt) {
+    Canvas* canvas = rt.GetCanvas();
+    const glm::vec2 s = glm::abs(rt.AccumulatedScale());
+    return (canvas ? canvas->ScaleFactor() : 1.f) * std::min(s.x, s.y);
+}
+}  // namespace
+
 float Text::ResolvedFontSize() const {
     RectTransform* rt = GetRectTransform();
     if (!m_bestFit || !rt) return m_fontSize;
-    Canvas* canvas = rt->GetCanvas();
-    return ResolvedFontSizeIn(rt->ScreenRect(), canvas ? canvas->ScaleFactor() : 1.f);
+    return ResolvedFontSizeIn(rt->ScreenRect(), PixelsPerUnit(*rt));
 }
 
 float Text::ResolvedFontSizeIn(const Rect& rect, float k) const {
@@ -282,8 +292,7 @@ float Text::ResolvedFontSizeIn(const Rect& rect, float k) const {
 std::vector<TextRun> Text::Layout() const {
     RectTransform* rt = GetRectTransform();
     if (!rt) return {};
-    Canvas* canvas = rt->GetCanvas();
-    return LayoutIn(rt->ScreenRect(), canvas ? canvas->ScaleFactor() : 1.f, ResolveGroups(Owner()).alpha);
+    return LayoutIn(rt->ScreenRect(), PixelsPerUnit(*rt), ResolveGroups(Owner()).alpha);
 }
 
 std::vector<TextRun> Text::LayoutIn(const Rect& rect, float k, float groupAlpha) const {

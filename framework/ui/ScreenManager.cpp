@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/gameplay/input/UIFollowWorldSpaceObject.h"
 #include "framework/ui/PopUpSettings.h"
 
 namespace OVUserInterface {
@@ -21,6 +22,11 @@ void SettingsButton::OnPress() { OVCore::UI::PopUpBase::ShowPopup<PopUpSettings>
 void ScreenManager::SetRootCanvas(engine::ui::Canvas* canvas) {
     m_canvas = engine::Ref<engine::ui::Canvas>(canvas);
     m_canvasScaler = engine::Ref<engine::ui::CanvasScaler>(canvas ? canvas->GetComponent<engine::ui::CanvasScaler>() : nullptr);
+    // World-following UI without a canvas of its own goes on the screen stack's.
+    OVGameplay::UIFollowWorldSpaceObject::s_defaultCanvas = [] {
+        ScreenManager* manager = ScreenManager::InstanceIfExists();
+        return manager ? manager->GetCanvas() : nullptr;
+    };
 }
 
 glm::vec2 ScreenManager::GetCanvasRefResolution() const {

@@ -123,7 +123,7 @@ int SavedLevel(const std::string& data) {
 TEST(AutoplayCommand, AKilledRunKeepsEveryFinishedLevel) {
     testsupport::TempDir dir;
     const std::string data = dir.Path().string();
-    Running run({"--data-dir", data, "autoplay", "--levels", "10", "--seed", "4"});
+    Running run({"--data-dir", data, "autoplay", "--levels", "10", "--seed", "4", "--skill", "1"});
     ASSERT_TRUE(run.Started());
     int completed = 0;
     std::string line;
@@ -144,7 +144,7 @@ TEST(AutoplayCommand, SignalsStopTheRunAndSave) {
         SCOPED_TRACE(strsignal(signal));
         testsupport::TempDir dir;
         const std::string data = dir.Path().string();
-        Running run({"--data-dir", data, "autoplay", "--levels", "10", "--seed", "4"});
+        Running run({"--data-dir", data, "autoplay", "--levels", "10", "--seed", "4", "--skill", "1"});
         ASSERT_TRUE(run.Started());
         std::string line;
         ASSERT_TRUE(run.ReadLine(line));

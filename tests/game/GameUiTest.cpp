@@ -1,4 +1,6 @@
 // The game's own screens and popups as a player meets them: clicks, layout on every window shape.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "framework/ui/PopUpBase.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/ScreenReveal.h"
+#include "game/flow/GameplayEvents.h"
 #include "game/knife/AutoplayBot.h"
 
 namespace {
@@ -139,4 +142,76 @@ TEST(GameUi, EverythingDrawnStaysOnScreenAtAnySize) {
         g.rt.RunFrames(60);
         expectOnScreen("end screen");
     }
+}
+
+namespace {
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+float Luminance(glm::vec4 c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(glm::vec4 a, glm::vec4 b) {
+    float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+}  // namespace
+
+// The flavour text pops and tilts as its animation says, and a dark rim keeps the orange words
+// readable on the orange sunset.
+TEST(GameUi, FlavourTextPopsTiltsAndHasARim) {
+    Game g;
+    ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
+    ASSERT_TRUE(g.bot.TapButton("PLAY Button"));
+    ASSERT_TRUE(g.bot.WaitForScreen("GameScreen", 300));
+    GameplayEvents::SendKnifeSlicedObjectEvent();  // the first cut says "AMAZING!"
+
+    struct Seen {
+        std::vector<const engine::ui::DrawCommand*> rims;
+        const engine::ui::DrawCommand* word = nullptr;
+        std::vector<engine::ui::CanvasDrawList> lists;
+    };
+    auto look = [&] {
+        Seen seen;
+        seen.lists = engine::ui::CollectDrawList(g.rt);
+        for (auto& list : seen.lists)
+            for (auto& cmd : list.commands) {
+                if (cmd.kind != engine::ui::DrawCommand::Kind::Text || cmd.runs.empty() || cmd.runs[0].text != "AMAZING!") continue;
+                if (seen.word) ADD_FAILURE() << "the word is drawn before part of its rim";
+                if (cmd.graphic->Owner().Name() == "Text") seen.word = &cmd;
+                else seen.rims.push_back(&cmd);
+            }
+        return seen;
+    };
+
+    g.rt.RunFrames(4);  // 0.07 s in: growing, turned well left
+    Seen popping = look();
+    ASSERT_NE(popping.word, nullptr);
+    const float poppingSize = popping.word->runs[0].pixelSize;
+    const float poppingTurn = popping.word->rotation;
+    EXPECT_GT(poppingTurn, 1.f);
+    EXPECT_EQ(popping.rims.size(), 8u);
+    for (const engine::ui::DrawCommand* rim : popping.rims) {
+        EXPECT_NEAR(rim->rotation, poppingTurn, 1e-3f);
+        EXPECT_FLOAT_EQ(rim->runs[0].pixelSize, poppingSize);
+        EXPECT_GE(Contrast(rim->runs[0].color, popping.word->runs[0].color), 4.5f);
+    }
+
+    for (int i = 0; i < 8; ++i) {  // through the top of the pop (0.15 s): the word stays on screen
+        g.rt.Step();
+        Seen top = look();
+        ASSERT_NE(top.word, nullptr);
+        for (const engine::ui::TextRun& run : top.word->runs) {
+            EXPECT_GE(run.position.x, 0.f);
+            EXPECT_LE(run.position.x + run.width, 540.f);
+        }
+    }
+
+    g.rt.RunFrames(12);  // 0.4 s in: at rest, tilted the other way
+    Seen resting = look();
+    ASSERT_NE(resting.word, nullptr);
+    EXPECT_NEAR(resting.word->rotation, -5.f, 0.5f);
+    EXPECT_NE(resting.word->runs[0].pixelSize, poppingSize);
+    EXPECT_NEAR(resting.word->runs[0].pixelSize, 70.f, 1.f);  // 140 units at half scale
 }

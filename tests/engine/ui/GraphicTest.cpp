@@ -178,3 +178,60 @@ TEST(DrawList, OrdersCanvasesAndAppliesGroupAlpha) {
     front->SetActive(false);
     EXPECT_EQ(CollectDrawList(w.rt).size(), 2u);
 }
+
+// Local scale and rotation reach what is drawn: text grows with its scale, and a turn about z turns
+// images, texts and children about the pivot, down the hierarchy.
+TEST(DrawList, ScaleSizesTextAndRotationTurnsEverythingAboutThePivot) {
+    UiWorld w;  // 1080 x 1920 at scale 1
+    RectTransform* parent = w.MakeRect("parent", nullptr, {0.5f, 0.5f}, {400, 200});
+    Image* face = parent->Owner().AddComponent<Image>();
+    auto* label = w.MakeRect("label", &parent->Owner(), {0.5f, 0.5f}, {400, 200})->Owner().AddComponent<Text>();
+    label->SetText("WOW");
+    label->m_fontSize = 60.f;
+    Image* child = w.MakeImage("child", &parent->Owner(), {0.5f, 0.5f}, {20, 20}, {150, 0});
+
+    auto find = [&](const Graphic* g) {
+        for (auto& list : CollectDrawList(w.rt))
+            for (auto& cmd : list.commands)
+                if (cmd.graphic == g) return cmd;
+        ADD_FAILURE() << "not drawn";
+        return DrawCommand{};
+    };
+    const glm::vec2 centre(540, 960);
+    ASSERT_FALSE(find(label).runs.empty());
+    const float upright = find(label).runs.front().pixelSize;
+    EXPECT_FLOAT_EQ(upright, 60.f);
+
+    parent->GetTransform().SetLocalScale({1.5f, 1.5f, 1.f});
+    EXPECT_FLOAT_EQ(find(label).runs.front().pixelSize, 90.f);
+    EXPECT_FLOAT_EQ(label->Layout().front().pixelSize, 90.f);
+    parent->GetTransform().SetLocalScale({1.f, 1.f, 1.f});
+
+    parent->GetTransform().SetLocalEulerAngles({0.f, 0.f, 90.f});
+    DrawCommand turned = find(face);
+    EXPECT_NEAR(turned.rotation, 90.f, 1e-3f);
+    Rect b = Bounds(turned.vertices);
+    EXPECT_NEAR(b.width, 200.f, 1e-2f);  // a 400 x 200 face stands on its end
+    EXPECT_NEAR(b.height, 400.f, 1e-2f);
+    EXPECT_NEAR(b.Center().x, centre.x, 1e-2f);
+    EXPECT_NEAR(b.Center().y, centre.y, 1e-2f);
+    EXPECT_GT(Area(turned.vertices), 0.f);  // still counter-clockwise
+    // The child 150 to the right now sits 150 above, turned with its parent.
+    DrawCommand c = find(child);
+    EXPECT_NEAR(Bounds(c.vertices).Center().x, centre.x, 1e-2f);
+    EXPECT_NEAR(Bounds(c.vertices).Center().y, centre.y + 150.f, 1e-2f);
+    EXPECT_NEAR(c.rotation, 90.f, 1e-3f);
+    // Text is turned by the renderer about the same pivot.
+    DrawCommand t = find(label);
+    EXPECT_NEAR(t.rotation, 90.f, 1e-3f);
+    EXPECT_NEAR(t.pivot.x, centre.x, 1e-2f);
+    EXPECT_NEAR(t.pivot.y, centre.y, 1e-2f);
+
+    // Hits follow the turned shape: above the centre is on it, far right is not any more.
+    face->m_raycastTarget = true;
+    label->m_raycastTarget = false;
+    child->m_raycastTarget = false;
+    auto hits = [&](glm::vec2 p) { return !RaycastAll(w.rt, p).empty(); };
+    EXPECT_TRUE(hits(centre + glm::vec2(0, 180)));
+    EXPECT_FALSE(hits(centre + glm::vec2(180, 0)));
+}

@@ -1,0 +1,70 @@
+#pragma once
+// HTTP requests on libcurl's multi interface, driven once per frame on the main thread: a transfer
+// never blocks a frame, and its completion runs from the frame loop on a frame after the one that
+// sent it. Only http and https are spoken, redirects included, with TLS verification on.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/System.h"
+
+namespace engine::net {
+
+struct HttpRequest {
+    std::string url;
+    std::string method = "POST";
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    long timeoutMs = 30000;               // the whole transfer, connecting included
+    size_t maxBodyBytes = 1024 * 1024;    // a longer answer ends the transfer as an error
+};
+
+struct HttpResponse {
+    bool transferred = false;  // false: no answer (refused, timed out, too large, bad address)
+    long status = 0;           // the HTTP status when transferred
+    std::string body;
+    std::string error;         // why there is no answer
+};
+
+class HttpClient : public RuntimeSystem {
+public:
+    using RequestId = uint64_t;
+    using Completion = std::function<void(const HttpResponse&)>;
+
+    HttpClient();
+    ~HttpClient() override;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The runtime's client, added on first use.
+    static HttpClient& For(Runtime& runtime);
+
+    // Starts a transfer; `done` runs exactly once from a later Poll unless the request is cancelled.
+    RequestId Send(HttpRequest request, Completion done);
+    // The transfer stops and its completion never runs. Unknown or finished ids are ignored.
+    void Cancel(RequestId id);
+    size_t ActiveCount() const;
+
+    // Moves the transfers on and runs the completions of those that ended, except ones sent since
+    // the last Poll began (they complete next time, so a completion never runs in its sending frame).
+    void Poll();
+
+    void Update(Runtime&) override { Poll(); }
+    void Shutdown(Runtime&) override;
+
+private:
+    struct Transfer;
+    void Release(Transfer& transfer);  // frees the curl handles; safe twice
+
+    void* m_multi = nullptr;
+    std::vector<std::unique_ptr<Transfer>> m_transfers;
+    static inline RequestId s_nextId = 1;  // unique across clients: a stale id never names a new request
+    uint64_t m_pollGeneration = 0;
+    std::vector<std::unique_ptr<Transfer>>* m_completing = nullptr;  // while Poll runs completions
+};
+
+}  // namespace engine::net
