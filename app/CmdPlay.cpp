@@ -13,18 +13,27 @@ namespace app {
 
 namespace {
 const char* PLAY_USAGE =
-    "usage: emberblade play [--overlay]\n"
+    "usage: emberblade play [--scene NAME] [--overlay]\n"
     "  Opens the game window (F3 shows the debug overlay). Without a display it runs the headless autoplay.\n"
-    "  --overlay   start with the debug overlay shown\n";
+    "  --scene NAME  the scene to open instead of the game (e.g. Capture, a scripted capture scene)\n"
+    "  --overlay     start with the debug overlay shown\n";
 }
 
 int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
-    Args args(argv, {}, {"--help", "--overlay"});
+    Args args(argv, {"--scene"}, {"--help", "--overlay"});
     if (args.Has("--help")) {
         ctx.out << PLAY_USAGE;
         return 0;
     }
     if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + Shown(args.Positionals()[0]) + "'");
+    const std::string scene = args.ValueOr("--scene", content::GAME_SCENE);
+    {
+        engine::RuntimeOptions options;  // headless: only asks whether content registers the scene
+        options.contentDir = ctx.contentDir;
+        engine::Runtime probe(options);
+        content::RegisterAll(probe);
+        if (!probe.CanLoadScene(scene)) throw UsageError("unknown scene '" + Shown(scene) + "'");
+    }
 
     std::string why;
     {
@@ -33,10 +42,16 @@ int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
         if (engine::WindowSystem* window = engine::WindowSystem::Open(runtime, {}, why)) {
             window->GetRenderer().m_overlayVisible = args.Has("--overlay");
             window->GetRenderer().m_statusText = GameStatusText;
-            content::StartGame(runtime);
+            content::InstallPreferenceStore(runtime);
+            content::RegisterAll(runtime);
+            runtime.LoadSceneAsync(scene, engine::LoadSceneMode::Single);
             runtime.Run();
             return 0;
         }
+    }
+    if (scene != content::GAME_SCENE) {
+        ctx.err << "emberblade play: no window (" << why << ")\n";
+        return 1;
     }
     ctx.out << "emberblade play: no window (" << why << "); running the headless autoplay instead\n";
     return CmdAutoplay({}, ctx);

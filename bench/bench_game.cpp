@@ -7,6 +7,9 @@
 // frame from the GO! tap until the end screen shows (flip, drive, cuts, physics, the end-of-level
 // save). The time reported is seconds per frame of that phase, averaged over the level.
 //
+// BM_StartUpFirstFrame is the start of the process's first game: StartGame and the first frame, in
+// which the game scene is built (its sounds synthesised once per process, so it runs once, first).
+//
 // BM_TravelFrameWithIdleObjects adds N papers built by the game's own paper builder beside the track,
 // where the knife never reaches them: the difference between its arguments is what an idle object
 // costs a frame.
@@ -115,6 +118,19 @@ void RunLevels(benchmark::State& state, Phase phase, int idleObjects) {
     state.counters["frames"] = static_cast<double>(phase == Phase::Heating ? total.heatFrames : total.travelFrames);
     state.counters["objects"] = static_cast<double>(g.rt.ObjectCount());
 }
+
+void BM_StartUpFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        testsupport::TempDir dir;
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        engine::Runtime rt(Game::Options(dir));
+        const auto t0 = Clock::now();
+        content::StartGame(rt);
+        rt.Step();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+}
+BENCHMARK(BM_StartUpFirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_HeatingFrame(benchmark::State& state) { RunLevels(state, Phase::Heating, 0); }
 BENCHMARK(BM_HeatingFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMicrosecond);

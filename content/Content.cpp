@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/CaptureScene.h"
 #include "content/GameScene.h"
 #include "content/knife/KnifeContent.h"
 #include "content/knife/KnifeCosmetics.h"
@@ -19,6 +20,7 @@ std::filesystem::path ContentDir() { return EMBERBLADE_CONTENT_DIR; }
 
 void RegisterAll(engine::Runtime& runtime) {
     runtime.RegisterScene(GAME_SCENE, BuildGameScene);
+    runtime.RegisterScene(CAPTURE_SCENE, BuildCaptureScene);
     RegisterKnifeContent(runtime);
     RegisterKnifeCosmetics(runtime);
     RegisterLevelScenes(runtime);

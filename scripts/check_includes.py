@@ -41,7 +41,7 @@ LAYERS = {
         "particles": 4,
         "anim": 3,
         "ui": 2,
-        "image": 1, "camera": 1, "audio": 1, "haptics": 1, "prefs": 1, "net": 1,
+        "image": 1, "camera": 1, "audio": 1, "haptics": 1, "prefs": 1, "net": 1, "timeline": 1,
         "core": 0,
     },
 }

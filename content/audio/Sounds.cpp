@@ -34,20 +34,36 @@ float MidiToHz(int note) { return 440.f * std::pow(2.f, static_cast<float>(note 
 
 // A plucked tone: a few harmonics under an exponential decay, with a 3 ms attack against clicks.
 // Written circularly, so tails past the end wrap to the start of a loop.
+// The oscillators and decays run as recurrences (a rotation per sample, a factor per sample) rather
+// than a sine and exponentials per sample: the music loop is a few million samples of notes and
+// is built at start-up.
 void Pluck(Samples& out, float start, float hz, float length, float gain, float decay, float brightness = 0.35f) {
     const size_t n = FramesFor(length);
     const size_t first = FramesFor(start);
     const float attack = 0.003f * RATE;
+    const size_t fade = FramesFor(0.01f);
+    const double step = static_cast<double>(TAU) * hz / RATE;
+    const double cosStep = std::cos(step), sinStep = std::sin(step);
+    const double fall = std::exp(-static_cast<double>(decay) / RATE);
+    double c = 1.0, s = 0.0, d = 1.0;  // cos and sin of the phase, exp(-t * decay)
     for (size_t i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / RATE;
-        float env = std::exp(-t * decay) * std::min(1.f, static_cast<float>(i) / attack);
+        float env = static_cast<float>(d) * std::min(1.f, static_cast<float>(i) / attack);
         // Fade the last 10 ms so a cut-off tail does not click.
         const size_t left = n - i;
-        if (left < FramesFor(0.01f)) env *= static_cast<float>(left) / static_cast<float>(FramesFor(0.01f));
-        const float ph = TAU * hz * t;
-        const float v = std::sin(ph) + brightness * std::sin(2 * ph) * std::exp(-t * decay * 2) +
-                        brightness * 0.4f * std::sin(3 * ph) * std::exp(-t * decay * 3);
-        out[(first + i) % out.size()] += v * env * gain;
+        if (left < fade) env *= static_cast<float>(left) / static_cast<float>(fade);
+        // sin 2x = 2 sin x cos x, sin 3x = sin x (3 - 4 sin² x); the harmonics decay as d² and d³.
+        const double s2 = 2.0 * s * c, s3 = s * (3.0 - 4.0 * s * s);
+        const double v = s + brightness * s2 * d * d + brightness * 0.4 * s3 * d * d * d;
+        out[(first + i) % out.size()] += static_cast<float>(v) * env * gain;
+        const double nc = c * cosStep - s * sinStep;
+        s = s * cosStep + c * sinStep;
+        c = nc;
+        d *= fall;
+        if ((i & 4095) == 4095) {  // keep the rotation on the unit circle
+            const double r = 1.0 / std::sqrt(c * c + s * s);
+            c *= r;
+            s *= r;
+        }
     }
 }
 

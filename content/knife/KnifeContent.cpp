@@ -446,6 +446,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     SceneObject* end = rt.CreateObject("PaintTo", tt);
     end->GetTransform().SetLocalPosition({0.f, 0.f, 0.5f});
     auto* brush = torchObject->AddComponent<engine::SphereBrush>();
+    brush->SetSoftEdge(0.3f);
     auto* painter = torchObject->AddComponent<engine::HitBetweenPainter>();
     painter->m_start = &start->GetTransform();
     painter->m_end = &end->GetTransform();

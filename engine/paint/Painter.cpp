@@ -1,5 +1,6 @@
 #include "engine/paint/Painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -42,12 +43,17 @@ bool HitBetweenPainter::Paint() {
 
     // The sphere paints every paintable it reaches, not only the one the segment met.
     const float radius = brush->Radius();
+    const float soft = brush->SoftEdge();
+    const glm::vec4 thin(glm::vec3(brush->Color()), brush->Color().a / 3.f);
     for (PaintableTexture* p : targets) {
         if (!SphereTouchesBox(hit, radius, p->WorldBounds())) continue;
         p->BeginStroke(m_stroke);
-        m_lastChanged += p->PaintSphere(hit, radius, brush->Color());
+        if (soft > 0.f) m_lastChanged += p->PaintSphere(hit, radius, thin);
+        m_lastChanged += p->PaintSphere(hit, radius * (1.f - soft), brush->Color());
     }
     return true;
 }
+
+void SphereBrush::SetSoftEdge(float share) { m_softEdge = std::clamp(share, 0.f, 0.9f); }
 
 }  // namespace engine

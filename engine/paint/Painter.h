@@ -15,16 +15,21 @@ namespace engine {
 class PaintableTexture;
 
 // A sphere of paint: every texel whose surface point lies inside it takes the colour (alpha-over).
+// A soft edge lays the outer part of the radius thinner: the whole sphere at a third of the colour's
+// alpha, then the inner one at all of it.
 class SphereBrush : public Component {
 public:
     const glm::vec4& Color() const { return m_color; }
     void SetColor(const glm::vec4& rgba) { m_color = rgba; }
     float Radius() const { return m_radius; }  // world units
     void SetRadius(float radius) { m_radius = radius; }
+    float SoftEdge() const { return m_softEdge; }  // share of the radius that is soft, 0..0.9
+    void SetSoftEdge(float share);
 
 private:
     glm::vec4 m_color{1.f};
     float m_radius = 0.1f;
+    float m_softEdge = 0.f;
 };
 
 // While enabled, once per frame (late, after whatever moved the points and set the brush): finds the

@@ -50,6 +50,8 @@ uniform vec3 uEye;
 uniform float uSmooth;
 uniform float uRim;
 uniform vec3 uEmission;
+uniform sampler2D uEmissionMap;  // added light per texel (white without a map: scaled by 0)
+uniform float uEmissionMapScale;
 uniform float uDissolve;
 uniform float uDissolveEdge;
 uniform float uNoiseScale;
@@ -72,7 +74,7 @@ float noise(vec3 x) {
 }
 void main() {
     vec4 base = uColor * vColor * texture(uTex, vUv);
-    vec3 emission = uEmission;
+    vec3 emission = uEmission + texture(uEmissionMap, vUv).rgb * uEmissionMapScale;
     if (uDissolve > 0.0) {
         float n = clamp(noise(vObjPos * uNoiseScale) * 0.65 + noise(vObjPos * uNoiseScale * 2.7) * 0.35, 0.0, 0.999);
         if (n < uDissolve) discard;

@@ -35,6 +35,8 @@ public:
     bool m_transparent = false;  // alpha-blended, drawn after the opaque objects, far to near
     bool m_doubleSided = false;
     glm::vec4 m_emission{0.f};   // added after lighting (the hot blade's glow)
+    std::shared_ptr<Texture> m_emissionMap;  // light added per texel, through the same UVs
+    float m_emissionMapScale = 1.f;
     glm::vec4 m_dissolveEdgeColor{1.f, 0.55f, 0.1f, 1.f};
     int m_renderQueue = 0;       // within opaque or transparent: lower first
 

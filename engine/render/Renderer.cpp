@@ -476,6 +476,7 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
     glm::vec2 fog = sky ? glm::vec2(cam.m_farClip * 0.35f, cam.m_farClip) : glm::vec2(0.f);
     glUniform2fv(p.Loc("uFog"), 1, glm::value_ptr(fog));
     glUniform1i(p.Loc("uTex"), 0);
+    glUniform1i(p.Loc("uEmissionMap"), 1);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -495,6 +496,10 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
         glUniform1f(p.Loc("uDissolveEdge"), m.GetFloat(Material::DISSOLVE_EDGE_WIDTH, 0.06f));
         glUniform1f(p.Loc("uNoiseScale"), m.GetFloat(Material::DISSOLVE_NOISE_SCALE, 8.f));
         glUniform3fv(p.Loc("uEdgeColor"), 1, glm::value_ptr(glm::vec3(m.m_dissolveEdgeColor)));
+        glUniform1f(p.Loc("uEmissionMapScale"), m.m_emissionMap ? m.m_emissionMapScale : 0.f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, TextureId(m.m_emissionMap.get()));
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureId(m.m_texture.get()));
         if (m.m_doubleSided) {
             glDisable(GL_CULL_FACE);

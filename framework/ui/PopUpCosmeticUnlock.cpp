@@ -1,5 +1,6 @@
 #include "framework/ui/PopUpCosmeticUnlock.h"
 
+#include "engine/core/Log.h"
 #include "framework/gameplay/progression/CosmeticManager.h"
 
 namespace OVGameplay {
@@ -30,7 +31,8 @@ void PopUpCosmeticUnlock::OnCloseButtonPressed() {
 void PopUpCosmeticUnlock::TryAwardPrize() {
     if (!m_autoAwardUnlock || m_awarded) return;
     m_awarded = true;
-    if (CosmeticManager* cosmetics = CosmeticManager::Instance()) cosmetics->UnlockItemWithClientID(m_unlockData.clientID, true);
+    if (CosmeticManager* cosmetics = CosmeticManager::InstanceIfExists()) cosmetics->UnlockItemWithClientID(m_unlockData.clientID, true);
+    else engine::Log::Error("PopUpCosmeticUnlock: no cosmetic manager to award " + m_unlockData.clientID, &Owner());
 }
 
 }  // namespace OVGameplay

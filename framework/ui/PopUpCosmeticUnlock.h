@@ -1,7 +1,8 @@
 #pragma once
 // Shows one cosmetic and, when asked to, awards it (unlocked and worn) as it closes: by the close
 // button, or by itself after CLOSED_DELAY seconds of real time (so it also closes while the game's
-// time stands still). The back button does not close it.
+// time stands still). The back button does not close it. It awards through the scene's cosmetic
+// manager and never makes one: a manager made here would save lists without any cosmetics.
 #include <functional>
 #include <string>
 

@@ -42,13 +42,13 @@ engine::Routine PopUpProgressReward::ContinueAfterDelay() {
 void PopUpProgressReward::OnRewardVideoComplete() {
     if (m_done) return;
     if (!m_unlockClientID.empty())
-        if (CosmeticManager* cosmetics = CosmeticManager::Instance()) cosmetics->UnlockItemWithClientID(m_unlockClientID, true);
+        if (CosmeticManager* cosmetics = CosmeticManager::InstanceIfExists()) cosmetics->UnlockItemWithClientID(m_unlockClientID, true);
     CloseWith(Result::AdRewardShown);
 }
 
 void PopUpProgressReward::OnNoThanksPressed() {
     if (m_done) return;
-    if (CosmeticManager* cosmetics = CosmeticManager::Instance()) cosmetics->SkipItemWithClientID(m_unlockClientID);
+    if (CosmeticManager* cosmetics = CosmeticManager::InstanceIfExists()) cosmetics->SkipItemWithClientID(m_unlockClientID);
     ProgressRewardManager::UserSkippedReward(m_unlockClientID);
     CloseWith(Result::RewardRejected);
 }

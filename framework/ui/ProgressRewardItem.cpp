@@ -15,7 +15,7 @@ void ProgressRewardItem::Config(int levelForOverride, PopUpProgressReward* progr
     m_levelForOverride = levelForOverride;
     LoadTarget();
     if (m_hasTarget && m_currentProgress >= ProgressRewardManager::TARGET_PERCENT) {
-        if (CosmeticManager* cosmetics = CosmeticManager::Instance()) cosmetics->SkipItemWithClientID(m_cosmeticData.clientID);
+        if (CosmeticManager* cosmetics = CosmeticManager::InstanceIfExists()) cosmetics->SkipItemWithClientID(m_cosmeticData.clientID);
         ProgressRewardManager::SetNewProgressForClientID(m_cosmeticData.clientID, 0.f);
         LoadTarget();
     }
@@ -27,7 +27,7 @@ void ProgressRewardItem::LoadTarget() {
     m_hasTarget = false;
     m_cosmeticData = {};
     m_currentProgress = 0.f;
-    CosmeticManager* cosmetics = CosmeticManager::Instance();
+    CosmeticManager* cosmetics = CosmeticManager::InstanceIfExists();
     if (!cosmetics) return;
     if (const CosmeticData* next = cosmetics->GetNextUnlock(false)) {
         m_cosmeticData = *next;

@@ -9,27 +9,38 @@
 #include "engine/core/Component.h"
 #include "engine/image/Texture.h"
 
-// Shows a paintable texture on the object's material: steel where there is no paint, the paint over
-// it by its alpha, and a glow that grows with how much of the blade is hot.
+// How heated steel looks under its heat paint, texel by texel. `paint` is the heat texture's RGBA,
+// `base` the bare steel's RGB. Out: the surface colour and the light it gives off (alpha 255).
+// - Paint the counters call burnt (red at or above half, green below) is burnt steel: dark blue-grey,
+//   giving no light.
+// - Other paint glows by how much has been laid (its alpha): dark red where the flame only brushed
+//   past, orange, then yellow-white where it was swept over again and again; the steel under it
+//   darkens a little, the glow carries the colour.
+void HeatShade(const uint8_t paint[4], const uint8_t base[3], uint8_t surface[4], uint8_t glow[4]);
+
+// Shows a paintable texture on the object's material as heated steel (HeatShade): the surface
+// picture, and a glow picture the renderer adds as light.
 //
-// Each frame only the paint's dirty rectangle is composited, counted and marked for upload (a dab
+// Each frame only the paint's dirty rectangle is shaded, counted and marked for upload (a dab
 // changes a few hundred texels of the 256² blade); a full change of the paint (clear, undo, a new
 // size) marks it all dirty, so the same path redoes the whole texture.
 class PaintedSurface : public engine::Component {
 public:
     glm::vec4 m_baseColor{1.f};
-    float m_glow = 0.6f;
+    float m_glow = 0.9f;  // scale of the glow picture's light
 
     void OnLateUpdate() override;
 
-    // The composited texture on the material (null before the first frame), and the texels of the
-    // paint at or above half alpha.
+    // The surface and glow pictures on the material (null before the first frame), and the texels of
+    // the paint at or above half alpha.
     const std::shared_ptr<engine::Texture>& Composite() const { return m_texture; }
+    const std::shared_ptr<engine::Texture>& Glow() const { return m_glowTexture; }
     int64_t HotTexels() const { return m_hot; }
 
 private:
     uint64_t m_seen = ~0ull;
     std::shared_ptr<engine::Texture> m_texture;
+    std::shared_ptr<engine::Texture> m_glowTexture;
     std::vector<uint8_t> m_isHot;  // per texel: the paint's alpha was at or above half when last composited
     int64_t m_hot = 0;
 };

@@ -82,6 +82,37 @@ TEST(ShotCommand, RendersTheGameSceneWithoutAnyDisplayServer) {
     ExpectGameFrame(ReadPng(dir.Path() / "frames" / "frame_0002.png"));
 }
 
+TEST(ShotCommand, RendersTheCaptureSceneWithItsHoldHint) {
+    testsupport::TempDir dir;
+    // Half a second in: the hint has faded in (it is frozen there until a finger goes down).
+    CliResult r = RunCommand({"shot", "--scene", "Capture", "--frames", "30", "--every", "30", "--out", dir.Path().string(),
+                              "--size", "270x480", "--gl", "egl"});
+    if (r.code == 1 && r.err.find("no OpenGL") != std::string::npos) GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.code, 0) << r.err;
+    const engine::ImageData img = ReadPng(dir.Path() / "frame_0001.png");
+    ASSERT_EQ(img.width, 270);
+    // "Hold to play": cream glyphs on the green ground, 90 pixels above the bottom at this size.
+    int light = 0;
+    for (int y = 370; y < 410; ++y)
+        for (int x = 60; x < 210; ++x) {
+            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+            if (p[0] > 225 && p[1] > 220 && p[2] > 200) ++light;
+        }
+    EXPECT_GT(light, 60) << "the hold hint was not drawn";
+}
+
+TEST(PlayCommand, AnUnknownSceneIsAUsageError) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mention;
+    } cases[] = {{{"play", "--scene", "Nowhere"}, "Nowhere"}, {{"play", "--scene"}, "--scene"}};
+    for (const Case& c : cases) {
+        CliResult r = RunCommand(c.args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
+    }
+}
+
 TEST(ShotCommand, RendersUnderXvfbThroughAHiddenWindow) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
     testsupport::TempDir dir;

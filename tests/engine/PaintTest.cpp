@@ -255,3 +255,41 @@ TEST_F(PaintScene, HitBetweenPainterPaintsTheNearestHitWhileEnabled) {
 }
 
 }  // namespace
+
+// A soft-edged brush lays the outer part of its radius at a third of the alpha, the inner part whole;
+// a second dab thickens the edge. One dab of a hard brush (the default) is whole to the rim.
+TEST_F(PaintScene, SoftEdgedBrushLaysItsRimThinner) {
+    SceneObject* sheet = Sheet("Sheet");
+    SceneObject* torch = rt.CreateObject("Torch");
+    SceneObject* a = rt.CreateObject("A", &torch->GetTransform());
+    SceneObject* b = rt.CreateObject("B", &torch->GetTransform());
+    a->GetTransform().SetLocalPosition({0, 0, -1});
+    b->GetTransform().SetLocalPosition({0, 0, 1});
+    auto* brush = torch->AddComponent<SphereBrush>();
+    brush->SetRadius(1.f);
+    brush->SetColor({1, 1, 1, 0.9f});
+    auto* painter = torch->AddComponent<HitBetweenPainter>();
+    painter->m_start = &a->GetTransform();
+    painter->m_end = &b->GetTransform();
+    painter->m_brush = brush;
+    const auto& paint = *sheet->GetComponent<PaintableTexture>();
+    // Texels at 0.1 (the middle) and 0.85 (the rim) from the hit point, along +x.
+    auto alphaAt = [&](float x) { return At(paint, static_cast<int>((x + 2.f) / 4.f * SIZE), SIZE / 2)[3]; };
+    struct Case {
+        float soft;
+        int middle, rimAfterOne;
+    } cases[] = {{0.f, 230, 230}, {0.3f, 238, 77}};
+    for (const Case& c : cases) {
+        sheet->GetComponent<PaintableTexture>()->Clear();
+        brush->SetSoftEdge(c.soft);
+        painter->SetEnabled(true);
+        rt.RunFrames(1);
+        EXPECT_NEAR(alphaAt(0.1f), c.middle, 2) << "soft " << c.soft;
+        EXPECT_NEAR(alphaAt(0.85f), c.rimAfterOne, 2) << "soft " << c.soft;
+        rt.RunFrames(1);
+        EXPECT_GT(alphaAt(0.85f), c.rimAfterOne - 1) << "soft " << c.soft;
+        painter->SetEnabled(false);
+    }
+    brush->SetSoftEdge(5.f);
+    EXPECT_FLOAT_EQ(brush->SoftEdge(), 0.9f) << "some of the radius stays whole";
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Ui.h"
 #include "framework/gameplay/progression/CosmeticManager.h"
@@ -135,6 +136,21 @@ TEST_F(RewardPopups, WithoutATargetTheRewardPopupReportsNotShown) {
     });
     ProgressRewardManager::Instance()->TryDoUnlockFlow(0, nullptr);
     EXPECT_EQ(calls, 1);
+}
+
+// Without cosmetics in the scene the popups make no manager of their own (it would save empty lists).
+TEST_F(RewardPopups, WithoutACosmeticManagerNothingIsMadeOrSaved) {
+    runtime->DestroyImmediate(&cosmetics->Owner());
+    OpenReward("gold");
+    EXPECT_EQ(results, std::vector<Result>{Result::PopupNotShown});
+    engine::LogCapture logs;
+    auto* popup = OVCore::UI::PopUpBase::ShowPopup<PopUpCosmeticUnlock>(PopUpCosmeticUnlock::PREFAB_NAME);
+    ASSERT_NE(popup, nullptr);
+    popup->Config(CosmeticData{"gold", "gold", {}, nullptr}, nullptr, false, true);
+    popup->OnCloseButtonPressed();
+    runtime->Step();
+    EXPECT_EQ(CosmeticManager::InstanceIfExists(), nullptr);
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "no cosmetic manager to award gold"));
 }
 
 TEST_F(RewardPopups, TheItemShowsRoundedPercentAndClampedFills) {

@@ -63,7 +63,7 @@ TEST_F(KnifeLevel, ShortTravelStopsBeforeTheEndAndLosesTheLevel) {
     ASSERT_GT(fill, 0.1f);
     ASSERT_LT(fill, 0.6f) << "the end trigger 9 m into a 14 m level needs a fill of 0.64";
     states()->SetState(GameStates::SUNSET);
-    EXPECT_NEAR(knife->m_stopDistance, 14.f * (fill - knife->m_burntAmount), 1e-3f);
+    EXPECT_NEAR(knife->m_stopDistance, 14.f * (fill - knife->m_burntAmount * GameplayConfig::Instance()->BurntPower), 1e-3f);
     StepSeconds(3.5f);
     EXPECT_TRUE(knife->m_reachedEnd);
     EXPECT_FALSE(knife->m_hitFinishedLine);

@@ -1,6 +1,6 @@
-// The painted blade composites only what the paint changed: after any run of dabs, clears, undos and
-// size changes it must show what compositing the whole texture would, glow by the same count, and
-// hand the renderer no more than the changed block.
+// The painted blade shades only what the paint changed: after any run of dabs, clears, undos and
+// size changes it must show what shading the whole texture would (surface and glow), count the same
+// hot texels, and hand the renderer no more than the changed block.
 #include <cstdint>
 #include <memory>
 
@@ -49,6 +49,8 @@ struct Blade {
     PixelRect Frame() {
         rt.Step();
         PixelRect r = surface->Composite() ? surface->Composite()->TakeDirty() : PixelRect{};
+        PixelRect glow = surface->Glow() ? surface->Glow()->TakeDirty() : PixelRect{};
+        EXPECT_EQ(glow, r) << "the glow goes up with the surface, block for block";
         return r;
     }
 
@@ -60,19 +62,21 @@ struct Blade {
         ASSERT_EQ(shown->Width(), in.Width()) << step;
         const uint8_t base[3] = {static_cast<uint8_t>(0.6f * 255.f), static_cast<uint8_t>(0.62f * 255.f),
                                  static_cast<uint8_t>(0.66f * 255.f)};
+        const auto& glow = surface->Glow();
+        ASSERT_TRUE(glow) << step;
         int64_t hot = 0, wrong = 0;
         for (size_t i = 0; i < in.TexelCount(); ++i) {
             const uint8_t* p = &in.Data()[i * 4];
-            const uint8_t* q = &shown->Data()[i * 4];
+            uint8_t expectSurface[4], expectGlow[4];
+            HeatShade(p, base, expectSurface, expectGlow);
             hot += p[3] >= 128;
-            for (int k = 0; k < 3; ++k) wrong += q[k] != (p[k] * p[3] + base[k] * (255 - p[3]) + 127) / 255;
-            wrong += q[3] != 255;
+            for (int k = 0; k < 4; ++k)
+                wrong += (shown->Data()[i * 4 + k] != expectSurface[k]) + (glow->Data()[i * 4 + k] != expectGlow[k]);
         }
         EXPECT_EQ(wrong, 0) << step;
         EXPECT_EQ(surface->HotTexels(), hot) << step;
-        const float share = std::min(1.f, static_cast<float>(hot) / static_cast<float>(in.TexelCount() / 4));
-        EXPECT_FLOAT_EQ(renderer->GetMaterial()->m_emission.a, share * surface->m_glow) << step;
         EXPECT_EQ(renderer->GetMaterial()->m_texture, shown) << step;
+        EXPECT_EQ(renderer->GetMaterial()->m_emissionMap, glow) << step;
     }
 };
 
