@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/slicing/Sliceable.h"
 #include "game/knife/BendMesh.h"
+#include "game/knife/BladeGlow.h"
 #include "game/knife/CutHalfMotion.h"
 #include "game/knife/KnifeEffects.h"
 #include "game/knife/KnifeSounds.h"
@@ -423,6 +424,15 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     knife->m_heightOffset = KNIFE_HEIGHT_OFFSET;
     knife->m_animator = ui;
     knife->m_knifePieces = {&top->GetTransform(), &bottom->GetTransform()};
+    // The hot blade's halo: spots along it, lit by how much of both pieces is hot.
+    auto* halo = rt.CreateObject("BladeHalo", p)->AddComponent<engine::ParticleSystem>();
+    halo->m_blend = engine::ParticleBlend::Additive;
+    halo->m_playOnStart = false;
+    auto* glow = knifeObject->AddComponent<BladeGlow>();
+    glow->m_halo = halo;
+    glow->m_blade = p;
+    glow->m_surfaces = {top->GetComponent<PaintedSurface>(), bottom->GetComponent<PaintedSurface>()};
+    glow->m_fullTexels = static_cast<int64_t>(2.f * BLADE_ISLAND_SHARE * BLADE_TEXTURE_SIZE * BLADE_TEXTURE_SIZE);
     auto* stuck = knifeObject->AddComponent<KnifeStabPose>();
     stuck->m_animator = ui;
     stuck->m_pivot = p;

@@ -74,6 +74,8 @@ public:
     bool IsEmitting() const { return m_emitting; }
     bool IsAlive() const { return m_emitting || !m_particles.empty(); }
     const std::vector<Particle>& Particles() const { return m_particles; }
+    // For effects that place their particles themselves (a halo that follows a blade).
+    std::vector<Particle>& MutableParticles() { return m_particles; }
 
     // One step of `dt` seconds: ages, moves and retires particles, then emits.
     void Simulate(float dt);
