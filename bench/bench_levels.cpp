@@ -32,8 +32,7 @@ std::string SyntheticLevel(const std::string& name, int count) {
                            {"name", std::string(kind) + " " + std::to_string(i)},
                            {"position", {0, 0.6, 2.0 + i * 1.6}},
                            {"rotation", {0, i * 3.0, 0}},
-                           {"size", {1.2, 1.4, 0.02}},
-                           {"toughness", 1.0 + i * 0.05}});
+                           {"size", {1.2, 1.4, 0.02}}});
     }
     return nlohmann::json{{"name", name},
                           {"root", {{"start", {0, 0, 0}}, {"end", {0, 0, 80}}, {"endForward", {0, 0, 1}}}},

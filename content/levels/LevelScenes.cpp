@@ -40,7 +40,7 @@ std::map<std::string, LevelObjectBuilder>& KindTable() {
     return table;
 }
 
-const char* const OBJECT_FIELDS[] = {"kind", "name", "position", "rotation", "scale", "size", "toughness"};
+const char* const OBJECT_FIELDS[] = {"kind", "name", "position", "rotation", "scale", "size"};
 
 LevelObjectDesc ParseObject(const nlohmann::json& j) {
     if (!j.is_object()) throw std::invalid_argument("every object must be a JSON object");
@@ -53,7 +53,6 @@ LevelObjectDesc ParseObject(const nlohmann::json& j) {
     desc.rotation = ReadVec3(j, "rotation", desc.rotation);
     desc.scale = ReadVec3(j, "scale", desc.scale);
     desc.size = ReadVec3(j, "size", desc.size);
-    desc.toughness = j.value("toughness", desc.toughness);
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::find(std::begin(OBJECT_FIELDS), std::end(OBJECT_FIELDS), it.key()) == std::end(OBJECT_FIELDS))
             desc.extra[it.key()] = it.value();
@@ -73,7 +72,6 @@ engine::SceneObject* MakeLevelObject(engine::Runtime& rt, engine::Transform& roo
     auto* data = o->AddComponent<LevelObjectData>();
     data->m_kind = desc.kind;
     data->m_size = desc.size;
-    data->m_toughness = desc.toughness;
     data->m_extra = desc.extra;
     return o;
 }

@@ -6,7 +6,7 @@
 //     "root": {"start": [0, 0, 0], "end": [0, 0, 24], "endForward": [0, 0, 1]},
 //     "objects": [
 //       {"kind": "paper", "name": "Paper 1", "position": [0, 0.6, 6], "rotation": [0, 0, 0],
-//        "scale": [1, 1, 1], "size": [1.2, 1.2, 0.02], "toughness": 1},
+//        "scale": [1, 1, 1], "size": [1.2, 1.2, 0.02], "throwForce": 0.6},
 //       ...
 //     ]
 //   }
@@ -14,7 +14,8 @@
 // "root" becomes the scene's OVGameplay::SceneRoot (start/end offsets and end direction in the root's
 // axes); every object is a child of that root, built by the builder its "kind" names (see
 // LevelObjectKinds). Only "kind" is required; position/rotation (Euler degrees)/scale/size default to
-// 0/0/1/1, toughness to 1, name to the kind. Anything else on an object is kept in LevelObjectData::m_extra.
+// 0/0/1/1, name to the kind. Anything else on an object (what its kind's builder reads, such as a
+// paper's "throwForce") is kept in LevelObjectData::m_extra.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,7 +42,6 @@ class LevelObjectData : public engine::Component {
 public:
     std::string m_kind;
     glm::vec3 m_size{1.f};    // extent in metres along the object's own axes
-    float m_toughness = 1.f;  // how hard it is to cut; 1 is plain paper
     nlohmann::json m_extra;   // kind-specific fields of the level file
 };
 
@@ -52,7 +52,6 @@ struct LevelObjectDesc {
     glm::vec3 rotation{0.f};
     glm::vec3 scale{1.f};
     glm::vec3 size{1.f};
-    float toughness = 1.f;
     nlohmann::json extra = nlohmann::json::object();
 };
 

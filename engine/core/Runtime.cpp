@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -268,6 +269,20 @@ void Runtime::EndBatch() {
                 if (r.Get() && o->ActiveInHierarchy()) EnableHooks(*c);
             }
     }
+}
+
+void Runtime::RunHooksNow(SceneObject& object) {
+    if (!object.m_pendingHooks) return;
+    object.m_pendingHooks = false;
+    if (object.m_destroyed || !object.ActiveInHierarchy()) return;
+    Ref<SceneObject> self(&object);
+    std::vector<Ref<Component>> comps;
+    for (auto& c : object.m_components) comps.emplace_back(c.get());
+    for (auto& rc : comps)
+        if (Component* c = rc.Get(); c && self && object.ActiveInHierarchy()) {
+            CreateHooks(*c);
+            if (self && object.ActiveInHierarchy()) EnableHooks(*c);
+        }
 }
 
 void Runtime::RegisterComponent(Component& c) {
@@ -572,21 +587,48 @@ void Runtime::RunPendingLoads() {
         Scene* previousBuilding = m_building;
         m_building = raw;
         BeginBatch();
+        std::optional<std::string> failure;
         try {
             m_sceneBuilders.at(load.name)(*this, *raw);
+        } catch (const std::exception& e) {
+            failure = e.what();
         } catch (...) {
+            failure = "unknown error";
+        }
+        if (failure) {
+            Log::Error("scene '" + load.name + "' could not be built and is not loaded: " + *failure);
+            // What it built goes before any of it gets a hook; the frame's other loads go on.
+            DestroySceneObjects(*raw);
             EndBatch();
             m_building = previousBuilding;
-            throw;
+            std::erase_if(m_scenes, [raw](const std::unique_ptr<Scene>& p) { return p.get() == raw; });
+            if (!m_activeScene.Get())
+                for (auto& p : m_scenes)
+                    if (p->m_loaded) {
+                        m_activeScene = Ref<Scene>(p.get());
+                        break;
+                    }
+            Complete(*load.op);
+            if (load.unloadAfter) Complete(*load.unloadAfter);
+            continue;
         }
         raw->m_loaded = true;
         EndBatch();
         m_building = previousBuilding;
         load.op->m_scene = Ref<Scene>(raw);
-        load.op->m_done = true;
-        auto callbacks = std::move(load.op->m_callbacks);
-        for (auto& cb : callbacks) cb(*load.op);
+        if (load.unloadAfter) {
+            // Unloaded while it was still loading: it goes at the end of this frame.
+            raw->m_unloading = true;
+            m_pendingUnloads.push_back({Ref<Scene>(raw), load.unloadAfter});
+        }
+        Complete(*load.op);
     }
+}
+
+void Runtime::Complete(AsyncOperation& op) {
+    op.m_done = true;
+    auto callbacks = std::move(op.m_callbacks);
+    for (auto& cb : callbacks) cb(op);
 }
 
 void Runtime::DestroySceneObjects(Scene& scene) {
@@ -618,12 +660,16 @@ std::shared_ptr<AsyncOperation> Runtime::UnloadSceneAsync(Scene* scene) {
 }
 
 std::shared_ptr<AsyncOperation> Runtime::UnloadSceneAsync(const std::string& name) {
-    Scene* s = GetSceneByName(name);
-    if (!s) {
-        Log::Error("cannot unload scene '" + name + "': it is not loaded");
-        return nullptr;
-    }
-    return UnloadSceneAsync(s);
+    if (Scene* s = GetSceneByName(name)) return UnloadSceneAsync(s);
+    // Requested but not built yet (loads take effect next frame): it is unloaded once it is.
+    for (auto& load : m_pendingLoads)
+        if (load.name == name && !load.unloadAfter) {
+            load.unloadAfter = std::make_shared<AsyncOperation>();
+            load.unloadAfter->m_sceneName = name;
+            return load.unloadAfter;
+        }
+    Log::Error("cannot unload scene '" + name + "': it is not loaded");
+    return nullptr;
 }
 
 void Runtime::RunUnloads() {
@@ -661,6 +707,11 @@ Scene* Runtime::GetSceneByName(const std::string& name) const {
     for (auto& s : m_scenes)
         if (s->m_loaded && !s->m_unloading && s->m_name == name) return s.get();
     return nullptr;
+}
+
+bool Runtime::IsSceneLoading(const std::string& name) const {
+    return std::any_of(m_pendingLoads.begin(), m_pendingLoads.end(),
+                       [&](const PendingLoadRecord& load) { return load.name == name && !load.unloadAfter; });
 }
 
 std::vector<Scene*> Runtime::LoadedScenes() const {

@@ -75,6 +75,10 @@ public:
     // wire fields before any OnCreate runs.
     void BeginBatch();
     void EndBatch();
+    // Gives an object built in a batch that has not ended its creation and enable hooks now (a
+    // singleton read while its scene or template is being built); objects added to it afterwards get
+    // theirs at once. Its children still wait for the batch.
+    void RunHooksNow(SceneObject& object);
 
     // Through lists kept per type asked for: the cost is the number of T, not of objects.
     template <class T>
@@ -97,6 +101,8 @@ public:
     Scene* ActiveScene() const { return m_activeScene.Get(); }
     bool SetActiveScene(Scene* scene);
     Scene* GetSceneByName(const std::string& name) const;  // a loaded scene, or nullptr
+    // A load of that name was requested and is not built yet (and not already to be unloaded).
+    bool IsSceneLoading(const std::string& name) const;
     std::vector<Scene*> LoadedScenes() const;  // in load order, without the persistent scene
     Scene* PersistentScene() const { return m_persistent.get(); }
 
@@ -145,6 +151,7 @@ private:
 
     void Frame(float unscaledDt);
     void RunPendingLoads();
+    static void Complete(AsyncOperation& op);  // done, then its completed callbacks
     void RunFixedSteps();
     void RunStarts();
     template <class F>
@@ -210,6 +217,7 @@ private:
         std::string name;
         LoadSceneMode mode;
         std::shared_ptr<AsyncOperation> op;
+        std::shared_ptr<AsyncOperation> unloadAfter;  // unloaded before it was built
     };
     std::vector<PendingLoadRecord> m_pendingLoads;
     struct PendingUnload {

@@ -22,14 +22,20 @@ public:
         Runtime* rt = Runtime::Current();
         if (!rt) return nullptr;
         if (T* found = rt->template FindObjectOfType<T>(true)) {
-            // Found before its creation hook ran (an inactive object): it is the one.
             if (!found->IsDestroyed()) {
+                // Built by a scene or template builder still running: its creation hook (and Init)
+                // would wait for the builder's end; they run now.
+                rt->RunHooksNow(found->Owner());
+                if (T* t = s_instance.Get()) return t;
+                // Found before its creation hook ran (an inactive object): it is the one.
                 s_instance = Ref<T>(found);
                 return found;
             }
         }
         if (rt->IsQuitting()) return nullptr;
         SceneObject* object = rt->CreateObject(TypeName());
+        // Inside a builder the new object's hooks would wait too: the instance must be ready now.
+        rt->RunHooksNow(*object);
         object->template AddComponent<T>();
         return s_instance.Get();
     }

@@ -15,6 +15,7 @@ void InputController::Initialise(const InputInterface& config) {
 
 const InputController::Finger* InputController::Allowed(int fingerIndex) const {
     if (fingerIndex < 0 || fingerIndex >= MaxFingerCount() || IsInputBlocked()) return nullptr;
+    Sample();
     return &m_fingers[static_cast<size_t>(fingerIndex)];
 }
 
@@ -58,7 +59,12 @@ void InputController::CoreEvents_PopupShownEvent(UI::PopUpBase* popup) {
 
 void InputController::CoreEvents_PopupClosedEvent(UI::PopUpBase* popup) { PopupClosed(popup); }
 
-void InputController::OnUpdate() {
+void InputController::OnUpdate() { Sample(); }
+
+void InputController::Sample() const {
+    const int64_t frame = GetRuntime().GetTime().frameCount;
+    if (frame == m_sampledFrame) return;
+    m_sampledFrame = frame;
     const engine::InputState& input = GetRuntime().GetInput();
     // Finger n is the n-th pointer on the screen, in the order the fingers went down.
     for (size_t i = 0; i < m_fingers.size(); ++i) {
@@ -76,6 +82,7 @@ void InputController::OnUpdate() {
 }
 
 void InputController::OnLateUpdate() {
+    Sample();
     for (Finger& f : m_fingers) f.down = f.up = false;
 }
 

@@ -2,9 +2,11 @@
 // The core input controller: per-finger pointer flags sampled once per frame, answered only while
 // input is allowed (no input-stopping popup open, no interstitial showing).
 //
-// Frame contract: OnUpdate samples the platform pointers (pressed this frame, held, released this
-// frame) for every finger below the configured count; OnLateUpdate clears the two this-frame flags.
-// Queries made between the two see this frame's flags; queries after OnLateUpdate see false for them.
+// Frame contract: the platform pointers (pressed this frame, held, released this frame) are sampled
+// once per frame for every finger below the configured count, at the first query or the per-frame
+// hook, whichever comes first, so objects whose hooks run before the controller's see the same frame;
+// OnLateUpdate clears the two this-frame flags. Queries after OnLateUpdate see false for them.
+#include <cstdint>
 #include <typeindex>
 #include <vector>
 
@@ -61,8 +63,10 @@ private:
         bool up = false;
     };
     const Finger* Allowed(int fingerIndex) const;
+    void Sample() const;  // once per frame
 
-    std::vector<Finger> m_fingers;
+    mutable std::vector<Finger> m_fingers;
+    mutable int64_t m_sampledFrame = -1;
     std::vector<std::type_index> m_stoppingKinds;
     std::vector<const void*> m_blockingPopups;
     bool m_interstitialShowing = false;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,52 @@ TEST_F(Scenes, UnloadIsAsynchronousAndDestroysTheScenesObjects) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2);
 }
 
+// A builder that throws is reported and its scene is not loaded (nothing it built stays, its load
+// completes without a scene); the other loads of that frame still happen, in order.
+TEST_F(Scenes, ThrowingBuilderFailsItsOwnLoadOnly) {
+    rt.RegisterScene("Broken", [](engine::Runtime& r, engine::Scene&) {
+        r.CreateObject("half-built");
+        throw std::runtime_error("bad level data");
+    });
+    rt.LoadSceneAsync("A");
+    auto broken = rt.LoadSceneAsync("Broken");
+    rt.LoadSceneAsync("B");
+    engine::Scene* builtBroken = nullptr;
+    broken->OnCompleted([&](engine::AsyncOperation& op) { builtBroken = op.GetScene(); });
+    engine::LogCapture capture;
+    EXPECT_NO_THROW(rt.Step());
+    EXPECT_EQ(log, (std::vector<std::string>{"create A", "create B"}));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "bad level data"));
+    EXPECT_TRUE(broken->IsDone());
+    EXPECT_EQ(builtBroken, nullptr);
+    EXPECT_EQ(rt.GetSceneByName("Broken"), nullptr);
+    std::vector<std::string> loaded;
+    for (engine::Scene* scene : rt.LoadedScenes()) loaded.push_back(scene->Name());
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Untitled", "A", "B"}));
+    EXPECT_EQ(rt.Find("half-built"), nullptr);
+    EXPECT_EQ(rt.ObjectCount(), 2u);
+}
+
+// An unload requested in the frame of the load (the scene is not built yet) takes effect once it is:
+// the scene loads and goes again in the next frame, instead of staying for ever.
+TEST_F(Scenes, UnloadOfASceneStillLoadingFollowsTheLoad) {
+    rt.LoadSceneAsync("A");
+    rt.LoadSceneAsync("A");
+    engine::LogCapture capture;
+    auto first = rt.UnloadSceneAsync("A");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+    rt.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"create A", "create A", "destroy A"}));
+    EXPECT_TRUE(first->IsDone());
+    ASSERT_NE(rt.GetSceneByName("A"), nullptr) << "only one of the two loads was unloaded";
+    auto second = rt.UnloadSceneAsync("A");
+    rt.Step();
+    EXPECT_TRUE(second && second->IsDone());
+    EXPECT_EQ(rt.GetSceneByName("A"), nullptr);
+    EXPECT_EQ(rt.UnloadSceneAsync("A"), nullptr) << "nothing of that name is loaded or loading";
+}
+
 TEST_F(Scenes, SingleLoadReplacesEverythingButSurvivors) {
     rt.LoadSceneAsync("A");
     rt.Step();
@@ -133,6 +180,48 @@ TEST_F(Scenes, SingletonIsFoundOrCreatedButNotWhileQuitting) {
         local.Quit();
         EXPECT_EQ(Manager::Instance(), nullptr);
         EXPECT_EQ(local.ObjectCount(), 0u);
+    }
+}
+
+// Read from inside a scene or template builder, whose objects get their hooks only when it ends:
+// the first read already gives an initialised instance, whether it is made for the read or is one
+// the builder made just before; the builder's end initialises nothing twice.
+TEST_F(Scenes, SingletonReadInsideABuilderIsInitialisedAtOnce) {
+    struct Case {
+        const char* name;
+        bool builderMakesOne;
+        bool asTemplate;
+    };
+    for (const Case& c : {Case{"made for the read, scene", false, false}, Case{"made for the read, template", false, true},
+                          Case{"the builder's own, scene", true, false}, Case{"the builder's own, template", true, true}}) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime local;
+        Manager* first = nullptr;
+        Manager* second = nullptr;
+        int initsAtRead = -1;
+        auto build = [&](engine::Runtime& r) {
+            engine::SceneObject* root = r.CreateObject("built");
+            if (c.builderMakesOne) r.CreateObject("manager")->AddComponent<Manager>();
+            first = Manager::Instance();
+            initsAtRead = first ? first->inits : -1;
+            second = Manager::Instance();
+            return root;
+        };
+        local.RegisterScene("S", [&](engine::Runtime& r, engine::Scene&) { build(r); });
+        local.RegisterTemplate("T", [&](engine::Runtime& r) { return build(r); });
+        if (c.asTemplate) {
+            local.Instantiate("T");
+        } else {
+            local.LoadSceneAsync("S");
+            local.Step();
+        }
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(initsAtRead, 1);
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(Manager::Instance(), first);
+        EXPECT_EQ(first->inits, 1);
+        EXPECT_EQ(local.FindObjectsOfType<Manager>(true).size(), 1u);
+        EXPECT_TRUE(first->Owner().GetScene()->IsPersistent());
     }
 }
 

@@ -40,12 +40,6 @@ float EndTriggerZ(const LevelDesc& level) {
     return -1.f;
 }
 
-float MaxToughness(const LevelDesc& level) {
-    float m = 0.f;
-    for (auto& o : level.objects) m = std::max(m, o.toughness);
-    return m;
-}
-
 // The game's own configuration: the shipped settings, list and level files.
 class ShippedLevels : public ::testing::Test {
 protected:
@@ -95,7 +89,6 @@ TEST_F(ShippedLevels, LevelsGrowInLengthObjectsAndToughness) {
         const LevelDesc& prev = levels[i - 1];
         EXPECT_GT(EndTriggerZ(l), EndTriggerZ(prev));  // more heat needed
         EXPECT_GE(l.objects.size(), prev.objects.size());
-        EXPECT_GE(MaxToughness(l), MaxToughness(prev));
     }
     EXPECT_GT(levels.back().CountKind("block"), 0u);
     EXPECT_EQ(levels.front().CountKind("block"), 0u);
@@ -159,7 +152,7 @@ TEST(LevelFormat, ObjectsAreBuiltUnderTheRootWithTheirKindData) {
         "root": {"start": [0, 0, -1], "end": [0, 0, 9], "endForward": [0, 0, 1]},
         "objects": [
           {"kind": "paper", "name": "Sheet", "position": [0.5, 1, 4], "rotation": [0, 90, 0], "size": [1, 2, 0.02],
-           "toughness": 1.5, "sheets": 3},
+           "throwForce": 1.5},
           {"kind": "end_trigger", "position": [0, 1, 7]},
           {"kind": "block"}
         ]})", "tiny.json"));
@@ -187,8 +180,7 @@ TEST(LevelFormat, ObjectsAreBuiltUnderTheRootWithTheirKindData) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->m_kind, "paper");
     EXPECT_FLOAT_EQ(data->m_size.y, 2.f);
-    EXPECT_FLOAT_EQ(data->m_toughness, 1.5f);
-    EXPECT_EQ(data->m_extra.value("sheets", 0), 3);
+    EXPECT_FLOAT_EQ(data->m_extra.value("throwForce", 0.f), 1.5f);
 
     EXPECT_EQ(root->GetChild(1)->Owner().Tag(), content::END_OF_LEVEL_TAG);
     engine::SceneObject& block = root->GetChild(2)->Owner();

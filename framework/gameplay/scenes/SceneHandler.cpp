@@ -291,10 +291,11 @@ engine::Routine SceneHandler::UnloadRoutine(int index, Action callback) {
 }
 
 void SceneHandler::UnloadOneStage(int index) {
-    auto roots = m_loadedSceneRoots.find(index);
-    if (roots == m_loadedSceneRoots.end()) return;
-    for (auto& root : roots->second)
-        if (SceneRoot* r = root.Get()) GetRuntime().Destroy(&r->Owner());
+    if (auto roots = m_loadedSceneRoots.find(index); roots != m_loadedSceneRoots.end())
+        for (auto& root : roots->second)
+            if (SceneRoot* r = root.Get()) GetRuntime().Destroy(&r->Owner());
+    // By name even when no root registered (yet): a stage left in the frame it was requested, or a
+    // scene without a root, would otherwise stay loaded with nothing left that knows of it.
     if (auto names = m_loadedSceneNames.find(index); names != m_loadedSceneNames.end())
         for (const std::string& name : names->second) SceneHelper::UnloadScene(name);
 }

@@ -25,7 +25,8 @@ bool SceneHelper::IsSceneValid(const std::string& m_name) {
 
 bool SceneHelper::UnloadScene(const std::string& m_name) {
     engine::Runtime* rt = engine::Runtime::Current();
-    if (!rt || !rt->GetSceneByName(m_name)) return false;
+    // A scene still loading counts: it is unloaded once it is built.
+    if (!rt || (!rt->GetSceneByName(m_name) && !rt->IsSceneLoading(m_name))) return false;
     rt->UnloadSceneAsync(m_name);
     return true;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -31,7 +32,7 @@ protected:
     std::vector<Press> heard;
 
     void SetUp() override {
-        TouchArea::s_pressed = false;
+        TouchArea::ResetPresses();
         TouchArea::Input.Add(this, [this](Press p) { heard.push_back(p); });
         canvas = rt.CreateObject("Canvas");
         canvas->AddComponent<engine::ui::RectTransform>();
@@ -71,6 +72,23 @@ TEST_F(TouchAreaTest, PressAndReleaseReachListenersOnceEachInOrder) {
         EXPECT_FALSE(TouchArea::s_pressed);
         rt.DestroyImmediate(&area->Owner());
     }
+}
+
+// Each finger's release ends its own press: with two fingers down listeners hear both releases,
+// and a press stays in progress until the last finger is up.
+TEST_F(TouchAreaTest, TwoFingersReportEachReleaseInTurn) {
+    AddArea("Area");
+    rt.GetInput().PointerDown(0, {200, 300});
+    rt.Step();
+    rt.GetInput().PointerDown(1, {240, 320});
+    rt.Step();
+    rt.GetInput().PointerUp(0, {200, 300});
+    rt.Step();
+    EXPECT_TRUE(TouchArea::s_pressed) << "the second finger is still down";
+    rt.GetInput().PointerUp(1, {240, 320});
+    rt.Step();
+    EXPECT_EQ(heard, (std::vector<Press>{Press::DOWN, Press::DOWN, Press::UP, Press::UP}));
+    EXPECT_FALSE(TouchArea::s_pressed);
 }
 
 TEST_F(TouchAreaTest, ReleaseAfterAScreenTransitionStillEndsThePressOnce) {
@@ -196,6 +214,31 @@ TEST_F(GatedInputTest, InputStoppingPopupsAndInterstitialsSwallowEveryQuery) {
     controller->SetInterstitialShowing(false);
     controller->PopupClosed(&harmless);
     EXPECT_TRUE(OVInput::GetMouseButton(0));
+}
+
+// Objects of the first scene run their per-frame hooks before the controller's (it is made by the
+// start-up after them): they see the same frames as everyone else.
+TEST(GatedInputOrder, ObjectsUpdatedBeforeTheControllerSeeThisFramesFlags) {
+    engine::Runtime rt;
+    Probe* early = rt.CreateObject("Early")->AddComponent<Probe>();
+    OVCore::InputInterface config;
+    auto* controller = rt.CreateObject("OVInputController")->AddComponent<OVCore::InputController>();
+    controller->Initialise(config);
+    OVCore::ServiceHub::InitialiseCoreServiceHub(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, controller);
+    Probe* late = rt.CreateObject("Late")->AddComponent<Probe>();
+    rt.GetInput().PointerDown(0, {10, 10});
+    rt.RunFrames(2);
+    rt.GetInput().PointerUp(0, {10, 10});
+    rt.RunFrames(2);
+    OVCore::ServiceHub::Reset();
+    ASSERT_EQ(early->frames.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        const Probe::Seen& e = early->frames[i];
+        const Probe::Seen& l = late->frames[i];
+        EXPECT_EQ(std::make_tuple(e.down, e.held, e.up), std::make_tuple(l.down, l.held, l.up)) << "frame " << i;
+    }
+    EXPECT_TRUE(early->frames[0].down);
+    EXPECT_TRUE(early->frames[2].up);
 }
 
 TEST(GatedInputWithoutController, AnswersFalseWithAHubAndThrowsBeforeIt) {

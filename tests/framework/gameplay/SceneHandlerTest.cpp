@@ -423,6 +423,23 @@ TEST_F(SceneHandlerTest, StageWhoseScenesCannotBeChosenIsLoggedAndStillSettles) 
     }
 }
 
+// Leaving a stage in the frame it was requested (its scenes are not built yet) still unloads them all.
+TEST_F(SceneHandlerTest, UnloadAllInTheFrameOfTheLoadLeavesNothingLoaded) {
+    RegisterPieces({"a", "b", "Start"});
+    SceneHandler* h = MakeHandler([&](SceneHandler& s) {
+        s.m_loader = LoadType::MULTI_SCENE;
+        s.m_multiOverrideList = Multi({{"a", "b"}});
+        s.m_startScene = SceneReference("Start");
+    });
+    int cleaned = 0;
+    h->LoadStage(0, nullptr, true);
+    h->UnloadAll([&] { ++cleaned; });
+    rt.RunFrames(3);
+    EXPECT_EQ(cleaned, 1);
+    EXPECT_EQ(LoadedSceneOrder(), (Names{"Untitled"}));
+    EXPECT_TRUE(h->LoadedSceneNames().empty());
+}
+
 // Stage plus fudge near the top of the int range wraps as unsigned arithmetic does: the picks stay
 // deterministic and nothing overflows.
 TEST_F(SceneHandlerTest, DifficultySeedNearTheTopOfTheRangeWraps) {
@@ -584,7 +601,7 @@ TEST_F(SceneHandlerTest, UnloadStageDestroysRootsAndScenesThenCallsBackOneFrameL
     EXPECT_TRUE(h->LoadedSceneNames().empty());
 }
 
-TEST_F(SceneHandlerTest, UnloadStageWithoutRootsUnloadsNothingButForgetsTheStage) {
+TEST_F(SceneHandlerTest, UnloadStageWithoutRootsStillUnloadsItsScenesAndForgetsTheStage) {
     RegisterBare("Bare");
     SceneHandler* h = MakeHandler([&](SceneHandler& s) { s.m_simple = Simple({"Bare"}); });
     h->LoadStage(0, nullptr, true);
@@ -595,7 +612,7 @@ TEST_F(SceneHandlerTest, UnloadStageWithoutRootsUnloadsNothingButForgetsTheStage
     rt.Step();
     EXPECT_EQ(called, 1);
     EXPECT_TRUE(h->LoadedSceneNames().empty());
-    EXPECT_NE(rt.GetSceneByName("Bare"), nullptr);  // no root registered, so nothing to unload by
+    EXPECT_EQ(rt.GetSceneByName("Bare"), nullptr) << "unloaded by name: nothing else would ever unload it";
 }
 
 TEST_F(SceneHandlerTest, RootsRegisterUnderTheLatestLoadRequest) {
