@@ -1,8 +1,9 @@
 // A rendered frame of the game itself while the player heats the blade on level 1: the game scene
 // with its level, the torch firing at full heat (flame, lick, sparks and smoke particles alive) and
-// the game screen's HUD, offscreen at the two sizes the game ships for, 540x960 and 1080x1920. Its
-// peer in the same run is the same frame with the fire's particles switched off, so the difference
-// is what the particles cost. (Shadows are not drawn yet.) The label carries the GL renderer.
+// the game screen's HUD and the sun's shadow map, offscreen at the two sizes the game ships for,
+// 540x960 and 1080x1920. Its peers in the same run are the same frame with the fire's particles
+// switched off and with the shadows switched off, so the differences are what each costs. The label
+// carries the GL renderer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -68,13 +69,15 @@ Game& Shared(int width) {
     return *s_game;
 }
 
-void Run(benchmark::State& state, bool fire) {
+void Run(benchmark::State& state, bool fire, bool shadows = true) {
     Game& g = Shared(static_cast<int>(state.range(0)));
     if (!g.shot) {
         state.SkipWithError(("no offscreen OpenGL: " + g.why).c_str());
         return;
     }
     g.SetFire(fire);
+    const float extent = g.shot->GetRenderer().m_shadowExtent;
+    if (!shadows) g.shot->GetRenderer().m_shadowExtent = 0.f;
     for (auto _ : state) g.rt->Step();
     const engine::RenderStats& s = g.shot->GetRenderer().Stats();
     state.counters["draw_calls"] = s.drawCalls;
@@ -83,15 +86,19 @@ void Run(benchmark::State& state, bool fire) {
     state.counters["heating"] = GameStateManager::Instance()->CurrentState() == GameStates::KNIFE_HEATING;
     state.SetLabel(g.shot->GetRenderer().GlRendererString());
     g.SetFire(true);
+    g.shot->GetRenderer().m_shadowExtent = extent;
 }
 
 void BM_GameFrameHeating_WithFire(benchmark::State& state) { Run(state, true); }
 void BM_GameFrameHeating_FireOff(benchmark::State& state) { Run(state, false); }
+void BM_GameFrameHeating_ShadowsOff(benchmark::State& state) { Run(state, true, false); }
 // Each size's pair runs back to back on one game.
 BENCHMARK(BM_GameFrameHeating_WithFire)->Arg(540)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameHeating_FireOff)->Arg(540)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameHeating_ShadowsOff)->Arg(540)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameHeating_WithFire)->Arg(1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameHeating_FireOff)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameHeating_ShadowsOff)->Arg(1080)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

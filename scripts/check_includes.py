@@ -39,7 +39,7 @@ LAYERS = {
         "paint": 6, "physics": 6,
         "render": 5,
         "particles": 4,
-        "anim": 3,
+        "anim": 3, "video": 3,
         "ui": 2,
         "image": 1, "camera": 1, "audio": 1, "haptics": 1, "prefs": 1, "net": 1, "timeline": 1,
         "core": 0,

@@ -57,6 +57,24 @@ uniform float uDissolveEdge;
 uniform float uNoiseScale;
 uniform vec3 uEdgeColor;
 uniform vec2 uFog;  // start, end distance; end <= start: none
+uniform sampler2D uShadowMap;  // the sun's depth from its side
+uniform mat4 uLightViewProj;
+uniform int uShadows;
+
+// 1 in the sun, down to 0 in full shadow: 3 x 3 taps of the sun's depth map.
+float sunlight(vec3 worldPos, float ndl) {
+    if (uShadows == 0) return 1.0;
+    vec4 ls = uLightViewProj * vec4(worldPos, 1.0);
+    vec3 s = ls.xyz / ls.w * 0.5 + 0.5;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
+    float bias = mix(0.0025, 0.0008, clamp(ndl, 0.0, 1.0));
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(uShadowMap, s.xy + vec2(x, y) * texel).r + bias < s.z ? 0.0 : 1.0;
+    return lit / 9.0;
+}
 
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
@@ -93,7 +111,8 @@ void main() {
         vec3 H = normalize(L + V);
         float specular = pow(max(dot(N, H), 0.0), mix(8.0, 96.0, uSmooth)) * uSmooth * step(0.0, ndl);
         float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * uRim;
-        c = base.rgb * (hemi * uAmbient + uLightColor * diffuse) + uLightColor * specular * 0.6 + hemi * rim;
+        float sun = sunlight(vWorldPos, ndl);
+        c = base.rgb * (hemi * uAmbient + uLightColor * diffuse * sun) + uLightColor * specular * 0.6 * sun + hemi * rim;
     }
     c += emission;
     if (uFog.y > uFog.x) {
@@ -102,6 +121,18 @@ void main() {
     }
     oColor = vec4(c, base.a);
 }
+)";
+
+// Depth only, from the sun.
+const char* SHADOW_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* SHADOW_FS = R"(#version 330 core
+void main() {}
 )";
 
 const char* SKY_VS = R"(#version 330 core

@@ -158,6 +158,9 @@ Renderer::~Renderer() {
     m_mesh.reset();
     m_sky.reset();
     m_flat.reset();
+    m_shadow.reset();
+    if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
+    if (m_shadowDepth) glDeleteTextures(1, &m_shadowDepth);
     if (m_flatVbo) glDeleteBuffers(1, &m_flatVbo);
     if (m_flatEbo) glDeleteBuffers(1, &m_flatEbo);
     if (m_flatVao) glDeleteVertexArrays(1, &m_flatVao);
@@ -173,7 +176,9 @@ bool Renderer::Init(std::string& error) {
     m_mesh = std::make_unique<Program>();
     m_sky = std::make_unique<Program>();
     m_flat = std::make_unique<Program>();
+    m_shadow = std::make_unique<Program>();
     if (!Link(m_mesh->id, shaders::MESH_VS, shaders::MESH_FS, error)) return false;
+    if (!Link(m_shadow->id, shaders::SHADOW_VS, shaders::SHADOW_FS, error)) return false;
     if (!Link(m_sky->id, shaders::SKY_VS, shaders::SKY_FS, error)) return false;
     if (!Link(m_flat->id, shaders::FLAT_VS, shaders::FLAT_FS, error)) return false;
 
@@ -463,8 +468,30 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
         return a.distance > b.distance;
     });
 
+    // The sun's shadows over the area the camera looks at.
+    glm::mat4 lightViewProj(1.f);
+    const bool shadows = light && m_shadowExtent > 0.f && m_shadowMapSize > 0;
+    if (shadows) {
+        std::vector<std::pair<GpuMesh*, glm::mat4>> casters;
+        casters.reserve(opaque.size());
+        for (const Item& it : opaque) casters.emplace_back(it.gpu, it.model);
+        GLint target = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        const glm::vec3 focus = eye + cam.GetTransform().Forward() * (m_shadowExtent * 0.6f);
+        lightViewProj = RenderShadowMap(casters, lightDir, focus);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+    }
+
     Program& p = *m_mesh;
     glUseProgram(p.id);
+    glUniform1i(p.Loc("uShadows"), shadows ? 1 : 0);
+    glUniformMatrix4fv(p.Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform1i(p.Loc("uShadowMap"), 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowDepth : m_white);
     glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(p.Loc("uEye"), 1, glm::value_ptr(eye));
     glUniform3fv(p.Loc("uLightDir"), 1, glm::value_ptr(lightDir));
@@ -572,6 +599,50 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+}
+
+glm::mat4 Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::mat4>>& casters, const glm::vec3& lightDir,
+                                    const glm::vec3& focus) {
+    if (!m_shadowFbo || m_shadowDepthSize != m_shadowMapSize) {
+        if (!m_shadowFbo) glGenFramebuffers(1, &m_shadowFbo);
+        if (!m_shadowDepth) glGenTextures(1, &m_shadowDepth);
+        glBindTexture(GL_TEXTURE_2D, m_shadowDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowMapSize, m_shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowDepth, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        m_shadowDepthSize = m_shadowMapSize;
+    }
+    const glm::vec3 dir = glm::normalize(lightDir);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const float r = m_shadowExtent;
+    const glm::mat4 view = glm::lookAt(focus - dir * (r * 3.f), focus, up);
+    const glm::mat4 viewProj = glm::ortho(-r, r, -r, r, 0.f, r * 6.f) * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, m_shadowMapSize, m_shadowMapSize);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    glUseProgram(m_shadow->id);
+    glUniformMatrix4fv(m_shadow->Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    for (const auto& [gpu, model] : casters) {
+        glUniformMatrix4fv(m_shadow->Loc("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++m_stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return viewProj;
 }
 
 // Alpha-blended systems far to near, then additive ones (order does not matter when adding light).

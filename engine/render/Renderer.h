@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -51,6 +52,11 @@ public:
 
     void RenderFrame(Runtime& runtime, glm::ivec2 size, unsigned framebuffer = 0);
     const RenderStats& Stats() const { return m_stats; }
+
+    // The sun casts shadows (a depth map from its side) over this many world units around what the
+    // camera looks at; 0 turns them off.
+    float m_shadowExtent = 9.f;
+    int m_shadowMapSize = 2048;
 
     // Debug overlay: frame time, draw calls and whatever the app's status callback says.
     bool m_overlayVisible = false;
@@ -110,7 +116,13 @@ private:
     void DrawOverlay(Runtime& rt, glm::ivec2 size);
     void Sweep();
 
-    std::unique_ptr<Program> m_mesh, m_sky, m_flat;
+    // Draws the opaque items' depth from the sun into the shadow map; returns its view-projection.
+    glm::mat4 RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::mat4>>& casters, const glm::vec3& lightDir,
+                              const glm::vec3& focus);
+
+    std::unique_ptr<Program> m_mesh, m_sky, m_flat, m_shadow;
+    unsigned m_shadowFbo = 0, m_shadowDepth = 0;
+    int m_shadowDepthSize = 0;
     unsigned m_emptyVao = 0, m_flatVao = 0, m_flatVbo = 0, m_flatEbo = 0, m_white = 0;
     std::vector<FlatVertex> m_flatVerts;
     std::vector<uint32_t> m_flatIdx;

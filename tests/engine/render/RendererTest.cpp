@@ -288,3 +288,30 @@ TEST_F(RenderFixture, ParticlesAddOrBlendOverTheSceneAndAreDepthTested) {
     EXPECT_GT(covered.b, 200);
     EXPECT_TRUE(Red(hidden)) << int(hidden.r) << "," << int(hidden.g);
 }
+
+// The sun casts shadows: a floor lit from straight above is darker under a box hanging over it than
+// beside it, and alike everywhere with shadows switched off; the box does not shadow itself.
+TEST_F(RenderFixture, TheSunCastsShadowsWhereSomethingIsBetweenItAndTheSurface) {
+    camera->GetTransform().SetPosition({0.f, 6.f, 0.f});
+    camera->GetTransform().SetEulerAngles({90.f, 0.f, 0.f});  // looking straight down
+    Solid(shapes::Box({8.f, 0.1f, 8.f}), {1, 1, 1, 1}, {0.f, -0.05f, 0.f}, true);
+    Solid(shapes::Box({1.f, 0.2f, 1.f}), {1, 0.2f, 0.2f, 1}, {1.5f, 1.5f, 0.f}, true);
+    SceneObject* sun = rt.CreateObject("sun");
+    sun->AddComponent<Light>()->m_ambientIntensity = 0.3f;
+    sun->GetTransform().SetRotation(LookRotation({0, -1, 0.001f}));
+    auto floorAt = [&](glm::vec3 p) {
+        glm::vec3 s = camera->WorldToScreenPoint(p, {W, H});
+        glm::u8vec4 c = At(static_cast<int>(s.x), static_cast<int>(s.y));
+        return c.r + c.g + c.b;
+    };
+    rt.Step();
+    // Under the box's inner edge (seen past it: from above the middle the raised box looks further
+    // out) and well beside it.
+    const int shaded = floorAt({1.15f, 0.f, 0.f}), open = floorAt({-1.5f, 0.f, 0.f});
+    EXPECT_LT(shaded, open - 100);
+    const int boxTop = floorAt({1.5f, 1.6f, 0.f});
+    shot->GetRenderer().m_shadowExtent = 0.f;
+    rt.Step();
+    EXPECT_NEAR(floorAt({1.15f, 0.f, 0.f}), floorAt({-1.5f, 0.f, 0.f}), 6);
+    EXPECT_NEAR(floorAt({1.5f, 1.6f, 0.f}), boxTop, 6) << "the box's own top is in the sun";
+}
