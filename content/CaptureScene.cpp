@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/video/VideoPlayer.h"
 #include "framework/gameplay/input/TouchArea.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/knife/CaptureFlow.h"
@@ -26,6 +27,8 @@ namespace {
 using engine::SceneObject;
 
 // The blade seen from the side: tip along +z, spine up (the game's knife outline, one piece).
+constexpr const char* VIDEO_PATH = "video/torch_flame.mp4";  // in the content folder
+
 // Where the knife waits until the first touch starts the timeline.
 constexpr glm::vec3 KNIFE_START{-0.9f, 0.3f, 0.f}, KNIFE_START_EULER{0.f, 90.f, 0.f};
 
@@ -78,11 +81,21 @@ void Script(engine::TimelineDirector& director, const CaptureKnife& knife, Scene
                                     }});
 }
 
-void BuildUi(engine::Runtime& rt) {
+// The UI; returns the video panel, which plays and freezes with the sequence.
+SceneObject* BuildUi(engine::Runtime& rt) {
     engine::ui::Canvas* canvas = kit::MakeCanvas(rt, "Capture Canvas", 0);
     engine::ui::Image* area = kit::MakeImage(rt, &canvas->Owner(), "Touch Area", {}, {}, {0.f, 0.f, 0.f, 0.f});
     area->GetRectTransform()->Stretch();
     area->Owner().AddComponent<OVGameplay::TouchArea>();
+
+    // A short torch-flame clip framed at the top; it only watches, touches go to the area below it.
+    engine::ui::Image* frame = kit::MakeImage(rt, &canvas->Owner(), "Video Frame", {520.f, 328.f}, {0.f, 640.f}, kit::PANEL);
+    frame->m_raycastTarget = false;
+    engine::ui::Image* picture = kit::MakeImage(rt, &frame->Owner(), "Video", {500.f, 300.f}, {}, {1.f, 1.f, 1.f, 1.f});
+    picture->m_raycastTarget = false;
+    auto* video = picture->Owner().AddComponent<engine::VideoPlayer>();
+    video->m_path = VIDEO_PATH;
+    video->m_isLooping = true;
 
     engine::ui::Text* hint = kit::MakeText(rt, &canvas->Owner(), "Hold Hint", "Hold to play", 72.f, kit::PANEL, {900.f, 120.f},
                                            {0.f, -600.f});
@@ -98,6 +111,7 @@ void BuildUi(engine::Runtime& rt) {
     engine::ui::Button* next = kit::MakeButton(rt, panel.panel, "Continue", kit::ACCENT, {0.f, -120.f});
     next->m_onClick.AddListener(screen, &CPILevelCompleteScreen::PressedContinue);
     canvas->Owner().AddComponent<CPICanvas>()->m_levelCompleteScreen = panel.root;
+    return &frame->Owner();
 }
 
 }  // namespace
@@ -115,9 +129,10 @@ void BuildCaptureScene(engine::Runtime& rt, engine::Scene&) {
     CaptureKnife knife = BuildKnife(rt, &sequence->GetTransform());
     Script(*sequence->AddComponent<engine::TimelineDirector>(), knife, *sequence);
 
-    BuildUi(rt);
+    SceneObject* video = BuildUi(rt);
     auto* player = rt.CreateObject("Capture Player")->AddComponent<CPIAnimationPlayer>();
     player->m_sequenceRoots.emplace_back(sequence);
+    player->m_sequenceRoots.emplace_back(video);
     player->m_playStopTime = 0.4f;
     rt.EndBatch();
 }

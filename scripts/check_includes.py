@@ -36,7 +36,7 @@ LAYERS = {
     "engine": {
         "platform": 8,
         "slicing": 7,
-        "paint": 6, "physics": 6,
+        "paint": 6, "physics": 6, "video": 6,
         "render": 5,
         "particles": 4,
         "anim": 3,

@@ -26,6 +26,7 @@ void CPIAnimationPlayer::OnCreate() {
         if (!root) continue;
         for (engine::Animator* a : root->GetComponentsInChildren<engine::Animator>(true)) m_animators.emplace_back(a);
         for (engine::TimelineDirector* d : root->GetComponentsInChildren<engine::TimelineDirector>(true)) m_directors.emplace_back(d);
+        for (engine::VideoPlayer* v : root->GetComponentsInChildren<engine::VideoPlayer>(true)) m_videos.emplace_back(v);
     }
     Stop(0.f);
     engine::Time::SetTimeScale(1.f);
@@ -54,12 +55,16 @@ void CPIAnimationPlayer::Play(float time) {
         for (auto& d : m_directors)
             if (engine::TimelineDirector* director = d.Get()) director->Play();
     }
+    for (auto& v : m_videos)
+        if (engine::VideoPlayer* video = v.Get()) video->Play();
     m_playing = true;
 }
 
 void CPIAnimationPlayer::Stop(float time) {
     for (auto& a : m_animators) StartRoutine(SpeedOnTime(a, 1.f, 0.f, time));
     if (m_playing && !m_directors.empty()) StartRoutine(TimeScaleOnTime(1.f, 0.f, time));
+    for (auto& v : m_videos)
+        if (engine::VideoPlayer* video = v.Get()) video->Pause();
 }
 
 engine::Routine CPIAnimationPlayer::SpeedOnTime(engine::Ref<engine::Animator> a, float init, float end, float time) {

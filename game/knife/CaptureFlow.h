@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/timeline/TimelineDirector.h"
+#include "engine/video/VideoPlayer.h"
 #include "framework/gameplay/input/TouchArea.h"
 #include "framework/ui/UIAnimator.h"
 
@@ -22,6 +23,7 @@ public:
     float m_playStopTime = 0.f;  // seconds the speeds ramp over
     std::vector<engine::Ref<engine::Animator>> m_animators;
     std::vector<engine::Ref<engine::TimelineDirector>> m_directors;
+    std::vector<engine::Ref<engine::VideoPlayer>> m_videos;
     bool m_enabled = true;   // false once the sequence completed
     bool m_playing = false;  // started once
 

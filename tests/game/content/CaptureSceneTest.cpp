@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/timeline/TimelineDirector.h"
 #include "engine/ui/Selectable.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/knife/CaptureFlow.h"
 
 namespace {
@@ -30,10 +31,15 @@ TEST(CaptureScene, HoldingPlaysItToTheCompletePanelAndContinueStartsItAgain) {
     for (int i = 0; i < 10; ++i) rt.StepFor(0.1f);
     EXPECT_FALSE(director->IsPlaying());
     EXPECT_EQ(knife->GetTransform().LocalPosition(), start);
+    auto* video = rt.FindObjectOfType<engine::VideoPlayer>();
+    ASSERT_TRUE(video && video->IsPrepared()) << "the video panel's clip did not open";
+    EXPECT_EQ(video->FrameIndex(), 0);
 
     const glm::vec2 finger{270.f, 200.f};
     rt.GetInput().PointerDown(0, finger);
-    for (int i = 0; i < 10 * static_cast<int>(content::CAPTURE_LENGTH) + 10; ++i) rt.StepFor(0.1f);
+    for (int i = 0; i < 5; ++i) rt.StepFor(0.1f);
+    EXPECT_GT(video->FrameIndex(), 0) << "holding plays the video";
+    for (int i = 5; i < 10 * static_cast<int>(content::CAPTURE_LENGTH) + 10; ++i) rt.StepFor(0.1f);
     EXPECT_NE(knife->GetTransform().LocalPosition(), start);
     engine::SceneObject* panel = rt.Find("Level Complete");
     ASSERT_NE(panel, nullptr) << "the level-complete panel did not show";

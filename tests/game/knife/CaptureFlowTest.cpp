@@ -26,8 +26,9 @@ protected:
     engine::SceneObject* hint = nullptr;
     engine::SceneObject* panel = nullptr;
     engine::Animator* panelAnimator = nullptr;
+    engine::VideoPlayer* video = nullptr;
 
-    void Build(bool withTimeline, float playStopTime = 0.5f) {
+    void Build(bool withTimeline, float playStopTime = 0.5f, bool withVideo = false) {
         OVGameplay::TouchArea::s_pressed = false;
         rt.BeginBatch();
         engine::SceneObject* canvas = rt.CreateObject("Canvas");
@@ -44,6 +45,12 @@ protected:
             director = rt.CreateObject("Timeline", &root->GetTransform())->AddComponent<engine::TimelineDirector>();
             director->m_duration = 4.f;
             director->m_eventKeys.push_back({4.f, "complete", [] { CPICompletedEvent::SendLevelCompleteEvent(); }});
+        }
+        if (withVideo) {
+            engine::SceneObject* screen = rt.CreateObject("Video", &root->GetTransform());
+            screen->AddComponent<engine::ui::Image>();
+            video = screen->AddComponent<engine::VideoPlayer>();
+            video->m_path = std::filesystem::path(EMBERBLADE_TEST_DIR) / "engine/video/rgb_steps.mp4";
         }
         player = rt.CreateObject("Player")->AddComponent<CPIAnimationPlayer>();
         player->m_sequenceRoots.emplace_back(root);
@@ -97,6 +104,23 @@ TEST_F(CaptureFlowTest, FirstTouchStartsTheTimelineLaterTouchesOnlyRampTheTimeSc
     Frames(6);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.f);
     EXPECT_GT(director->GetTime(), frozenAt);
+}
+
+TEST_F(CaptureFlowTest, VideosPlayWhileTheFingerIsDownAndPauseWhenItLifts) {
+    Build(false, 0.5f, true);
+    ASSERT_TRUE(video->IsPrepared());
+    Frames(5);
+    EXPECT_FALSE(video->IsPlaying());
+    EXPECT_EQ(video->FrameIndex(), 0);
+    Down();
+    Frames(3);
+    EXPECT_TRUE(video->IsPlaying());
+    const int shown = video->FrameIndex();
+    EXPECT_GE(shown, 3);
+    Up();  // paused at once, not ramped
+    Frames(5);
+    EXPECT_FALSE(video->IsPlaying());
+    EXPECT_EQ(video->FrameIndex(), shown + 1) << "only the frame of the lift itself advanced";
 }
 
 TEST_F(CaptureFlowTest, WithoutATimelineFreezingNeverTouchesTheTimeScale) {
