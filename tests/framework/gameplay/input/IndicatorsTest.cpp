@@ -203,11 +203,11 @@ TEST_F(IndicatorsTest, RemovingTargetsAndLosingTheInstance) {
     engine::SceneObject* stranger = rt.CreateObject("Stranger");
     OnScreenIndicators::RemoveTarget(stranger);
     EXPECT_EQ(indicators->m_targets.size(), 1u);
-    engine::SceneObject* indicator = IndicatorOf(0);
+    const std::string indicator = IndicatorOf(0)->Name();  // the object itself is freed by the step
     OnScreenIndicators::RemoveTarget(kept);
     EXPECT_TRUE(indicators->m_targets.empty());
     rt.Step();
-    EXPECT_EQ(rt.Find(indicator->Name()), nullptr);
+    EXPECT_EQ(rt.Find(indicator), nullptr);
 
     // Once the current instance is gone the static operations do nothing, until another is created.
     rt.DestroyImmediate(&indicators->Owner());
