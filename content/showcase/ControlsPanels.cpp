@@ -20,19 +20,10 @@ using engine::Runtime;
 using engine::SceneObject;
 using engine::Transform;
 
-// Circle sprite: 128 px at 100 px per unit.
-constexpr float CIRCLE_UNITS = 1.28f;
 constexpr int ORBITERS = 3;
 
 SceneObject* Disc(Runtime& rt, Transform& parent, const std::string& name, glm::vec3 position, float diameter, glm::vec4 color) {
-    SceneObject* o = rt.CreateObject(name, &parent);
-    o->GetTransform().SetLocalPosition(position);
-    o->GetTransform().SetLocalScale(glm::vec3(diameter / CIRCLE_UNITS));
-    auto* sprite = o->AddComponent<engine::SpriteRenderer>();
-    sprite->m_sprite = kit::CircleSprite();
-    sprite->m_color = color;
-    sprite->m_sortingOrder = 1;
-    return o;
+    return &kit::MakeDisc(rt, parent, name, position, diameter, color)->Owner();
 }
 
 engine::ui::Text* Label(Runtime& rt, engine::ui::Canvas* canvas, const std::string& text, glm::vec2 world, float size = 32.f,

@@ -34,19 +34,11 @@ using engine::Transform;
 constexpr const char* SHOWCASE_TRACK = "showcase";
 constexpr int SHOWCASE_GHOSTS = 3;
 
-// Circle sprite: 128 px at 100 px per unit.
-constexpr float CIRCLE_UNITS = 1.28f;
+using kit::CIRCLE_UNITS;
 
 engine::SpriteRenderer* Disc(Runtime& rt, Transform& parent, const std::string& name, glm::vec3 position, float diameter,
                              glm::vec4 color, int order = 1) {
-    SceneObject* o = rt.CreateObject(name, &parent);
-    o->GetTransform().SetLocalPosition(position);
-    o->GetTransform().SetLocalScale(glm::vec3(diameter / CIRCLE_UNITS));
-    auto* sprite = o->AddComponent<engine::SpriteRenderer>();
-    sprite->m_sprite = kit::CircleSprite();
-    sprite->m_color = color;
-    sprite->m_sortingOrder = order;
-    return sprite;
+    return kit::MakeDisc(rt, parent, name, position, diameter, color, order);
 }
 
 engine::SpriteRenderer* Block(Runtime& rt, Transform& parent, const std::string& name, glm::vec3 position, glm::vec2 size,

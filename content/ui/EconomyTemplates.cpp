@@ -19,12 +19,7 @@ constexpr glm::vec4 WHITE{1.f, 1.f, 1.f, 1.f};
 constexpr glm::vec4 GOLD{1.f, 0.78f, 0.22f, 1.f};
 constexpr glm::vec4 GEM{0.36f, 0.62f, 1.f, 1.f};
 
-// Hooks of everything built inside run when the builder is done, with every field set.
-struct Batch {
-    explicit Batch(Runtime& rt) : runtime(rt) { runtime.BeginBatch(); }
-    ~Batch() { runtime.EndBatch(); }
-    Runtime& runtime;
-};
+using Batch = kit::BuildBatch;
 
 SceneObject* BuildOfflineEarningsPopup(Runtime& rt) {
     kit::PopupFrame frame = kit::MakePopupFrame(rt, "OfflineEarningsPopUp", "Welcome back!", {900.f, 900.f});

@@ -18,11 +18,7 @@ constexpr glm::vec4 WHITE{1.f, 1.f, 1.f, 1.f};
 constexpr glm::vec4 GOLD{1.f, 0.78f, 0.22f, 1.f};
 constexpr glm::vec4 TRACK{0.f, 0.f, 0.f, 0.35f};
 
-struct Batch {
-    explicit Batch(Runtime& rt) : runtime(rt) { runtime.BeginBatch(); }
-    ~Batch() { runtime.EndBatch(); }
-    Runtime& runtime;
-};
+using Batch = kit::BuildBatch;
 
 Image* FilledBar(Runtime& rt, SceneObject* parent, const std::string& name, glm::vec2 size, glm::vec2 position, glm::vec4 color) {
     Image* bar = kit::MakeImage(rt, parent, name, size, position, color);

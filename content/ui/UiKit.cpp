@@ -28,6 +28,18 @@ SpriteRef CircleSprite() {
     return s;
 }
 
+engine::SpriteRenderer* MakeDisc(Runtime& rt, engine::Transform& parent, const std::string& name, glm::vec3 position,
+                                 float diameter, glm::vec4 color, int order) {
+    engine::SceneObject* o = rt.CreateObject(name, &parent);
+    o->GetTransform().SetLocalPosition(position);
+    o->GetTransform().SetLocalScale(glm::vec3(diameter / CIRCLE_UNITS));
+    auto* sprite = o->AddComponent<engine::SpriteRenderer>();
+    sprite->m_sprite = CircleSprite();
+    sprite->m_color = color;
+    sprite->m_sortingOrder = order;
+    return sprite;
+}
+
 RectTransform* MakeRect(Runtime& rt, SceneObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
     SceneObject* o = rt.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
     auto* r = o->AddComponent<RectTransform>();

@@ -10,10 +10,12 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
 #include "framework/ui/UIAnimator.h"
 
@@ -31,6 +33,20 @@ inline constexpr glm::vec2 REFERENCE_RESOLUTION{1080.f, 1920.f};
 engine::SpriteRef RoundedSprite();  // nine-sliced, 40-unit corners
 engine::SpriteRef PillSprite();     // nine-sliced, fully round ends at 100 units high
 engine::SpriteRef CircleSprite();
+
+// Hooks of everything built inside run when the builder is done, with every field set.
+struct BuildBatch {
+    explicit BuildBatch(engine::Runtime& rt) : runtime(rt) { runtime.BeginBatch(); }
+    ~BuildBatch() { runtime.EndBatch(); }
+    BuildBatch(const BuildBatch&) = delete;
+    BuildBatch& operator=(const BuildBatch&) = delete;
+    engine::Runtime& runtime;
+};
+
+inline constexpr float CIRCLE_UNITS = 1.28f;  // the circle sprite: 128 px at 100 px per unit
+// A world-space disc of the circle sprite, `diameter` units across, under `parent`.
+engine::SpriteRenderer* MakeDisc(engine::Runtime& rt, engine::Transform& parent, const std::string& name, glm::vec3 position,
+                                 float diameter, glm::vec4 color, int order = 1);
 
 engine::ui::RectTransform* MakeRect(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, glm::vec2 anchor,
                                     glm::vec2 size, glm::vec2 position = {});
