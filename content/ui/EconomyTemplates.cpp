@@ -15,8 +15,8 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-constexpr glm::vec4 WHITE{1.f, 1.f, 1.f, 1.f};
-constexpr glm::vec4 GOLD{1.f, 0.78f, 0.22f, 1.f};
+using kit::GOLD;
+using kit::WHITE;
 constexpr glm::vec4 GEM{0.36f, 0.62f, 1.f, 1.f};
 
 using Batch = kit::BuildBatch;

@@ -14,8 +14,8 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-constexpr glm::vec4 WHITE{1.f, 1.f, 1.f, 1.f};
-constexpr glm::vec4 GOLD{1.f, 0.78f, 0.22f, 1.f};
+using kit::GOLD;
+using kit::WHITE;
 constexpr glm::vec4 TRACK{0.f, 0.f, 0.f, 0.35f};
 
 using Batch = kit::BuildBatch;

@@ -27,6 +27,8 @@ inline constexpr glm::vec4 ACCENT{1.f, 0.478f, 0.239f, 1.f};  // ember orange
 inline constexpr glm::vec4 POSITIVE{0.298f, 0.851f, 0.392f, 1.f};
 inline constexpr glm::vec4 MUTED{0.78f, 0.78f, 0.80f, 1.f};
 inline constexpr glm::vec4 DIM{0.f, 0.f, 0.f, 0.6f};
+inline constexpr glm::vec4 WHITE{1.f, 1.f, 1.f, 1.f};
+inline constexpr glm::vec4 GOLD{1.f, 0.78f, 0.22f, 1.f};  // coins and rewards
 inline constexpr glm::vec2 REFERENCE_RESOLUTION{1080.f, 1920.f};
 
 // Shared white sprites, tinted by each image's colour.

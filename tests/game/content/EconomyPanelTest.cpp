@@ -4,6 +4,7 @@
 
 #include "content/Content.h"
 #include "framework/core/Orvane.h"
+#include "support/ShowcasePanelRig.h"
 #include "support/TempDir.h"
 #include "content/showcase/ShowcaseScene.h"
 #include "engine/core/Clock.h"
@@ -31,17 +32,9 @@ struct EconomyPanel {
 
     explicit EconomyPanel(const std::filesystem::path& dataDir = {}, int64_t now = START) {
         engine::Clock::SetOverrideSeconds(now);
-        engine::RuntimeOptions options;
-        options.contentDir = content::ContentDir();
-        options.dataDir = dataDir;
-        rt = std::make_unique<engine::Runtime>(options);
-        content::InstallPreferenceStore(*rt);
-        content::RegisterAll(*rt);
-        const auto panels = content::ShowcasePanels();
-        index = content::FindShowcasePanel(panels, "Economy");
-        content::RegisterShowcaseScene(*rt, panels, index);
-        rt->LoadSceneAsync(content::SHOWCASE_SCENE, engine::LoadSceneMode::Single);
-        rt->RunFrames(3);
+        auto opened = testsupport::OpenShowcasePanel("Economy", dataDir);
+        rt = std::move(opened.rt);
+        index = opened.index;
     }
     ~EconomyPanel() {
         rt.reset();

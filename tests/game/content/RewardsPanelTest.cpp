@@ -14,6 +14,7 @@
 #include "framework/gameplay/progression/ScoreManager.h"
 #include "framework/ui/PopUpCosmeticUnlock.h"
 #include "framework/ui/PopUpProgressReward.h"
+#include "support/ShowcasePanelRig.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -26,17 +27,9 @@ struct RewardsPanel {
     int index = -1;
 
     explicit RewardsPanel(const std::filesystem::path& dataDir) {
-        engine::RuntimeOptions options;
-        options.contentDir = content::ContentDir();
-        options.dataDir = dataDir;
-        rt = std::make_unique<engine::Runtime>(options);
-        content::InstallPreferenceStore(*rt);
-        content::RegisterAll(*rt);
-        const auto panels = content::ShowcasePanels();
-        index = content::FindShowcasePanel(panels, "Rewards");
-        content::RegisterShowcaseScene(*rt, panels, index);
-        rt->LoadSceneAsync(content::SHOWCASE_SCENE, engine::LoadSceneMode::Single);
-        rt->RunFrames(3);
+        auto opened = testsupport::OpenShowcasePanel("Rewards", dataDir);
+        rt = std::move(opened.rt);
+        index = opened.index;
     }
     void Press(const std::string& name) {
         engine::SceneObject* o = rt->Find(name + " Button");
