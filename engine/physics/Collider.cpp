@@ -40,7 +40,11 @@ void Collider::SetIsTrigger(bool trigger) {
     MarkShapeChanged();
 }
 
-void Collider::SetCenter(const glm::vec3& center) { m_center = center; }
+void Collider::SetCenter(const glm::vec3& center) {
+    if (center == m_center) return;
+    m_center = center;
+    MarkShapeChanged();  // the world places it anew
+}
 
 void Collider::MarkShapeChanged() {
     if (m_state.p) m_state.p->shapeDirty = true;

@@ -1,5 +1,6 @@
 #pragma once
 // Bullet-side state of colliders and bodies; only the physics sources include this.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct ColliderState {
     bool builtTrigger = false;
     bool builtDynamic = false;
     glm::vec3 builtScale{1.f};
+    // What the last placement check saw: the transform's pose stamp and the world's body set.
+    uint64_t checkedStamp = 0;
+    uint64_t checkedBodies = 0;
+    uint64_t placedStamp = 0;  // pose stamp of the standalone object's last placement
+    int idleSteps = 0;
 };
 
 struct BodyState {
@@ -44,6 +50,8 @@ struct BodyState {
     btVector3 centerOfMass{0, 0, 0};
     glm::vec3 writtenPosition{0.f};
     glm::quat writtenRotation{1.f, 0.f, 0.f, 0.f};
+    uint64_t syncedStamp = 0;  // newest pose stamp of the body and its colliders at the last sync
+    int idleSteps = 0;
 };
 
 inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }

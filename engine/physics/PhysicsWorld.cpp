@@ -96,6 +96,18 @@ btVector3 CentreOfShapes(const std::vector<std::pair<btCollisionShape*, btTransf
     return total > 0 ? sum / total : btVector3(0, 0, 0);
 }
 
+// Kinematic bodies and standalone colliders only move when their transforms do. One that stood still
+// for two steps (the second lets Bullet see its velocity fall to zero) is put to sleep, so Bullet
+// neither updates its bounds nor its velocity; it still meets anything awake. A move wakes it.
+void Rest(btCollisionObject& o, bool moved, int& idleSteps) {
+    if (moved) {
+        idleSteps = 0;
+        if (o.getActivationState() != DISABLE_DEACTIVATION) o.forceActivationState(DISABLE_DEACTIVATION);
+        return;
+    }
+    if (idleSteps < 2 && ++idleSteps == 2) o.forceActivationState(ISLAND_SLEEPING);
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -104,8 +116,13 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
+    std::vector<std::pair<btCollisionShape*, btTransform>> children;  // Sync's scratch
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+    Impl() {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Bounds of sleeping objects stay as they were; see Rest.
+        world.setForceUpdateAllAabbs(false);
+    }
 };
 
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {}
@@ -147,11 +164,13 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
+    ++m_bodySet;
     if (!b.m_state.p) b.m_state.p = std::make_unique<detail::BodyState>();
     if (std::find(m_bodies.begin(), m_bodies.end(), &b) == m_bodies.end()) m_bodies.push_back(&b);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    ++m_bodySet;
     for (Collider* c : m_colliders)
         if (c->m_state.p && c->m_state.p->attached == &b) Detach(*c);
     DestroyBody(b);
@@ -160,6 +179,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::BodyModeChanged(Rigidbody& b) {
+    ++m_bodySet;
     // Colliders rebuild for the new mode (a triangle mesh cannot stay on a dynamic body).
     for (Collider* c : m_colliders)
         if (c->m_state.p && c->m_state.p->attached == &b) c->m_state.p->shapeDirty = true;
@@ -185,6 +205,7 @@ void PhysicsWorld::Detach(Collider& c) {
 void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
     detail::ColliderState& st = *c.m_state.p;
     st.attached = body;
+    st.idleSteps = 0;
     if (!st.shape) return;
     st.shape->setUserPointer(&st);
     glm::quat rot;
@@ -236,6 +257,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         bs.body->setCollisionFlags(flags);
         bs.builtKinematic = b.m_isKinematic;
         bs.shapeChanged = true;
+        bs.idleSteps = 0;
         btTransform pose = BodyFrame(b.GetTransform(), bs);
         bs.body->setWorldTransform(pose);
         bs.body->setInterpolationWorldTransform(pose);
@@ -287,6 +309,12 @@ void PhysicsWorld::Sync(float dt) {
 
     for (Collider* c : m_colliders) {
         detail::ColliderState& st = *c->m_state.p;
+        // Its body can only change with the body set or the hierarchy (which moves the transform),
+        // its scale only with the transform.
+        const uint64_t stamp = c->GetTransform().PoseStamp();
+        if (!st.shapeDirty && st.checkedStamp == stamp && st.checkedBodies == m_bodySet) continue;
+        st.checkedStamp = stamp;
+        st.checkedBodies = m_bodySet;
         Rigidbody* body = c->AttachedRigidbody();
         if (body && !body->m_world) body = nullptr;
         glm::vec3 scale = c->GetTransform().LossyScale();
@@ -309,36 +337,50 @@ void PhysicsWorld::Sync(float dt) {
         if (b->m_hasMovePosition) t.SetPosition(b->m_movePosition);
         if (b->m_hasMoveRotation) t.SetRotation(b->m_moveRotation);
         b->m_hasMovePosition = b->m_hasMoveRotation = false;
+        uint64_t stamp = t.PoseStamp();
+        for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
+            const auto* st = static_cast<detail::ColliderState*>(bs.compound->getChildShape(i)->getUserPointer());
+            stamp = std::max(stamp, st->owner->GetTransform().PoseStamp());
+        }
+        const bool moved = stamp != bs.syncedStamp || bs.shapeChanged;
+        bs.syncedStamp = stamp;
         glm::vec3 pos = t.Position();
         glm::quat rot = t.Rotation();
 
-        // Compound children follow their objects, which may move under the body (animated models).
-        // The body turns about the centre of its colliders, not about the object's origin, which
-        // may lie far from them (a knife whose model was flown away from its controller).
-        std::vector<std::pair<btCollisionShape*, btTransform>> children;
-        const btTransform objectInverse = ToBt(pos, rot).inverse();
-        for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
-            btCollisionShape* shape = bs.compound->getChildShape(i);
-            Collider* c = static_cast<detail::ColliderState*>(shape->getUserPointer())->owner;
-            glm::quat crot;
-            glm::vec3 cpos = PoseOf(*c, crot);
-            children.emplace_back(shape, objectInverse * ToBt(cpos, crot));
+        btVector3 centreMoved(0, 0, 0);
+        if (moved) {
+            // Compound children follow their objects, which may move under the body (animated
+            // models). The body turns about the centre of its colliders, not about the object's
+            // origin, which may lie far from them (a knife whose model was flown away from its
+            // controller).
+            std::vector<std::pair<btCollisionShape*, btTransform>>& children = m_impl->children;
+            children.clear();
+            const btTransform objectInverse = ToBt(pos, rot).inverse();
+            for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
+                btCollisionShape* shape = bs.compound->getChildShape(i);
+                Collider* c = static_cast<detail::ColliderState*>(shape->getUserPointer())->owner;
+                glm::quat crot;
+                glm::vec3 cpos = PoseOf(*c, crot);
+                children.emplace_back(shape, objectInverse * ToBt(cpos, crot));
+            }
+            const btVector3 centre = CentreOfShapes(children);
+            centreMoved = centre - bs.centerOfMass;
+            bs.centerOfMass = centre;
+            const btTransform toCentre(btQuaternion::getIdentity(), -centre);
+            for (int i = 0; i < static_cast<int>(children.size()); ++i) {
+                bs.compound->updateChildTransform(i, toCentre * children[static_cast<size_t>(i)].second, false);
+                bs.shapeChanged = true;
+            }
+            RefreshBodyShape(*b);
         }
-        const btVector3 centre = CentreOfShapes(children);
-        const btVector3 centreMoved = centre - bs.centerOfMass;
-        bs.centerOfMass = centre;
-        const btTransform toCentre(btQuaternion::getIdentity(), -centre);
-        for (int i = 0; i < static_cast<int>(children.size()); ++i) {
-            bs.compound->updateChildTransform(i, toCentre * children[static_cast<size_t>(i)].second, false);
-            bs.shapeChanged = true;
-        }
-        RefreshBodyShape(*b);
 
         if (b->m_isKinematic) {
             // Bullet derives the kinematic velocity from the previous pose, so contacts push.
-            body.setWorldTransform(BodyFrame(t, bs));
+            if (moved) body.setWorldTransform(BodyFrame(t, bs));
+            Rest(body, moved, bs.idleSteps);
             continue;
         }
+        if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
         const bool centreChanged = centreMoved.length2() > 1e-12;
         if (!bs.hasWritten || centreChanged || !Near(pos, bs.writtenPosition) || !Near(rot, bs.writtenRotation)) {
             btTransform pose = BodyFrame(t, bs);
@@ -370,9 +412,15 @@ void PhysicsWorld::Sync(float dt) {
     for (Collider* c : m_colliders) {
         detail::ColliderState& st = *c->m_state.p;
         if (!st.object) continue;
-        glm::quat rot;
-        glm::vec3 pos = PoseOf(*c, rot);
-        st.object->setWorldTransform(ToBt(pos, rot));
+        const uint64_t stamp = c->GetTransform().PoseStamp();
+        const bool moved = stamp != st.placedStamp;
+        if (moved) {
+            st.placedStamp = stamp;
+            glm::quat rot;
+            glm::vec3 pos = PoseOf(*c, rot);
+            st.object->setWorldTransform(ToBt(pos, rot));
+        }
+        Rest(*st.object, moved, st.idleSteps);
     }
     (void)dt;
 }

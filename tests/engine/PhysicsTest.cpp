@@ -363,3 +363,65 @@ TEST_F(PhysicsScene, BodyTurnsAboutTheCentreOfItsCollidersNotItsOrigin) {
 }
 
 }  // namespace
+
+// Kinematic bodies and colliders that stand still are left alone by the world (their bounds and
+// velocities are not worked out each step); they must still meet whatever moves.
+TEST_F(PhysicsScene, ObjectsAtRestStillMeetWhatMoves) {
+    SceneObject* platform = rt.CreateObject("Platform");
+    platform->GetTransform().SetPosition({0, -0.5f, 0});
+    platform->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    platform->AddComponent<BoxCollider>()->SetSize({4, 1, 4});
+    platform->AddComponent<ContactLog>();
+    SceneObject* zone = Box("Zone", {6, 1, 0}, {1, 1, 1}, true);
+    rt.RunFrames(120);  // long enough to settle
+
+    SceneObject* onPlatform = Ball("OnPlatform", {0, 3, 0});
+    SceneObject* throughZone = Ball("ThroughZone", {6, 3, 0});
+    rt.RunFrames(120);
+    EXPECT_NEAR(onPlatform->GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_EQ(LogOf(platform).collisions, std::vector<std::string>{"OnPlatform"});
+    EXPECT_EQ(LogOf(zone).triggers, std::vector<std::string>{"ThroughZone"});
+    EXPECT_LT(throughZone->GetTransform().Position().y, -5.f);
+}
+
+// What stood still and is then moved by its transform (or a child of it) meets things where it is now.
+TEST_F(PhysicsScene, ObjectsAtRestMeetThingsWhereTheyWereMovedTo) {
+    struct Case {
+        const char* what;
+        void (*move)(SceneObject& mover, SceneObject& part);
+    };
+    const Case cases[] = {
+        {"kinematic body moved", [](SceneObject& mover, SceneObject&) { mover.GetTransform().SetPosition({5, 0, 0}); }},
+        {"its child collider moved", [](SceneObject&, SceneObject& part) { part.GetTransform().SetLocalPosition({5, 0, 0}); }},
+        {"body moved through its parent", [](SceneObject& mover, SceneObject&) {
+             mover.GetTransform().Parent()->SetPosition({5, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime local;
+        SceneObject* holder = local.CreateObject("Holder");
+        SceneObject* mover = local.CreateObject("Mover", &holder->GetTransform());
+        mover->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        SceneObject* part = local.CreateObject("Part", &mover->GetTransform());
+        part->AddComponent<SphereCollider>()->SetRadius(0.3f);
+        SceneObject* zone = local.CreateObject("Zone");
+        zone->GetTransform().SetPosition({5, 0, 0});
+        zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
+        auto* log = zone->AddComponent<ContactLog>();
+        local.RunFrames(60);
+        ASSERT_TRUE(log->triggers.empty());
+
+        c.move(*mover, *part);
+        local.RunFrames(5);
+        EXPECT_EQ(log->triggers, std::vector<std::string>{"Part"});
+    }
+
+    // A static solid moved after resting holds a falling body where it now is.
+    SceneObject* floor = Box("Floor", {0, -0.5f, 0}, {2, 1, 2});
+    rt.RunFrames(60);
+    floor->GetTransform().SetPosition({8, -0.5f, 0});
+    SceneObject* ball = Ball("Ball", {8, 2, 0});
+    rt.RunFrames(120);
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f);
+}
