@@ -25,12 +25,14 @@ public:
 
     // Hooks. OnCreate runs once, the first time the object is active in the hierarchy (at once when
     // added to an active object); OnStart once before the component's first per-frame hook.
+    // The per-frame hooks a class leaves as they are here are called once, after which the runtime
+    // passes the class over in that hook; so an override never calls these base versions.
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
-    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate();
+    virtual void OnLateUpdate();
+    virtual void OnFixedUpdate();
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}  // delivered by the 2D world after its step
@@ -78,6 +80,8 @@ private:
     bool m_destroyed = false;
     int m_routineCount = 0;
     size_t m_slot = 0;         // index in the runtime's component list
+    static constexpr uint32_t NO_HOOK_SLOT = 0xFFFFFFFFu;
+    uint32_t m_hookSlots[3] = {NO_HOOK_SLOT, NO_HOOK_SLOT, NO_HOOK_SLOT};  // in the runtime's per-hook lists
     uint32_t m_typeId = NO_TYPE_ID;
 };
 

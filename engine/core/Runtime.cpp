@@ -142,10 +142,10 @@ void Runtime::Frame(float unscaledDt) {
 
     RunFixedSteps();
     RunStarts();
-    ForEachLive([](Component& c) { c.OnUpdate(); });
+    ForEachLive(HOOK_UPDATE, [](Component& c) { c.OnUpdate(); });
     m_routines.Resume(false);
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Update(*this);
-    ForEachLive([](Component& c) { c.OnLateUpdate(); });
+    ForEachLive(HOOK_LATE_UPDATE, [](Component& c) { c.OnLateUpdate(); });
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Render(*this);
     m_routines.Resume(true);
     RunDestroys();
@@ -162,21 +162,60 @@ void Runtime::RunFixedSteps() {
     while (t.fixedTime + step <= t.time + 1e-9) {
         t.fixedTime += step;
         t.inFixedStep = true;
-        ForEachLive([](Component& c) { c.OnFixedUpdate(); });
+        ForEachLive(HOOK_FIXED_UPDATE, [](Component& c) { c.OnFixedUpdate(); });
         for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->FixedStep(*this, t.fixedDeltaTime);
         t.inFixedStep = false;
     }
 }
 
 template <class F>
-void Runtime::ForEachLive(F&& f) {
+void Runtime::ForEachLive(Hook hook, F&& f) {
     ++m_iterating;
-    const size_t n = m_components.size();
+    // Components added meanwhile wait for the next pass; the list may grow, so index it anew.
+    const std::vector<Component*>& items = m_hookLists[hook].items;
+    const size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
+        Component* c = items[i];
         if (c && c->m_live && c->m_started && !c->m_destroyed) f(*c);
     }
     --m_iterating;
+}
+
+void Runtime::DropHook(Component& c, Hook hook) {
+    const uint32_t type = c.m_typeId;
+    if (type == Component::NO_TYPE_ID) return;
+    if (type >= m_hooklessTypes.size()) m_hooklessTypes.resize(type + 1, 0);
+    m_hooklessTypes[type] |= static_cast<uint8_t>(1u << hook);
+    uint32_t& slot = c.m_hookSlots[hook];
+    if (slot == Component::NO_HOOK_SLOT) return;
+    m_hookLists[hook].items[slot] = nullptr;
+    ++m_hookLists[hook].holes;
+    slot = Component::NO_HOOK_SLOT;
+}
+
+void Runtime::LeaveHookLists(Component& c) {
+    for (int h = 0; h < HOOK_COUNT; ++h) {
+        uint32_t& slot = c.m_hookSlots[h];
+        if (slot == Component::NO_HOOK_SLOT) continue;
+        m_hookLists[h].items[slot] = nullptr;
+        ++m_hookLists[h].holes;
+        slot = Component::NO_HOOK_SLOT;
+    }
+}
+
+void Runtime::CompactHookLists() {
+    for (int h = 0; h < HOOK_COUNT; ++h) {
+        HookList& list = m_hookLists[h];
+        if (list.holes < 16 || list.holes * 4 < list.items.size()) continue;
+        size_t w = 0;
+        for (Component* c : list.items)
+            if (c) {
+                c->m_hookSlots[h] = static_cast<uint32_t>(w);
+                list.items[w++] = c;
+            }
+        list.items.resize(w);
+        list.holes = 0;
+    }
 }
 
 void Runtime::RunStarts() {
@@ -195,7 +234,9 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::CompactComponents() {
-    if (m_iterating || m_componentHoles < 64 || m_componentHoles * 4 < m_components.size()) return;
+    if (m_iterating) return;
+    CompactHookLists();
+    if (m_componentHoles < 64 || m_componentHoles * 4 < m_components.size()) return;
     size_t w = 0;
     for (size_t r = 0; r < m_components.size(); ++r) {
         if (Component* c = m_components[r]) {
@@ -289,6 +330,12 @@ void Runtime::RegisterComponent(Component& c) {
     c.m_slot = m_components.size();
     m_components.push_back(&c);
     m_typeLists.Add(c);
+    const uint8_t hookless = c.m_typeId < m_hooklessTypes.size() ? m_hooklessTypes[c.m_typeId] : 0;
+    for (int h = 0; h < HOOK_COUNT; ++h) {
+        if (hookless & (1u << h)) continue;
+        c.m_hookSlots[h] = static_cast<uint32_t>(m_hookLists[h].items.size());
+        m_hookLists[h].items.push_back(&c);
+    }
 }
 
 void Runtime::CreateHooks(Component& c) {
@@ -390,6 +437,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     if (c.m_routineCount) StopRoutines(c);
     m_components[c.m_slot] = nullptr;
     m_typeLists.Remove(c);
+    LeaveHookLists(c);
     ++m_componentHoles;
     auto& list = c.m_owner->m_components;
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -463,6 +511,7 @@ void Runtime::DeleteObject(SceneObject& object) {
     for (auto& c : object.m_components) {
         m_components[c->m_slot] = nullptr;
         m_typeLists.Remove(*c);
+        LeaveHookLists(*c);
         ++m_componentHoles;
         c->MarkDead();
     }

@@ -154,8 +154,18 @@ private:
     static void Complete(AsyncOperation& op);  // done, then its completed callbacks
     void RunFixedSteps();
     void RunStarts();
+    // The per-frame hooks, each with the components that may do something in it, in creation order.
+    enum Hook : int { HOOK_FIXED_UPDATE, HOOK_UPDATE, HOOK_LATE_UPDATE, HOOK_COUNT };
+    struct HookList {
+        std::vector<Component*> items;  // holes (nullptr) filled on compaction
+        size_t holes = 0;
+    };
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachLive(Hook hook, F&& f);
+    // A component's class leaves `hook` as Component has it: pass over the class there from now on.
+    void DropHook(Component& c, Hook hook);
+    void LeaveHookLists(Component& c);
+    void CompactHookLists();
     void RunDestroys();
     void RunUnloads();
     void DestroySceneObjects(Scene& scene);
@@ -191,6 +201,8 @@ private:
     std::vector<Component*> m_components;                 // every component, in creation order
     mutable ComponentLists m_typeLists;                   // the same, by the types looked up
     size_t m_componentHoles = 0;
+    HookList m_hookLists[HOOK_COUNT];
+    std::vector<uint8_t> m_hooklessTypes;  // by concrete type id: a bit per hook the class leaves as it is
     int m_iterating = 0;
     std::vector<Ref<Component>> m_startQueue;
     std::vector<std::unique_ptr<SceneObject>> m_deadObjects;

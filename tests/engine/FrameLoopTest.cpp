@@ -198,6 +198,48 @@ TEST_F(FrameLoop, ComponentsAddedDuringAnUpdateStartNextFrame) {
     EXPECT_EQ(trace.front(), "late.start");
 }
 
+// The loop passes over classes that leave a hook empty. Those learnt about must not disturb the
+// others: hooks still run in creation order through destroys, copies and the lists' compaction.
+TEST_F(FrameLoop, HooksKeepCreationOrderAmongComponentsThatHaveNone) {
+    struct Quiet : engine::Component {};                       // no per-frame hook
+    struct UpdateOnly : engine::Component {
+        std::string tag;
+        void OnUpdate() override { Trace(tag + ".update"); }
+    };
+    std::vector<engine::SceneObject*> objects;
+    for (int i = 0; i < 40; ++i) {
+        engine::SceneObject* o = rt.CreateObject("o" + std::to_string(i));
+        for (int k = 0; k < 3; ++k) o->AddComponent<Quiet>();
+        if (i % 10 == 0) o->AddComponent<Recorder>("r" + std::to_string(i))->traceFrames = true;
+        if (i % 10 == 5) o->AddComponent<UpdateOnly>()->tag = "u" + std::to_string(i);
+        objects.push_back(o);
+    }
+    auto updatesOf = [&] {
+        std::vector<std::string> out;
+        for (const std::string& t : trace)
+            if (t.ends_with(".update")) out.push_back(t);
+        trace.clear();
+        return out;
+    };
+    rt.Step();
+    EXPECT_EQ(updatesOf(), (std::vector<std::string>{"r0.update", "u5.update", "r10.update", "u15.update", "r20.update",
+                                                     "u25.update", "r30.update", "u35.update"}));
+
+    // Quiet ones made after the class was learnt about, a copy in the middle of the order, a
+    // destroyed one, and enough holes for the lists to close up.
+    rt.DestroyImmediate(objects[0]);
+    rt.DestroyImmediate(objects[10]);
+    for (int i = 1; i < 30; ++i) objects[static_cast<size_t>(i)]->AddComponent<Quiet>();
+    engine::SceneObject* copy = rt.Clone(*objects[25]);
+    copy->GetComponent<UpdateOnly>()->tag = "copy";
+    objects[30]->AddComponent<UpdateOnly>()->tag = "u30b";
+    rt.Step();
+    EXPECT_EQ(updatesOf(), (std::vector<std::string>{"u5.update", "u15.update", "r20.update", "u25.update", "r30.update",
+                                                     "u35.update", "copy.update", "u30b.update"}));
+    for (int i = 0; i < 3; ++i) rt.Step();
+    EXPECT_EQ(updatesOf().size(), 24u);
+}
+
 TEST_F(FrameLoop, CloneRemapsReferencesInsideTheHierarchy) {
     struct Linker : engine::Component {
         engine::Ref<engine::SceneObject> inside;
