@@ -132,8 +132,12 @@ public:
     T* GetSystem() const {
         auto it = m_systemIndex.find(std::type_index(typeid(T)));
         if (it != m_systemIndex.end()) return static_cast<T*>(it->second);
+        // Asked for by a base class: found once, then indexed under it too.
         for (auto& s : m_systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                m_systemIndex[std::type_index(typeid(T))] = t;
+                return t;
+            }
         return nullptr;
     }
 
@@ -241,7 +245,7 @@ private:
     ResourceRegistry m_resources;
 
     std::vector<std::unique_ptr<RuntimeSystem>> m_systems;
-    std::unordered_map<std::type_index, RuntimeSystem*> m_systemIndex;
+    mutable std::unordered_map<std::type_index, RuntimeSystem*> m_systemIndex;
 
     RoutineScheduler m_routines;
     int m_nextInstanceId = 1;

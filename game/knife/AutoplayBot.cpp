@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/ComponentTypes.h"
 #include "engine/core/Random.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
@@ -22,10 +22,10 @@ constexpr int BOT_POINTER = 0;
 
 bool IsScreen(const OVUserInterface::Screen* screen, const std::string& name) {
     if (!screen) return false;
-    if (name == "StartScreen") return dynamic_cast<const StartScreen*>(screen) != nullptr;
-    if (name == "GameScreen") return dynamic_cast<const GameScreen*>(screen) != nullptr;
-    if (name == "LevelCompleteScreen") return dynamic_cast<const LevelCompleteScreen*>(screen) != nullptr;
-    if (name == "GameOverScreen") return dynamic_cast<const GameOverScreen*>(screen) != nullptr;
+    if (name == "StartScreen") return engine::ComponentCast<StartScreen>(screen) != nullptr;
+    if (name == "GameScreen") return engine::ComponentCast<GameScreen>(screen) != nullptr;
+    if (name == "LevelCompleteScreen") return engine::ComponentCast<LevelCompleteScreen>(screen) != nullptr;
+    if (name == "GameOverScreen") return engine::ComponentCast<GameOverScreen>(screen) != nullptr;
     return false;
 }
 

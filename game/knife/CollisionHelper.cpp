@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ComponentTypes.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -20,7 +21,7 @@ bool CollisionHelper::DoesIntersectWithOtherSpawnedObjects(engine::SceneObject* 
         if (glm::dot(d, d) >= distance * distance) continue;
         engine::Collider* col = other->GetComponent<engine::Collider>();
         if (!col) continue;
-        if (auto* mesh = dynamic_cast<engine::MeshCollider*>(col); mesh && !mesh->Convex()) {
+        if (auto* mesh = engine::ComponentCast<engine::MeshCollider>(col); mesh && !mesh->Convex()) {
             engine::Log::Warning("Overlapping will happen. " + other->Name() + " needs a convex mesh collider", other);
             continue;
         }
