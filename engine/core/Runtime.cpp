@@ -442,6 +442,7 @@ void Runtime::DestroyNow(SceneObject& object) {
     auto& siblings = t.SiblingList();
     std::erase(siblings, &t);
     t.m_parent = nullptr;
+    t.Moved();
     object.m_scene = nullptr;
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         SceneObject& o = **it;
@@ -452,6 +453,7 @@ void Runtime::DestroyNow(SceneObject& object) {
         Transform* parent = o.m_transform.m_parent;
         if (parent && parent->Owner().m_destroyCall == call) {
             o.m_transform.m_parent = nullptr;
+            o.m_transform.Moved();
             o.m_scene = nullptr;
         }
     }
@@ -496,6 +498,7 @@ SceneObject* Runtime::CloneNode(const SceneObject& original, Transform* parent, 
     copy->m_transform.m_localPosition = original.m_transform.m_localPosition;
     copy->m_transform.m_localRotation = original.m_transform.m_localRotation;
     copy->m_transform.m_localScale = original.m_transform.m_localScale;
+    copy->m_transform.Moved();
     map.Map(&original, copy);
     map.Map(&original.m_transform, &copy->m_transform);
     for (auto& c : original.m_components) {

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -67,27 +68,35 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, m_localScale);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    return m_parent ? m_parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+void Transform::Settle() const {
+    if (m_parent) {
+        const WorldPose& p = m_parent->World();
+        m_world.matrix = p.matrix * LocalMatrix();
+        m_world.rotation = p.rotation * m_localRotation;
+        m_world.scale = p.scale * m_localScale;
+    } else {
+        m_world.matrix = LocalMatrix();
+        m_world.rotation = m_localRotation;
+        m_world.scale = m_localScale;
+    }
+    m_worldStale = false;
+}
+
+void Transform::MarkStale() {
+    // Stamps are unique across runtimes on other threads too (tests run several).
+    static std::atomic<uint64_t> s_nextStamp{1};
+    m_worldStale = true;
+    m_stamp = s_nextStamp.fetch_add(1, std::memory_order_relaxed);
+    for (Transform* c : m_children) c->Moved();
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
-glm::vec3 Transform::Position() const {
-    return m_parent ? glm::vec3(m_parent->LocalToWorldMatrix() * glm::vec4(m_localPosition, 1.f)) : m_localPosition;
-}
-
-glm::quat Transform::Rotation() const { return m_parent ? m_parent->Rotation() * m_localRotation : m_localRotation; }
-
-glm::vec3 Transform::LossyScale() const { return m_parent ? m_parent->LossyScale() * m_localScale : m_localScale; }
-
 void Transform::SetPosition(const glm::vec3& p) {
-    m_localPosition = m_parent ? glm::vec3(m_parent->WorldToLocalMatrix() * glm::vec4(p, 1.f)) : p;
+    SetLocalPosition(m_parent ? glm::vec3(m_parent->WorldToLocalMatrix() * glm::vec4(p, 1.f)) : p);
 }
 
-void Transform::SetRotation(const glm::quat& r) {
-    m_localRotation = glm::normalize(m_parent ? glm::inverse(m_parent->Rotation()) * r : r);
-}
+void Transform::SetRotation(const glm::quat& r) { SetLocalRotation(m_parent ? glm::inverse(m_parent->Rotation()) * r : r); }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.f));
@@ -179,6 +188,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     std::erase(SiblingList(), this);
     m_parent = parent;
+    Moved();
     if (parent) {
         parent->m_children.push_back(this);
         m_owner->m_scene = nullptr;
@@ -190,8 +200,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.f);
-        m_localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                                 ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        SetLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
     }
     bool nowActive = m_owner->ActiveInHierarchy();
     if (m_owner->m_pendingHooks || wasActive == nowActive) return;

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, and its place in the hierarchy.
 // Axes: +x right, +y up, +z forward; Euler angles in degrees, applied z, then x, then y.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,16 +32,25 @@ public:
     const glm::vec3& LocalPosition() const { return m_localPosition; }
     const glm::quat& LocalRotation() const { return m_localRotation; }
     const glm::vec3& LocalScale() const { return m_localScale; }
-    void SetLocalPosition(const glm::vec3& p) { m_localPosition = p; }
-    void SetLocalRotation(const glm::quat& r) { m_localRotation = glm::normalize(r); }
-    void SetLocalScale(const glm::vec3& s) { m_localScale = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        m_localPosition = p;
+        Moved();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        m_localRotation = glm::normalize(r);
+        Moved();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        m_localScale = s;
+        Moved();
+    }
     glm::vec3 LocalEulerAngles() const { return QuatToEuler(m_localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { m_localRotation = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
-    // World pose.
-    glm::vec3 Position() const;
-    glm::quat Rotation() const;
-    glm::vec3 LossyScale() const;
+    // World pose, worked out from the parent chain when first asked after a change and kept.
+    glm::vec3 Position() const { return glm::vec3(World().matrix[3]); }
+    glm::quat Rotation() const { return World().rotation; }
+    glm::vec3 LossyScale() const { return World().scale; }
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& r);
     glm::vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
@@ -51,7 +61,7 @@ public:
     }
 
     glm::mat4 LocalMatrix() const;
-    glm::mat4 LocalToWorldMatrix() const;
+    const glm::mat4& LocalToWorldMatrix() const { return World().matrix; }
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -63,7 +73,7 @@ public:
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
     void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
-    void Rotate(const glm::vec3& eulerDegrees) { m_localRotation = glm::normalize(m_localRotation * EulerToQuat(eulerDegrees)); }
+    void Rotate(const glm::vec3& eulerDegrees) { SetLocalRotation(m_localRotation * EulerToQuat(eulerDegrees)); }
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& up = glm::vec3(0, 1, 0));
 
     // Hierarchy. SetParent keeps the world pose by default, as when dragging in an editor.
@@ -80,10 +90,34 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // A number that changes whenever the world pose may have changed since it was last read, so a
+    // system that mirrors poses (physics) can pass over what stood still. Reading it settles the pose.
+    uint64_t PoseStamp() const {
+        World();
+        return m_stamp;
+    }
+
 private:
     friend class SceneObject;
     friend class Runtime;
     std::vector<Transform*>& SiblingList();
+
+    struct WorldPose {
+        glm::mat4 matrix{1.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 scale{1.f};
+    };
+    const WorldPose& World() const {
+        if (m_worldStale) Settle();
+        return m_world;
+    }
+    void Settle() const;
+    // The local pose or the parent changed: this and every descendant read their world pose anew.
+    // A stale transform's descendants are stale too, so the walk stops at the first stale one.
+    void Moved() {
+        if (!m_worldStale) MarkStale();
+    }
+    void MarkStale();
 
     SceneObject* m_owner;
     Transform* m_parent = nullptr;
@@ -91,6 +125,9 @@ private:
     glm::vec3 m_localPosition{0.f};
     glm::quat m_localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 m_localScale{1.f};
+    mutable WorldPose m_world;
+    mutable bool m_worldStale = true;
+    uint64_t m_stamp = 0;
 };
 
 }  // namespace engine

@@ -56,6 +56,85 @@ TEST(Transform, ReparentKeepsOrResetsTheWorldPose) {
     EXPECT_EQ(parent->GetTransform().Find("a"), &a->GetTransform());
 }
 
+// The world pose worked out from the locals alone, the way the kept one must agree with.
+glm::mat4 ChainMatrix(const engine::Transform& t) {
+    return t.Parent() ? ChainMatrix(*t.Parent()) * t.LocalMatrix() : t.LocalMatrix();
+}
+
+// A kept world pose goes stale through every way a pose changes: each case reads the grandchild
+// (settling the chain), changes something above or at it, and checks the pose and the stamp.
+TEST(Transform, KeptWorldPoseFollowsEveryChangeAboveIt) {
+    using T = engine::Transform;
+    struct Case {
+        const char* what;
+        void (*change)(T& top, T& middle, T& leaf, T& other);
+    };
+    const Case cases[] = {
+        {"top local position", [](T& top, T&, T&, T&) { top.SetLocalPosition({5, 1, 0}); }},
+        {"top rotation", [](T& top, T&, T&, T&) { top.SetEulerAngles({0, 45, 10}); }},
+        {"top scale", [](T& top, T&, T&, T&) { top.SetLocalScale({3, 1, 2}); }},
+        {"top rotate", [](T& top, T&, T&, T&) { top.Rotate({0, 30, 0}); }},
+        {"middle world position", [](T&, T& middle, T&, T&) { middle.SetPosition({-4, 2, 7}); }},
+        {"middle local euler", [](T&, T& middle, T&, T&) { middle.SetLocalEulerAngles({20, 0, 0}); }},
+        {"leaf world rotation", [](T&, T&, T& leaf, T&) { leaf.SetRotation(engine::EulerToQuat({0, 0, 60})); }},
+        {"middle moved under another parent", [](T&, T& middle, T&, T& other) { middle.SetParent(&other, false); }},
+        {"middle made a root", [](T&, T& middle, T&, T&) { middle.SetParent(nullptr, false); }},
+        {"leaf looks at a point", [](T&, T&, T& leaf, T&) { leaf.LookAt({9, 9, 9}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Runtime rt;
+        T& top = rt.CreateObject("top")->GetTransform();
+        T& middle = rt.CreateObject("middle", &top)->GetTransform();
+        T& leaf = rt.CreateObject("leaf", &middle)->GetTransform();
+        T& other = rt.CreateObject("other")->GetTransform();
+        top.SetPosition({1, 2, 3});
+        top.SetEulerAngles({0, 90, 0});
+        middle.SetLocalPosition({0, 1, 0});
+        middle.SetLocalScale({2, 2, 2});
+        leaf.SetLocalPosition({1, 0, 0});
+        other.SetPosition({0, -5, 0});
+        other.SetEulerAngles({90, 0, 0});
+
+        const glm::vec3 before = leaf.Position();  // settles top, middle and leaf
+        const glm::quat beforeRotation = leaf.Rotation();
+        const uint64_t stamp = leaf.PoseStamp();
+        EXPECT_EQ(leaf.PoseStamp(), stamp) << "nothing moved";
+        (void)middle.Rotation();  // a settled middle must still pass the change down
+        c.change(top, middle, leaf, other);
+
+        const glm::mat4 expect = ChainMatrix(leaf);
+        ExpectNear(leaf.Position(), glm::vec3(expect[3]));
+        ExpectNear(leaf.TransformPoint({0, 0, 1}), glm::vec3(expect * glm::vec4(0, 0, 1, 1)));
+        glm::quat rotation = leaf.LocalRotation();
+        for (const T* t = leaf.Parent(); t; t = t->Parent()) rotation = t->LocalRotation() * rotation;
+        EXPECT_GT(std::abs(glm::dot(leaf.Rotation(), rotation)), 1.f - 1e-5f);
+        EXPECT_NE(leaf.PoseStamp(), stamp);
+        EXPECT_TRUE(leaf.Position() != before || leaf.Rotation() != beforeRotation) << "the case must move the leaf";
+    }
+}
+
+// A system that mirrors poses keeps one stamp per transform and must see every change, even when a
+// parent moves twice while the child was never read in between.
+TEST(Transform, PoseStampChangesOnceReadAgainAndNeverMissesAMove) {
+    engine::Runtime rt;
+    engine::Transform& parent = rt.CreateObject("parent")->GetTransform();
+    engine::Transform& child = rt.CreateObject("child", &parent)->GetTransform();
+    engine::Transform& bystander = rt.CreateObject("bystander")->GetTransform();
+    uint64_t seen = child.PoseStamp();
+    const uint64_t bystanderSeen = bystander.PoseStamp();
+    for (int i = 1; i <= 3; ++i) {
+        parent.SetPosition({static_cast<float>(i), 0, 0});
+        parent.SetPosition({static_cast<float>(i), 1, 0});  // twice before anyone reads
+        const uint64_t now = child.PoseStamp();
+        EXPECT_NE(now, seen) << "move " << i;
+        ExpectNear(child.Position(), {static_cast<float>(i), 1, 0});
+        seen = now;
+    }
+    EXPECT_EQ(child.PoseStamp(), seen);
+    EXPECT_EQ(bystander.PoseStamp(), bystanderSeen);
+}
+
 TEST(Random, DeterministicForASeedAndRangesBehave) {
     engine::Random::InitState(42);
     int a = engine::Random::Range(0, 1000);
