@@ -8,7 +8,9 @@
 // save). The time reported is seconds per frame of that phase, averaged over the level.
 //
 // BM_StartUpFirstFrame is the start of the process's first game: StartGame and the first frame, in
-// which the game scene is built (its sounds synthesised once per process, so it runs once, first).
+// which the game scene is built (its sounds synthesised once per process, so only the first
+// repetition is a cold start; later ones are a second game in a warm process). The music is built on
+// a worker meanwhile; `music_ready_ms` is when it is ready to play, from the same start.
 //
 // BM_TravelFrameWithIdleObjects adds N papers built by the game's own paper builder beside the track,
 // where the knife never reaches them: the difference between its arguments is what an idle object
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/Content.h"
+#include "content/audio/Sounds.h"
 #include "content/levels/LevelScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -128,6 +131,8 @@ void BM_StartUpFirstFrame(benchmark::State& state) {
         content::StartGame(rt);
         rt.Step();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        content::Sounds::Get("music_loop")->Samples();  // waits for it
+        state.counters["music_ready_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
 }
 BENCHMARK(BM_StartUpFirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

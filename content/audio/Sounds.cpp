@@ -212,11 +212,13 @@ Samples TorchHiss() {
     return s;
 }
 
+constexpr float MUSIC_LENGTH = 8.f;
+
 // C, A minor, F, G at 120 beats per minute: eighth-note arpeggios over a soft bass, two seconds a
 // chord. Written circularly, so the last notes' tails lead into the first bar.
 Samples MusicLoop() {
     constexpr float EIGHTH = 0.25f;
-    Samples s(FramesFor(8.f));
+    Samples s(FramesFor(MUSIC_LENGTH));
     const int chords[4][4] = {{60, 64, 67, 72}, {57, 60, 64, 69}, {53, 57, 60, 65}, {55, 59, 62, 67}};
     const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 1};
     for (int bar = 0; bar < 4; ++bar) {
@@ -239,6 +241,9 @@ Samples MusicLoop() {
 struct Entry {
     std::string_view name;
     Samples (*build)();
+    // Seconds, for a sound built on a worker thread: the music costs the most to synthesise and is
+    // asked for while the first frame builds the game; the mixer starts it once it is ready.
+    float deferredLength = 0.f;
 };
 
 const Entry ENTRIES[] = {
@@ -253,7 +258,7 @@ const Entry ENTRIES[] = {
     {"fall", Fall},
     {"thud", Thud},
     {"torch_hiss", TorchHiss},
-    {"music_loop", MusicLoop},
+    {"music_loop", MusicLoop, MUSIC_LENGTH},
 };
 
 }  // namespace
@@ -272,7 +277,9 @@ engine::AudioClipPtr Get(std::string_view name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     for (const Entry& e : ENTRIES)
         if (e.name == name) {
-            auto clip = engine::AudioClip::FromFloat(std::string(name), 1, e.build());
+            auto clip = e.deferredLength > 0.f
+                            ? engine::AudioClip::Deferred(std::string(name), 1, FramesFor(e.deferredLength), e.build)
+                            : engine::AudioClip::FromFloat(std::string(name), 1, e.build());
             cache.emplace(std::string(name), clip);
             return clip;
         }

@@ -118,7 +118,8 @@ void AudioMixEngine::Mix(float* out, int frames) {
         m_mixing = true;
         for (uint32_t i = 0; i < m_slots.size(); ++i) {
             const Slot& s = m_slots[i];
-            if (!s.active) continue;
+            // A clip still being built waits where it is: its music starts late rather than partway in.
+            if (!s.active || !s.clip->Ready()) continue;
             m_work[count++] = Work{s.clip->Data(), s.clip->Frames(), s.clip->Channels(), i, s.generation,
                                    s.settings, s.position, s.delay, s.lastGain, false};
         }

@@ -7,6 +7,7 @@
 // holds it twice per buffer, only to copy the active voices in and their positions back out; the
 // resampling itself runs unlocked. A voice stopped or replaced while a buffer is being mixed keeps
 // its slot (and so its clip alive) until that buffer is done, so the mixing side never reads freed data.
+// A voice whose clip is not Ready() yet is left out of the mix: its delay and position hold until it is.
 #include <array>
 #include <cstdint>
 #include <mutex>

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 #include "engine/core/SceneObject.h"
@@ -21,6 +22,13 @@ std::vector<SinkSlot>& Sinks() {
 LogLevel& ConsoleLevelRef() {
     static LogLevel level = LogLevel::Warning;
     return level;
+}
+
+// Workers log too (a clip built in the background, the preferences' checkpoint). Recursive: a sink
+// may log or remove itself.
+std::recursive_mutex& Lock() {
+    static std::recursive_mutex mutex;
+    return mutex;
 }
 
 int& NextId() {
@@ -45,6 +53,7 @@ void Log::Error(std::string_view message, const SceneObject* context) { Write(Lo
 
 void Log::Write(LogLevel level, std::string_view message, const SceneObject* context) {
     LogEntry entry{level, std::string(message), context ? context->Name() : std::string()};
+    std::lock_guard lock(Lock());
     // Copy: a sink may remove itself while being called.
     auto sinks = Sinks();
     for (auto& slot : sinks) slot.sink(entry);
@@ -57,16 +66,25 @@ void Log::Write(LogLevel level, std::string_view message, const SceneObject* con
     }
 }
 
-void Log::SetConsoleLevel(LogLevel level) { ConsoleLevelRef() = level; }
-LogLevel Log::ConsoleLevel() { return ConsoleLevelRef(); }
+void Log::SetConsoleLevel(LogLevel level) {
+    std::lock_guard lock(Lock());
+    ConsoleLevelRef() = level;
+}
+
+LogLevel Log::ConsoleLevel() {
+    std::lock_guard lock(Lock());
+    return ConsoleLevelRef();
+}
 
 int Log::AddSink(Sink sink) {
+    std::lock_guard lock(Lock());
     int id = NextId()++;
     Sinks().push_back({id, std::move(sink)});
     return id;
 }
 
 void Log::RemoveSink(int id) {
+    std::lock_guard lock(Lock());
     auto& sinks = Sinks();
     for (auto it = sinks.begin(); it != sinks.end(); ++it) {
         if (it->id == id) {

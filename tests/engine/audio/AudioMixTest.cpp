@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <chrono>
 #include <cstdlib>
+#include <latch>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
@@ -66,6 +69,7 @@ TEST(AudioClip, ConvertsInt16AndRejectsBadShapes) {
 
     EXPECT_THROW(AudioClip::FromFloat("x", 3, std::vector<float>(6)), std::invalid_argument);
     EXPECT_THROW(AudioClip::FromFloat("x", 2, std::vector<float>(5)), std::invalid_argument);
+    EXPECT_THROW(AudioClip::Deferred("x", 3, 2, [] { return std::vector<float>(6); }), std::invalid_argument);
 }
 
 TEST(AudioMixEngine, MonoGoesToBothSidesAndStereoKeepsItsSides) {
@@ -208,6 +212,113 @@ TEST(AudioMixEngine, MixingThreadAndFrameThreadShareVoicesSafely) {
     stop = true;
     mixer.join();
     EXPECT_EQ(engine.ActiveVoices(), 0);
+}
+
+// ------------------------------------------------------------------ clips built in the background
+
+namespace {
+
+// A deferred ramp 1, 2, 3, … × scale whose builder waits for the test to open the gate.
+struct GatedClip {
+    std::latch gate{1};
+    AudioClipPtr clip;
+    explicit GatedClip(uint64_t frames, float scale = 0.001f) {
+        clip = AudioClip::Deferred("gated", 1, frames, [this, frames, scale] {
+            gate.wait();
+            std::vector<float> s(frames);
+            for (uint64_t i = 0; i < frames; ++i) s[i] = static_cast<float>(i + 1) * scale;
+            return s;
+        });
+    }
+    ~GatedClip() { Open(); }  // before `clip` goes: its destructor joins the builder
+    void Open() {
+        if (!gate.try_wait()) gate.count_down();
+    }
+};
+
+}  // namespace
+
+TEST(DeferredAudioClip, MixesSilenceUntilBuiltThenPlaysFromItsFirstFrame) {
+    GatedClip gated(1000);
+    ASSERT_EQ(gated.clip->Frames(), 1000u);
+    EXPECT_FALSE(gated.clip->Ready());
+    AudioMixEngine engine;
+    VoiceId id = engine.Start(gated.clip, VoiceSettings{.loop = true}, 5);
+    ASSERT_TRUE(id.Valid());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Peak(MixFrames(engine, 441)), 0.f);
+    // Held where it started: neither the delay nor the position moved.
+    EXPECT_TRUE(engine.Status(id).active);
+    EXPECT_EQ(engine.Status(id).delay, 5u);
+    EXPECT_EQ(engine.Status(id).position, 0.0);
+
+    gated.Open();
+    gated.clip->Samples();  // waits for the builder
+    EXPECT_TRUE(gated.clip->Ready());
+    auto out = MixFrames(engine, 8);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(out[static_cast<size_t>(i) * 2], 0.f) << i;
+    EXPECT_NEAR(out[5 * 2], 0.001f, 1e-6);
+    EXPECT_NEAR(out[7 * 2], 0.003f, 1e-6);
+}
+
+TEST(DeferredAudioClip, ReadingTheSamplesWaitsForTheBuilder) {
+    GatedClip gated(4096);
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gated.Open();
+    });
+    const float* data = gated.clip->Data();
+    const std::vector<float>& samples = gated.clip->Samples();
+    opener.join();
+    ASSERT_EQ(samples.size(), 4096u);
+    EXPECT_EQ(data, samples.data());
+    EXPECT_FLOAT_EQ(samples.front(), 0.001f);
+    EXPECT_FLOAT_EQ(samples.back(), 4.096f);
+}
+
+TEST(DeferredAudioClip, AFailingBuilderLeavesSilenceOfThePromisedLengthAndOneError) {
+    struct Case {
+        const char* what;
+        AudioClip::Builder build;
+    };
+    const Case cases[] = {
+        {"throws", []() -> std::vector<float> { throw std::runtime_error("out of notes"); }},
+        {"too short", [] { return std::vector<float>(298, 0.5f); }},
+        {"too long", [] { return std::vector<float>(301, 0.5f); }},
+        {"empty", [] { return std::vector<float>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        AudioClipPtr clip = AudioClip::Deferred("broken", 2, 150, c.build);
+        ASSERT_EQ(clip->Samples().size(), 300u);
+        EXPECT_EQ(Peak(clip->Samples()), 0.f);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "'broken'"));
+
+        // It plays its whole length, silently.
+        AudioMixEngine engine;
+        VoiceId id = engine.Start(clip, {});
+        EXPECT_EQ(Peak(MixFrames(engine, 100)), 0.f);
+        EXPECT_EQ(FramesUntilEnd(engine, id, 10), 50u);
+    }
+}
+
+// Run under the sanitizer build, this catches a worker that outlives the clip it writes into.
+TEST(DeferredAudioClip, DroppingAClipWhileItIsBuiltWaitsForTheBuilder) {
+    std::atomic<bool> finished{false};
+    AudioClipPtr clip = AudioClip::Deferred("slow", 1, 1 << 16, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::vector<float> s(1 << 16, 0.25f);
+        finished = true;
+        return s;
+    });
+    AudioMixEngine engine;
+    engine.Start(clip, {});
+    MixFrames(engine, 64);
+    clip.reset();
+    engine.StopAll();
+    engine.ReleaseFinished();  // the last owner
+    EXPECT_TRUE(finished);
 }
 
 // ------------------------------------------------------------------ mixer groups and snapshots

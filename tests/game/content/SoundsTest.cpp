@@ -34,6 +34,7 @@ TEST(Sounds, EveryNamedSoundIsAudibleFiniteAndEndsWithoutAClick) {
         EXPECT_EQ(clip, content::Sounds::Get(name));  // built once
         const auto& s = clip->Samples();
         ASSERT_GT(s.size(), 1000u);
+        EXPECT_EQ(s.size(), clip->Frames());  // the music's promised length is what it builds
         float peak = 0;
         for (float v : s) {
             ASSERT_TRUE(std::isfinite(v));
