@@ -338,6 +338,13 @@ void Runtime::RegisterComponent(Component& c) {
     }
 }
 
+void Runtime::UnregisterComponent(Component& c) {
+    m_components[c.m_slot] = nullptr;
+    m_typeLists.Remove(c);
+    LeaveHookLists(c);
+    ++m_componentHoles;
+}
+
 void Runtime::CreateHooks(Component& c) {
     if (c.m_created || c.m_destroyed) return;
     c.m_created = true;
@@ -435,10 +442,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     if (c.m_routineCount) StopRoutines(c);
     if (c.m_created) c.OnDestroy();
     if (c.m_routineCount) StopRoutines(c);
-    m_components[c.m_slot] = nullptr;
-    m_typeLists.Remove(c);
-    LeaveHookLists(c);
-    ++m_componentHoles;
+    UnregisterComponent(c);
     auto& list = c.m_owner->m_components;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &c) {
@@ -509,10 +513,7 @@ void Runtime::DestroyNow(SceneObject& object) {
 
 void Runtime::DeleteObject(SceneObject& object) {
     for (auto& c : object.m_components) {
-        m_components[c->m_slot] = nullptr;
-        m_typeLists.Remove(*c);
-        LeaveHookLists(*c);
-        ++m_componentHoles;
+        UnregisterComponent(*c);
         c->MarkDead();
     }
     object.m_transform.m_children.clear();

@@ -181,6 +181,7 @@ private:
     void EnableHooks(Component& c);
     void DisableHooks(Component& c);
     void RegisterComponent(Component& c);
+    void UnregisterComponent(Component& c);
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& c);
     void DeleteObject(SceneObject& object);

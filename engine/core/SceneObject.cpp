@@ -41,6 +41,12 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     m_runtime->RegisterComponent(*c);
     if (m_destroyed) {
         c->m_destroyed = true;
+        // Added to an object the runtime has already let go of: it goes when the object is freed,
+        // so no list may keep it.
+        if (!Life()->alive) {
+            m_runtime->UnregisterComponent(*c);
+            c->MarkDead();
+        }
         return;
     }
     if (!m_pendingHooks && ActiveInHierarchy()) {

@@ -230,6 +230,9 @@ TEST_F(FrameLoop, HooksKeepCreationOrderAmongComponentsThatHaveNone) {
     rt.DestroyImmediate(objects[0]);
     rt.DestroyImmediate(objects[10]);
     for (int i = 1; i < 30; ++i) objects[static_cast<size_t>(i)]->AddComponent<Quiet>();
+    // Added to an object already destroyed (it is freed at the end of the next frame): never called,
+    // and no list may keep it past then (the sanitizer build sees a list that does).
+    objects[10]->AddComponent<UpdateOnly>()->tag = "on the dead";
     engine::SceneObject* copy = rt.Clone(*objects[25]);
     copy->GetComponent<UpdateOnly>()->tag = "copy";
     objects[30]->AddComponent<UpdateOnly>()->tag = "u30b";
