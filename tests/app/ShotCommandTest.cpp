@@ -118,7 +118,7 @@ TEST(ShotCommand, RendersUnderXvfbThroughAHiddenWindow) {
     testsupport::TempDir dir;
     std::string cmd = std::string("xvfb-run -a ") + EMBERBLADE_BINARY + " shot --frames 2 --size 270x480 --gl window --out " +
                       dir.Path().string() + " >" + (dir.Path() / "log").string() + " 2>&1";
-    ASSERT_EQ(Shell(cmd), 0);
+    ASSERT_EQ(Shell(cmd), 0) << testsupport::ReadFile(dir.Path() / "log");
     ExpectGameFrame(ReadPng(dir.Path() / "frame_0002.png"));
 }
 
