@@ -7,6 +7,8 @@
 // are an array read afterwards. ComponentLists keeps, per T asked for, the live components that are
 // T in creation order, updated as components are attached and removed: a lookup by type costs what
 // it finds, not the size of the scene.
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -24,19 +26,26 @@ namespace detail {
 uint32_t ConcreteTypeId(const std::type_info& type);
 }  // namespace detail
 
+// Concrete classes past this many are tested with dynamic_cast each time.
+inline constexpr uint32_t MAX_DECIDED_TYPES = 2048;
+
 // True when the component is a T (T itself, a class derived from it, or one that also implements T).
 template <class T>
 bool IsA(const Component& c) {
     if constexpr (std::is_same_v<T, Component>) {
         return true;
     } else {
+        // Per concrete class: 0 not decided yet, 1 no, 2 yes. Static and trivially destroyed, so a
+        // runtime torn down at exit (after thread-local storage is gone) may still ask.
+        static std::array<std::atomic<uint8_t>, MAX_DECIDED_TYPES> known{};
         const uint32_t id = c.TypeId();
-        if (id == Component::NO_TYPE_ID) return dynamic_cast<const T*>(&c) != nullptr;
-        thread_local std::vector<int8_t> known;  // -1: not decided yet
-        if (id >= known.size()) known.resize(id + 1, -1);
-        int8_t& k = known[id];
-        if (k < 0) k = dynamic_cast<const T*>(&c) != nullptr;
-        return k != 0;
+        if (id >= known.size()) return dynamic_cast<const T*>(&c) != nullptr;
+        uint8_t k = known[id].load(std::memory_order_relaxed);
+        if (k == 0) {
+            k = dynamic_cast<const T*>(&c) != nullptr ? 2 : 1;
+            known[id].store(k, std::memory_order_relaxed);
+        }
+        return k == 2;
     }
 }
 

@@ -1,6 +1,8 @@
 // Lookups by component type: the runtime's per-type lists must say what a scan of every component
 // would say, whatever order components, lists and destroys come in.
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,3 +110,33 @@ TEST(ComponentTypes, ClonesAndLaterRuntimesAgree) {
 }
 
 }  // namespace
+
+namespace {
+// Made on the thread before any type test and so torn down after that thread's own storage, as a
+// runtime in static storage is at exit.
+struct LateRuntime {
+    std::unique_ptr<engine::Runtime> rt;
+    bool* sawWalkers = nullptr;
+    ~LateRuntime() {
+        if (!rt) return;
+        *sawWalkers = rt->FindObjectsOfType<Walker>(true).size() == 2;
+        rt.reset();  // destroys components, which asks their types again
+    }
+};
+}  // namespace
+
+// The sanitizer build sees the type table freed under a late runtime's feet.
+TEST(ComponentTypes, ARuntimeTornDownLateStillTellsTypesApart) {
+    bool saw = false;
+    std::thread([&saw] {
+        thread_local LateRuntime late;
+        late.sawWalkers = &saw;
+        late.rt = std::make_unique<engine::Runtime>();
+        engine::SceneObject* o = late.rt->CreateObject("o");
+        o->AddComponent<Walker>();
+        o->AddComponent<Runner>();
+        o->AddComponent<Parrot>();
+        EXPECT_EQ(late.rt->FindObjectsOfType<Runner>().size(), 1u);
+    }).join();
+    EXPECT_TRUE(saw);
+}
