@@ -57,11 +57,12 @@ uniform float uDissolveEdge;
 uniform float uNoiseScale;
 uniform vec3 uEdgeColor;
 uniform vec2 uFog;  // start, end distance; end <= start: none
-uniform sampler2D uShadowMap;  // the sun's depth from its side
+uniform sampler2DShadow uShadowMap;  // the sun's depth from its side, compared by the sampler
 uniform mat4 uLightViewProj;
 uniform int uShadows;
 
-// 1 in the sun, down to 0 in full shadow: 3 x 3 taps of the sun's depth map.
+// 1 in the sun, down to 0 in full shadow: 3 x 3 taps of the sun's depth map, each a filtered 2 x 2
+// comparison, so a texel's edge fades instead of showing as a step near the camera.
 float sunlight(vec3 worldPos, float ndl) {
     if (uShadows == 0) return 1.0;
     vec4 ls = uLightViewProj * vec4(worldPos, 1.0);
@@ -72,7 +73,7 @@ float sunlight(vec3 worldPos, float ndl) {
     float lit = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, s.xy + vec2(x, y) * texel).r + bias < s.z ? 0.0 : 1.0;
+            lit += texture(uShadowMap, vec3(s.xy + vec2(x, y) * texel, s.z - bias));
     return lit / 9.0;
 }
 
