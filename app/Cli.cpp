@@ -103,6 +103,13 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
             err << "emberblade: content folder '" << Shown(contentDir.string()) << "' is not a folder\n";
             return 2;
         }
+        // A folder that is not the game's content would start a game without levels or settings.
+        for (const char* part : {"levels", "Config"})
+            if (!std::filesystem::is_directory(contentDir / part, ec)) {
+                err << "emberblade: content folder '" << Shown(contentDir.string()) << "' holds no game content (no " << part
+                    << "/ in it)\n";
+                return 2;
+            }
         ctx.contentDir = contentDir;
     } else {
         ctx.contentDir = DefaultContentDir();

@@ -22,13 +22,22 @@ using Result = testsupport::CliResult;
 
 Result RunCli(const std::vector<std::string>& args) { return testsupport::RunCliInProcess(args); }
 
+// The folder it is given is the one it reads: one without the game's content is refused in one line
+// before a game starts; one with empty content folders is read, and says what is missing.
 TEST(AutoplayCommand, ReadsTheContentFolderItIsGiven) {
     testsupport::TempDir dir;
     const auto empty = dir.Path() / "empty-content";
     std::filesystem::create_directories(empty);
+    Result r = RunCli({"--data-dir", (dir.Path() / "data").string(), "--content-dir", empty.string(), "autoplay", "--levels", "1"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "emberblade: content folder '" + empty.string() + "' holds no game content (no levels/ in it)\n");
+    EXPECT_TRUE(r.out.empty());
+
+    std::filesystem::create_directories(empty / "levels");
+    std::filesystem::create_directories(empty / "Config");
     engine::LogCapture log;
     RunCli({"--data-dir", (dir.Path() / "data").string(), "--content-dir", empty.string(), "autoplay", "--levels", "1"});
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "level folder '" + (empty / "levels").string() + "' cannot be read"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no GameplayConfig asset"));
 }
 
 TEST(AutoplayCommand, PlaysThreeLevelsAndSavesTheProgress) {
