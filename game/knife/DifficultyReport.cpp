@@ -8,6 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/TextRasterizer.h"
 #include "game/flow/GameManager.h"
 
 DifficultyTable DifficultyTable::From(std::vector<float> skills, const std::vector<std::pair<int, float>>& needed,
@@ -79,6 +80,25 @@ struct Canvas {
             Disc(glm::mix(a, b, static_cast<float>(i) / static_cast<float>(steps)), width * 0.5f, c);
         }
     }
+    // Text whose anchor point (0 left or top .. 1 right or bottom) sits at `at`; nothing without fonts.
+    // Returns the text's width.
+    int Label(const std::string& text, glm::vec2 at, int pixelSize, glm::vec3 c, glm::vec2 anchor) {
+        engine::TextRasterizer& fonts = engine::TextRasterizer::Shared();
+        engine::ImageData glyphs;
+        if (!fonts.Available() || !fonts.Rasterize(text, pixelSize, false, false, glyphs)) return 0;
+        const int x0 = static_cast<int>(std::lround(at.x - anchor.x * static_cast<float>(glyphs.width)));
+        const int y0 = static_cast<int>(std::lround(at.y - anchor.y * static_cast<float>(glyphs.height)));
+        for (int y = 0; y < glyphs.height; ++y)
+            for (int x = 0; x < glyphs.width; ++x) {
+                const int px = x0 + x, py = y0 + y;
+                if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+                const float a = glyphs.rgba[(static_cast<size_t>(y) * static_cast<size_t>(glyphs.width) + static_cast<size_t>(x)) * 4 + 3] / 255.f;
+                if (a <= 0.f) continue;
+                uint8_t* p = &image.rgba[(static_cast<size_t>(py) * static_cast<size_t>(image.width) + static_cast<size_t>(px)) * 4];
+                for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::lround(glm::mix(static_cast<float>(p[k]), c[k], a)));
+            }
+        return glyphs.width;
+    }
 };
 
 }  // namespace
@@ -119,6 +139,33 @@ engine::ImageData DifficultyTable::Chart(int width, int height) const {
     for (size_t i = 0; i + 1 < n; ++i)
         canvas.Line(at(i, levels[i].needed), at(i + 1, levels[i + 1].needed), stroke * 1.5f, glm::vec3(20), stroke * 4.f);
     if (n == 1) canvas.Disc(at(0, levels[0].needed), stroke * 2.f, glm::vec3(20));
+
+    // Labels: fill on the left every 0.2, the level under its tick (thinned out when crowded), and a
+    // key across the top.
+    const int text = std::max(9, static_cast<int>(margin * 0.28f));
+    const glm::vec3 ink(70);
+    for (int k = 0; k <= static_cast<int>(top * 10.f); k += 2)
+        canvas.Label(fmt::format("{:.1f}", static_cast<float>(k) / 10.f), {lo.x - margin * 0.12f, at(0, k / 10.f).y}, text, ink,
+                     {1.f, 0.5f});
+    const float spacing = n > 1 ? (hi.x - lo.x) / static_cast<float>(n - 1) : hi.x - lo.x;
+    const size_t every = std::max<size_t>(1, static_cast<size_t>(std::ceil(static_cast<float>(text) * 2.5f / std::max(1.f, spacing))));
+    for (size_t i = 0; i < n; i += every)
+        canvas.Label(std::to_string(levels[i].level), {at(i, 0.f).x, lo.y + margin * 0.25f}, text, ink, {0.5f, 0.f});
+    canvas.Label("level", {(lo.x + hi.x) * 0.5f, lo.y + margin * 0.55f}, text, ink, {0.5f, 0.f});
+    canvas.Label("fill", {lo.x, hi.y - margin * 0.18f}, text, ink, {0.5f, 1.f});
+    float x = lo.x + margin * 0.5f;
+    const float keyY = margin * 0.4f, swatch = margin * 0.5f;
+    canvas.Line({x, keyY}, {x + swatch, keyY}, stroke * 1.5f, glm::vec3(20), stroke * 4.f);
+    x += swatch + static_cast<float>(text) * 0.4f;
+    x += static_cast<float>(canvas.Label("needed", {x, keyY}, text, ink, {0.f, 0.5f})) + static_cast<float>(text) * 1.5f;
+    for (size_t s = 0; s < skills.size(); ++s) {
+        const glm::vec3 colour = SkillColour(s, skills.size());
+        canvas.Line({x, keyY}, {x + swatch, keyY}, stroke, colour);
+        canvas.Disc({x + swatch * 0.5f, keyY}, stroke * 2.f, colour);
+        x += swatch + static_cast<float>(text) * 0.4f;
+        x += static_cast<float>(canvas.Label(fmt::format("skill {:.2f}", skills[s]), {x, keyY}, text, ink, {0.f, 0.5f})) +
+             static_cast<float>(text) * 1.5f;
+    }
     return canvas.image;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/image/ImageIO.h"
+#include "engine/render/TextRasterizer.h"
 #include "game/knife/DifficultyReport.h"
 #include "support/Cli.h"
 #include "support/Files.h"
@@ -102,6 +103,25 @@ TEST(DifficultyTable, AveragesEachLevelsRunsPerSkill) {
     EXPECT_FLOAT_EQ(t.levels[1].winRate[0], 0.f);
     const engine::ImageData chart = t.Chart(240, 160);
     EXPECT_EQ(chart.rgba.size(), 240u * 160u * 4u);
+}
+
+// The chart reads on its own: fill values left of the axis, level numbers under it and a key above.
+TEST(DifficultyTable, ChartLabelsItsAxesAndKey) {
+    if (!engine::TextRasterizer::Shared().Available()) GTEST_SKIP() << "no fonts on this machine";
+    DifficultyTable t = DifficultyTable::From({0.5f}, {{1, 0.5f}, {2, 0.7f}, {3, 0.9f}}, {{1, 0, 0.6f, true}});
+    const int w = 600, h = 400;
+    const engine::ImageData chart = t.Chart(w, h);
+    const int margin = static_cast<int>(0.08f * h);
+    // Dark pixels in a box, as text leaves them (the plot's own lines stay inside the axes).
+    auto inkIn = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += chart.rgba[(static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4] < 160;
+        return n;
+    };
+    EXPECT_GT(inkIn(0, margin, margin - 4, h - margin), 20) << "fill values";
+    EXPECT_GT(inkIn(margin, h - margin + 6, w - margin, h), 20) << "level numbers";
+    EXPECT_GT(inkIn(margin, 0, w, margin / 2 + 6), 20) << "key";
 }
 
 }  // namespace
