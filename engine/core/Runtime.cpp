@@ -186,6 +186,10 @@ void Runtime::DropHook(Component& c, Hook hook) {
     if (type == Component::NO_TYPE_ID) return;
     if (type >= m_hooklessTypes.size()) m_hooklessTypes.resize(type + 1, 0);
     m_hooklessTypes[type] |= static_cast<uint8_t>(1u << hook);
+    LeaveHookList(c, hook);
+}
+
+void Runtime::LeaveHookList(Component& c, Hook hook) {
     uint32_t& slot = c.m_hookSlots[hook];
     if (slot == Component::NO_HOOK_SLOT) return;
     m_hookLists[hook].items[slot] = nullptr;
@@ -194,13 +198,7 @@ void Runtime::DropHook(Component& c, Hook hook) {
 }
 
 void Runtime::LeaveHookLists(Component& c) {
-    for (int h = 0; h < HOOK_COUNT; ++h) {
-        uint32_t& slot = c.m_hookSlots[h];
-        if (slot == Component::NO_HOOK_SLOT) continue;
-        m_hookLists[h].items[slot] = nullptr;
-        ++m_hookLists[h].holes;
-        slot = Component::NO_HOOK_SLOT;
-    }
+    for (int h = 0; h < HOOK_COUNT; ++h) LeaveHookList(c, static_cast<Hook>(h));
 }
 
 void Runtime::CompactHookLists() {

@@ -168,6 +168,7 @@ private:
     void ForEachLive(Hook hook, F&& f);
     // A component's class leaves `hook` as Component has it: pass over the class there from now on.
     void DropHook(Component& c, Hook hook);
+    void LeaveHookList(Component& c, Hook hook);
     void LeaveHookLists(Component& c);
     void CompactHookLists();
     void RunDestroys();

@@ -38,15 +38,16 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     c->m_owner = this;
     c->m_typeId = detail::ConcreteTypeId(typeid(*c));
     m_components.push_back(std::move(component));
+    // Added to an object the runtime has already let go of: it goes when the object is freed, so
+    // the runtime's lists never hear of it.
+    if (!Life()->alive) {
+        c->m_destroyed = true;
+        c->MarkDead();
+        return;
+    }
     m_runtime->RegisterComponent(*c);
     if (m_destroyed) {
         c->m_destroyed = true;
-        // Added to an object the runtime has already let go of: it goes when the object is freed,
-        // so no list may keep it.
-        if (!Life()->alive) {
-            m_runtime->UnregisterComponent(*c);
-            c->MarkDead();
-        }
         return;
     }
     if (!m_pendingHooks && ActiveInHierarchy()) {

@@ -380,7 +380,7 @@ void PhysicsWorld::Sync(float dt) {
             Rest(body, moved, bs.idleSteps);
             continue;
         }
-        if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
+        Rest(body, true, bs.idleSteps);  // a dynamic body never sleeps
         const bool centreChanged = centreMoved.length2() > 1e-12;
         if (!bs.hasWritten || centreChanged || !Near(pos, bs.writtenPosition) || !Near(rot, bs.writtenRotation)) {
             btTransform pose = BodyFrame(t, bs);
