@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "content/showcase/ShowcaseScene.h"
 #include "engine/core/Runtime.h"
+#include "support/ContentRig.h"
 
 namespace testsupport {
 
@@ -18,12 +19,7 @@ struct OpenedPanel {
 
 inline OpenedPanel OpenShowcasePanel(const std::string& name, const std::filesystem::path& dataDir = {}) {
     OpenedPanel opened;
-    engine::RuntimeOptions options;
-    options.contentDir = content::ContentDir();
-    options.dataDir = dataDir;
-    opened.rt = std::make_unique<engine::Runtime>(options);
-    content::InstallPreferenceStore(*opened.rt);
-    content::RegisterAll(*opened.rt);
+    opened.rt = MakeContentRuntime(dataDir);
     const auto panels = content::ShowcasePanels();
     opened.index = content::FindShowcasePanel(panels, name);
     content::RegisterShowcaseScene(*opened.rt, panels, opened.index);

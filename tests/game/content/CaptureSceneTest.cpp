@@ -11,16 +11,14 @@
 #include "engine/ui/Selectable.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/knife/CaptureFlow.h"
+#include "support/ContentRig.h"
 
 namespace {
 
 TEST(CaptureScene, HoldingPlaysItToTheCompletePanelAndContinueStartsItAgain) {
     engine::LogCapture log;
-    engine::RuntimeOptions options;
-    options.contentDir = content::ContentDir();
-    engine::Runtime rt(options);
-    content::InstallPreferenceStore(rt);
-    content::RegisterAll(rt);
+    auto owned = testsupport::MakeContentRuntime();
+    engine::Runtime& rt = *owned;
     rt.LoadSceneAsync(content::CAPTURE_SCENE, engine::LoadSceneMode::Single);
     rt.StepFor(0.1f);
 

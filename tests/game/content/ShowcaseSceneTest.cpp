@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Ui.h"
 #include "game/showcase/ShowcaseBoard.h"
+#include "support/ContentRig.h"
 
 namespace {
 
@@ -96,11 +97,8 @@ TEST(ShowcaseScene, LeavingTheMotionPanelEndsItsRoutinesOnTheSharedRunner) {
     // The motion panel's loops run on the shared runner, which outlives the panel: destroying the
     // panel's objects must end them quietly, with no write through a dead target.
     engine::LogCapture log;
-    engine::RuntimeOptions options;
-    options.contentDir = content::ContentDir();
-    engine::Runtime rt(options);
-    content::InstallPreferenceStore(rt);
-    content::RegisterAll(rt);
+    auto owned = testsupport::MakeContentRuntime();
+    engine::Runtime& rt = *owned;
     std::vector<content::ShowcasePanel> panels = content::ShowcasePanels();
     const int motion = content::FindShowcasePanel(panels, "Motion"), splines = content::FindShowcasePanel(panels, "Splines");
     ASSERT_GE(motion, 0);
