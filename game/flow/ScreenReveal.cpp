@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 
-void ScreenReveal::OnStart() { Apply(); }
+void ScreenReveal::OnCreate() { Apply(); }
 
 void ScreenReveal::OnUpdate() {
     if (Revealed()) return;

@@ -2,7 +2,8 @@
 // Holds a screen back for a moment, then fades it in, so the camera's last shot of the level is seen
 // before the panel covers it. The screen is on the stack from the start (the game's rules about
 // screens are untouched); only its look and its buttons wait. Counts real time: a paused game clock
-// does not keep it hidden.
+// does not keep it hidden. Hidden from its creation: a screen put up during a frame is drawn in that
+// frame, before any first-frame hook of its own has run.
 #include "engine/core/Component.h"
 
 class ScreenReveal : public engine::Component {
@@ -12,7 +13,7 @@ public:
 
     bool Revealed() const { return m_elapsed >= m_delay + m_fade; }
 
-    void OnStart() override;
+    void OnCreate() override;
     void OnUpdate() override;
 
 private:

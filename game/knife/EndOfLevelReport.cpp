@@ -36,7 +36,7 @@ float EndOfLevelReport::RecordBest(int level, float share) {
     return share;
 }
 
-void EndOfLevelReport::OnStart() {
+void EndOfLevelReport::OnCreate() {
     const KnifeReport report = KnifeReport::Read(GetRuntime());
     const float share = m_complete ? 1.f : report.travelled;
     const float best = RecordBest(OVGameplay::GameProgressManager::CurrentLevel(), share);

@@ -1,7 +1,8 @@
 #pragma once
 // What an end screen says about the level just played: how hot the blade was (the effective fill),
 // how far along the track the knife got, why it failed (burnt through, or not hot enough), and the
-// best share of this level's track the player has reached, which it also records.
+// best share of this level's track the player has reached, which it also records. Written when the
+// screen is created, so the frame that puts the screen up never draws the template's texts.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,5 +23,5 @@ public:
     // the save store nothing is kept and the share itself is the best.
     static float RecordBest(int level, float share);
 
-    void OnStart() override;
+    void OnCreate() override;
 };

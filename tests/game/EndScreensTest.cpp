@@ -1,14 +1,24 @@
 // What the end screens say and keep: the message by how the level ended, the heat and track figures,
-// the best share of each level's track in the save store; and the screen's delayed fade-in.
+// the best share of each level's track in the save store; the screen's delayed fade-in; and what is
+// drawn on the frame the level ends.
 #include <gtest/gtest.h>
 
+#include "content/Content.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ComponentTypes.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/System.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
 #include "framework/core/Orvane.h"
+#include "framework/ui/ScreenManager.h"
+#include "game/flow/GameScreens.h"
 #include "game/flow/ProjectSaveDataInterface.h"
 #include "game/flow/ScreenReveal.h"
+#include "game/knife/AutoplayBot.h"
 #include "game/knife/EndOfLevelReport.h"
+#include "support/ContentRig.h"
 #include "support/SaveStoreFixture.h"
 
 namespace {
@@ -89,6 +99,71 @@ TEST(ScreenReveal, HidesAndBlocksTheScreenThenFadesItInOnRealTime) {
     EXPECT_TRUE(group->m_blocksRaycasts && group->m_interactable);
     EXPECT_TRUE(reveal->Revealed());
     engine::Time::SetTimeScale(1.f);
+}
+
+// Looks at every frame as it is rendered: the first one with an end screen on the stack, whether
+// anything of that screen was drawn, and whether its report was written by then.
+class EndScreenWatch : public engine::RuntimeSystem {
+public:
+    struct Seen {
+        bool complete = false;
+        int drawn = 0;           // graphics of the end screen drawn with any opacity
+        std::string stats;       // the report's figures as drawn
+    };
+    std::vector<Seen> firstFrames;  // one per end screen
+
+    void Render(engine::Runtime& rt) override {
+        auto* screens = OVUserInterface::ScreenManager::InstanceIfExists();
+        OVUserInterface::Screen* top = screens ? screens->GetCurrentScreen() : nullptr;
+        const bool complete = top && engine::ComponentCast<LevelCompleteScreen>(top);
+        const bool over = top && engine::ComponentCast<GameOverScreen>(top);
+        if (!complete && !over) {
+            m_last = nullptr;
+            return;
+        }
+        if (top == m_last) return;
+        m_last = top;
+        Seen seen;
+        seen.complete = complete;
+        for (const engine::ui::CanvasDrawList& list : engine::ui::CollectDrawList(rt))
+            for (const engine::ui::DrawCommand& cmd : list.commands)
+                if (cmd.color.a > 0.f && Under(cmd.graphic->Owner(), top->Owner())) ++seen.drawn;
+        if (auto* report = top->GetComponent<EndOfLevelReport>())
+            if (engine::ui::Text* stats = report->m_stats.Get()) seen.stats = stats->GetText();
+        firstFrames.push_back(seen);
+    }
+
+private:
+    static bool Under(const engine::SceneObject& object, const engine::SceneObject& root) {
+        for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent())
+            if (&t->Owner() == &root) return true;
+        return false;
+    }
+    const OVUserInterface::Screen* m_last = nullptr;
+};
+
+// The knife stabs the target or stops, and the end screen is put up in that very frame: it must be
+// hidden and already filled in when that frame is drawn, not a frame later.
+TEST(EndScreens, TheFrameALevelEndsDrawsNoPanelThatIsNotSetUp) {
+    auto owned = testsupport::MakeContentRuntime();
+    engine::Runtime& rt = *owned;
+    rt.GetInput().SetScreenSize(540, 960);
+    auto* watch = rt.AddSystem<EndScreenWatch>();
+    rt.LoadSceneAsync(content::GAME_SCENE, engine::LoadSceneMode::Single);
+    rt.RunFrames(3);
+    // A bot that heats well clears its levels; one that lingers burns the knife.
+    for (float skill : {1.f, 0.f}) {
+        AutoplayBot bot(rt, skill, 7);
+        ASSERT_TRUE(bot.PlayLevel()) << "skill " << skill;
+    }
+    ASSERT_EQ(watch->firstFrames.size(), 2u);
+    EXPECT_TRUE(watch->firstFrames[0].complete);
+    EXPECT_FALSE(watch->firstFrames[1].complete);
+    for (const EndScreenWatch::Seen& seen : watch->firstFrames) {
+        SCOPED_TRACE(seen.complete ? "level complete" : "game over");
+        EXPECT_EQ(seen.drawn, 0) << "the panel showed before its fade-in";
+        EXPECT_NE(seen.stats.find("HEAT"), std::string::npos) << "the report was not written yet: '" << seen.stats << "'";
+    }
 }
 
 }  // namespace
