@@ -4,8 +4,8 @@
 // not, "Max" at the level cap. A first-time hint arrow points at an affordable upgrade.
 //
 // A purchase charges the cost of the level being bought at that moment (another button may have
-// bought a level of the same upgrade since this one refreshed), and the value label shows the
-// capped, decayed value the game applies.
+// bought a level of the same upgrade since this one refreshed). The value label shows the asset's
+// value text for the current level (the curve, before any cap or decay).
 //
 // The upgrade must be registered before the button's first frame; until then bank changes are
 // not shown.

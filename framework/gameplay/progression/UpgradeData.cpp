@@ -67,10 +67,8 @@ std::string UpgradeData::GetCostFormatted(int level, const std::string& formatOp
     return OVCore::TextFormat::Format(m_costFormat, OVCore::TextFormat::Number(GetCost(level), formatOption));
 }
 
-std::string UpgradeData::GetValueFormatted(int level) const { return FormatValue(GetValue(level, false)); }
-
-std::string UpgradeData::FormatValue(float value) const {
-    return OVCore::TextFormat::Format(m_benefitFormat, OVCore::TextFormat::Default(value));
+std::string UpgradeData::GetValueFormatted(int level) const {
+    return OVCore::TextFormat::Format(m_benefitFormat, OVCore::TextFormat::Default(GetValue(level, false)));
 }
 
 std::shared_ptr<UpgradeData> UpgradeData::FromJson(const nlohmann::json& j) {

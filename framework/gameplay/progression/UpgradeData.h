@@ -74,8 +74,6 @@ public:
     std::string GetCostFormatted(int level, const std::string& formatOption) const;
     // GetValue(level, false) in its default text put into the benefit format at {0}.
     std::string GetValueFormatted(int level) const;
-    // A value's text in the benefit format (the manager formats its capped, decayed values with it).
-    std::string FormatValue(float value) const;
 
     void SetUpgradeCostObject(UpgradeCost cost) { m_cost = std::move(cost); }
     void SetUpgradeValueObject(UpgradeValue value) { m_value = std::move(value); }

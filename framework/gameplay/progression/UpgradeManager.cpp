@@ -81,7 +81,7 @@ float UpgradeManager::GetValue(std::string_view name, int level) const {
 }
 
 std::string UpgradeManager::GetValueFormatted(std::string_view name, int level) const {
-    return GetData(name).FormatValue(GetValue(name, level));
+    return GetData(name).GetValueFormatted(LevelFor(name, level));
 }
 
 void UpgradeManager::Upgrade(const std::string& name, bool) {

@@ -58,7 +58,7 @@ public:
     std::string GetCostFormatted(std::string_view name, int level, const std::string& format) const;
     // With the internal cap and the decay applied: the value the game uses.
     float GetValue(std::string_view name, int level = -1) const;
-    // GetValue in the asset's benefit format, so the label shows what the game applies.
+    // The asset's value text at the level: the curve's value, without the cap or the decay.
     std::string GetValueFormatted(std::string_view name, int level = -1) const;
     const std::string& GetName(std::string_view name) const { return GetData(name).GetName(); }
     int GetOrder(std::string_view name) const { return GetData(name).GetOrder(); }

@@ -175,7 +175,7 @@ TEST_F(EconomyWidgets, AtTheCapTheButtonShowsMaxAndChargesNothing) {
     EXPECT_FALSE(b.control->IsInteractable());
 }
 
-TEST_F(EconomyWidgets, AnInternalCapKeepsSellingAndTheValueLabelShowsTheCappedValue) {
+TEST_F(EconomyWidgets, AnInternalCapKeepsSellingAndTheValueLabelShowsTheAssetsText) {
     Upgrades().Register("a", LinearUpgrade({true, true, 1}), 0);
     SimpleBank& bank = Bank(1000);
     ButtonParts b = MakeButton("a");
@@ -184,7 +184,7 @@ TEST_F(EconomyWidgets, AnInternalCapKeepsSellingAndTheValueLabelShowsTheCappedVa
     EXPECT_EQ(Upgrades().GetLevel("a"), 2);
     EXPECT_EQ(bank.Money(), 1000 - 100 - 110);
     EXPECT_EQ(Look(b), "Default");
-    EXPECT_EQ(b.value->GetText(), "2s");  // the game applies level 1's value; level 2 uncapped would read 3s
+    EXPECT_EQ(b.value->GetText(), "3s");  // the asset's text at level 2, though the game applies level 1's 2
 }
 
 TEST_F(EconomyWidgets, TwoButtonsOfOneUpgradeEachChargeTheLevelTheyBuy) {

@@ -185,14 +185,15 @@ protected:
     int64_t Stamp() { return Orvane::GetLong(UpgradeManager::KEY_TIME_STAMP, -1); }
 };
 
-TEST_F(Upgrades, ManagerValuesApplyTheInternalCapAndTheLabelShowsThem) {
+TEST_F(Upgrades, ManagerValuesApplyTheInternalCapAndTheTextShowsTheCurve) {
     UpgradeManager& m = Manager();
     m.Register(ProjectUpgrades::UPGRADE_EXAMPLE0, Asset(Value(false, false, 1.f, 1.f), {true, true, 5}), 8);
     EXPECT_EQ(m.GetLevel(ProjectUpgrades::UPGRADE_EXAMPLE0), 8);
     EXPECT_FLOAT_EQ(m.GetValue(ProjectUpgrades::UPGRADE_EXAMPLE0), 6.f);
     EXPECT_FLOAT_EQ(m.GetValue(ProjectUpgrades::UPGRADE_EXAMPLE0, 2), 3.f);
-    // The label promises what the game applies, not the uncapped 9.
-    EXPECT_EQ(m.GetValueFormatted(ProjectUpgrades::UPGRADE_EXAMPLE0), "6s");
+    // The value text is the asset's, at the current level, without the cap.
+    EXPECT_EQ(m.GetValueFormatted(ProjectUpgrades::UPGRADE_EXAMPLE0), "9s");
+    EXPECT_EQ(m.GetValueFormatted(ProjectUpgrades::UPGRADE_EXAMPLE0, 2), "3s");
     EXPECT_FALSE(m.IsAtLevelCap(ProjectUpgrades::UPGRADE_EXAMPLE0));
     EXPECT_EQ(m.GetCost(ProjectUpgrades::UPGRADE_EXAMPLE0), 180);
     EXPECT_EQ(m.GetCost(ProjectUpgrades::UPGRADE_EXAMPLE0, -5), 180);
@@ -211,7 +212,7 @@ TEST_F(Upgrades, DecayStepsUntilTheMinimumAndTheValueFollows) {
     }
     EXPECT_EQ(decays, (std::vector<float>{0.5f, 1.f, 1.5f, 2.f, 2.f, 2.f}));
     EXPECT_EQ(values, (std::vector<float>{2.5f, 2.f, 1.5f, 1.f, 1.f, 1.f}));
-    EXPECT_EQ(m.GetValueFormatted(name), "1s");
+    EXPECT_EQ(m.GetValueFormatted(name), "3s") << "the value text leaves the decay out";
     // Flushed at once: a crash right after does not give the decay back.
     Stop();
     Start();
