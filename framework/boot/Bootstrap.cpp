@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "framework/core/CoreEvents.h"
 #include "framework/core/ServiceHub.h"
+#include "framework/ui/OfflineEarningsPopUp.h"
 
 namespace OVCore {
 
@@ -60,6 +61,9 @@ void Bootstrap::OnCreate() {
     manager->Initialise();
     m_hapticsManager = engine::Ref<OVHaptics::Haptics::HapticsManager>(manager);
     ServiceHub::InitialiseHapticsServiceHub(manager);
+
+    // Offline earnings show themselves: a game that registers them needs no call of its own.
+    OVGameplay::OfflineEarningsPopUp::Install();
 
     // Last: the game's managers start with every service in place, in the configured order.
     for (auto& ref : m_sceneExecutionOrder) {

@@ -1,6 +1,7 @@
 #pragma once
 // The service start-up: the first component of the first scene. Creates the core services, hands
-// them to the hub, creates audio and haptics, then activates the game's manager objects in order.
+// them to the hub, creates audio and haptics, lets the offline-earnings popup answer the upgrade
+// manager, then activates the game's manager objects in order.
 // Relays pause, resume and quit so the save store is written before the application leaves.
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 // Shows the coins earned while away and pays them into the bank when the player continues.
 //
 // Install() opens one, from PREFAB_NAME, for each OfflineEarningsEarned of the upgrade manager
-// while none is open. The back button does not close it (the earnings are paid by
+// while none is open; the start-up (Bootstrap) installs it, so a game only registers the template. The back button does not close it (the earnings are paid by
 // continuing), and however it goes — continue, a scene change, a destroy — the next time away can
 // open it again.
 #include <cstdint>

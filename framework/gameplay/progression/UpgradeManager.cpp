@@ -124,7 +124,7 @@ void UpgradeManager::CheckOfflineEarnings() {
     const float perMinute = GetValue(m_offlineEarningsKey);
     if (OfflineEarningsAmount(paid, perMinute) <= 0) return;
     if (!OfflineEarningsEarned.HasHandlers()) {
-        engine::Log::Warning("offline earnings: nothing shows them (OfflineEarningsPopUp::Install was not called)", &Owner());
+        engine::Log::Warning("offline earnings: nothing shows them (no start-up installed the offline-earnings popup)", &Owner());
         return;
     }
     OfflineEarningsEarned.Invoke(paid, perMinute);

@@ -10,7 +10,8 @@
 // Offline earnings: the time away is measured from the stamp written when the game is paused or
 // quit (through the start-up's high-priority relays, before the save store is written) or when
 // earnings are paid. More than MIN_TIME_AWAY seconds away raises OfflineEarningsEarned for at most
-// MAX_TIME_AWAY seconds' worth; the offline-earnings popup (framework/ui) shows and pays it. A clock
+// MAX_TIME_AWAY seconds' worth; the offline-earnings popup (framework/ui), which the start-up
+// installs, shows and pays it. A clock
 // that went backwards (a stamp in the future) or an amount of 0 or less raises nothing. Times are
 // 64-bit seconds from the engine's clock.
 #include <cstdint>

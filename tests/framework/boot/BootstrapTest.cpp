@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Ui.h"
 #include "framework/boot/Bootstrap.h"
 #include "framework/core/Buckets.h"
 #include "framework/core/CoreEvents.h"
+#include "framework/core/Orvane.h"
 #include "framework/core/ServiceHub.h"
+#include "framework/gameplay/progression/UpgradeData.h"
+#include "framework/gameplay/progression/UpgradeManager.h"
+#include "framework/ui/OfflineEarningsPopUp.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -141,6 +148,53 @@ TEST_F(BootstrapTest, QuitWritesTheStore) {
     }
     EXPECT_EQ(ReadBack("progress_manager_level"), 9);
     EXPECT_FALSE(OVCore::ServiceHub::HasCore()) << "the hub forgets services that are gone";
+}
+
+// A game that registers offline earnings and configures the upgrades gets the popup: it only
+// provides the popup's template, as it does every popup's.
+TEST_F(BootstrapTest, OfflineEarningsOpenThePopupWithoutAnyCallOfTheGame) {
+    using OVGameplay::OfflineEarningsPopUp;
+    using OVGameplay::UpgradeManager;
+    OVGameplay::UpgradeManager::OfflineEarningsEarned.Clear();  // as at the start of a fresh process
+    constexpr int64_t NOW = 1'798'070'400;
+    engine::Clock::SetOverrideSeconds(NOW);
+    engine::LogCapture logged;
+    {
+        engine::Runtime rt(Options());
+        rt.AddSystem<engine::PreferenceStore>(dir.Path());
+        rt.RegisterTemplate(OfflineEarningsPopUp::PREFAB_NAME, [](engine::Runtime& r) {
+            engine::SceneObject* o = r.CreateObject("OfflineEarningsPopUp");
+            o->AddComponent<engine::ui::RectTransform>()->Stretch();
+            o->AddComponent<OfflineEarningsPopUp>();
+            return o;
+        });
+        rt.RegisterScene("Start", [](engine::Runtime& r, engine::Scene&) {
+            engine::SceneObject* core = r.CreateObject("CoreCanvas");
+            core->AddComponent<engine::ui::RectTransform>();
+            auto* canvas = core->AddComponent<engine::ui::Canvas>();
+            auto* coreInterface = core->AddComponent<OVCore::Interface::CoreUIInterface>();
+            coreInterface->m_canvas = engine::Ref<engine::ui::Canvas>(canvas);
+            engine::SceneObject* o = r.CreateObject("Bootstrap");
+            auto* boot = o->AddComponent<OVCore::Bootstrap>();
+            boot->m_saveDataInterface = o->AddComponent<TestBuckets>();
+            boot->m_coreUIInterface = engine::Ref<OVCore::Interface::CoreUIInterface>(coreInterface);
+        });
+        rt.LoadSceneAsync("Start", engine::LoadSceneMode::Single);
+        rt.Step();
+        ASSERT_NE(OVCore::Bootstrap::Instance(), nullptr);
+        Orvane::SetLong(UpgradeManager::KEY_TIME_STAMP, NOW - 600);
+
+        auto earnings = std::make_shared<OVGameplay::UpgradeData>();
+        earnings->SetUpgradeValueObject({false, false, 3.f, 0.f, {}});
+        UpgradeManager& upgrades = *UpgradeManager::Instance();
+        upgrades.RegisterOfflineEarnings("offline_earnings", earnings, 0);
+        upgrades.Configure(false);
+        OfflineEarningsPopUp* popup = rt.FindObjectOfType<OfflineEarningsPopUp>();
+        ASSERT_NE(popup, nullptr) << "ten minutes away opened no popup";
+        EXPECT_EQ(popup->GetAmount(), 30);
+        EXPECT_FALSE(logged.Contains(engine::LogLevel::Warning, "nothing shows them"));
+    }
+    engine::Clock::SetOverrideSeconds(std::nullopt);
 }
 
 }  // namespace
