@@ -10,9 +10,12 @@ namespace OVCore::Math {
 inline constexpr std::int64_t INT64_MAX_VALUE = std::numeric_limits<std::int64_t>::max();
 inline constexpr std::int64_t INT64_MIN_VALUE = std::numeric_limits<std::int64_t>::min();
 
-inline std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+// `held`, when given, says whether the sum was stopped at a limit.
+inline std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b, bool* held = nullptr) {
     std::int64_t sum;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    const bool overflow = __builtin_add_overflow(a, b, &sum);
+    if (held) *held = overflow;
+    if (!overflow) return sum;
     return b > 0 ? INT64_MAX_VALUE : INT64_MIN_VALUE;
 }
 

@@ -24,7 +24,14 @@ const int64_t& ResourcesManager::Entry(std::string_view resourceId) const {
 int64_t ResourcesManager::GetResource(std::string_view resourceId) const { return Entry(resourceId); }
 
 void ResourcesManager::Add(const std::string& resourceId, int64_t value) {
-    Store(resourceId, OVCore::Math::SaturatingAdd(Entry(resourceId), value));
+    const int64_t current = Entry(resourceId);
+    bool held = false;
+    const int64_t sum = OVCore::Math::SaturatingAdd(current, value, &held);
+    if (held && m_limitReported.insert(resourceId).second)
+        engine::Log::Warning("ResourcesManager: adding " + std::to_string(value) + " to '" + resourceId + "' (" +
+                                 std::to_string(current) + ") passes the 64-bit limit; it stays at " + std::to_string(sum),
+                             &Owner());
+    Store(resourceId, sum);
 }
 
 void ResourcesManager::OverrideValue(const std::string& resourceId, int64_t newValue) {

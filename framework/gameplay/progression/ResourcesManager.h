@@ -6,9 +6,11 @@
 //   raises the change event again.
 // - Reading, adding to or buying with an id that was never registered is a programming error:
 //   std::out_of_range.
-// - Sums stop at the 64-bit limits; a negative cost is refused with an error in the log.
+// - Sums stop at the 64-bit limits, with a warning the first time for each resource; a negative
+//   cost is refused with an error in the log.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,7 @@ private:
     void Store(const std::string& resourceId, int64_t value);
 
     std::map<std::string, int64_t, std::less<>> m_resourcesValues;
+    std::set<std::string, std::less<>> m_limitReported;  // resources whose sum was held at a limit
 };
 
 }  // namespace OVGameplay

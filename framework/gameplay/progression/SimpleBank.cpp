@@ -13,7 +13,17 @@ void SimpleBank::Init() {
     MoneyValueChanged.Invoke(m_money);
 }
 
-void SimpleBank::AddMoney(int64_t money, std::string_view) { Store(OVCore::Math::SaturatingAdd(m_money, money)); }
+void SimpleBank::AddMoney(int64_t money, std::string_view) {
+    bool held = false;
+    const int64_t sum = OVCore::Math::SaturatingAdd(m_money, money, &held);
+    if (held && !m_limitReported) {
+        m_limitReported = true;
+        engine::Log::Warning("SimpleBank: adding " + std::to_string(money) + " to " + std::to_string(m_money) +
+                                 " passes the 64-bit limit; the bank stays at " + std::to_string(sum),
+                             &Owner());
+    }
+    Store(sum);
+}
 
 void SimpleBank::OverrideMoney(int64_t money) { Store(money); }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The coin bank: one signed 64-bit amount in the save store, written before every change event.
 //
-// Sums stop at the 64-bit limits instead of wrapping. A negative amount added lowers the bank (it
-// may go below zero); a negative cost is refused, so a purchase can never pay the player.
+// Sums stop at the 64-bit limits instead of wrapping, with a warning the first time. A negative
+// amount added lowers the bank (it may go below zero); a negative cost is refused, so a purchase
+// can never pay the player.
 #include <cstdint>
 #include <string_view>
 
@@ -35,6 +36,7 @@ private:
     void Store(int64_t money);
 
     int64_t m_money = 0;
+    bool m_limitReported = false;
 };
 
 }  // namespace OVGameplay

@@ -27,9 +27,7 @@ float SquaredLevel(int level) {
 }
 
 // Whole coins from a float curve: past the range (or no number at all) is the most there is.
-int64_t CostFromFloat(float cost) {
-    return std::max<int64_t>(0, OVCore::Math::SaturatingTruncate(static_cast<double>(cost), INT64_MAX_VALUE));
-}
+int64_t CostFromFloat(float cost) { return OVCore::Math::SaturatingTruncate(static_cast<double>(cost), INT64_MAX_VALUE); }
 
 template <class T>
 void Read(const nlohmann::json& j, const char* key, T& field) {
@@ -41,12 +39,24 @@ void Read(const nlohmann::json& j, const char* key, T& field) {
 int64_t UpgradeData::GetCost(int level) const {
     level = std::max(level, 0);
     const UpgradeCost& c = m_cost;
-    if (!c.manualEntry.empty()) return CostFromFloat(Entry(c.manualEntry, level));
-    if (c.exponential)
-        return CostFromFloat(std::pow(c.increaseValue, static_cast<float>(level)) * static_cast<float>(c.initialValue));
-    if (c.quadratic) return CostFromFloat(c.increaseValue * SquaredLevel(level) + static_cast<float>(c.initialValue));
-    const int64_t step = OVCore::Math::SaturatingTruncate(std::nearbyint(static_cast<double>(c.increaseValue)));
-    return std::max<int64_t>(0, OVCore::Math::SaturatingAdd(c.initialValue, OVCore::Math::SaturatingMul(step, level)));
+    int64_t cost;
+    if (!c.manualEntry.empty()) {
+        cost = CostFromFloat(Entry(c.manualEntry, level));
+    } else if (c.exponential) {
+        cost = CostFromFloat(std::pow(c.increaseValue, static_cast<float>(level)) * static_cast<float>(c.initialValue));
+    } else if (c.quadratic) {
+        cost = CostFromFloat(c.increaseValue * SquaredLevel(level) + static_cast<float>(c.initialValue));
+    } else {
+        const int64_t step = OVCore::Math::SaturatingTruncate(std::nearbyint(static_cast<double>(c.increaseValue)));
+        cost = OVCore::Math::SaturatingAdd(c.initialValue, OVCore::Math::SaturatingMul(step, level));
+    }
+    if (cost >= 0) return cost;
+    if (!m_negativeCostReported) {
+        m_negativeCostReported = true;
+        engine::Log::Warning("upgrade '" + m_name + "': the cost curve gives " + std::to_string(cost) + " at level " +
+                             std::to_string(level) + "; a level below zero cannot be bought");
+    }
+    return UNBUYABLE;
 }
 
 float UpgradeData::GetValue(int level, bool capped) const {

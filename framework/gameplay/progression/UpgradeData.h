@@ -3,7 +3,9 @@
 //
 // Curves are computed in 32-bit floats as authored. A cost is whole coins in 64 bits: a curve that
 // runs past the 64-bit range (or gives no number) costs the most there is, so it can never be paid
-// and never wraps to a negative price; a curve below zero costs nothing.
+// and never wraps to a negative price. So does a level whose cost comes out below zero (a negative
+// step, factor or entry): a price below zero would pay the player, and 0 would give the level
+// away; such an asset is reported once, with a warning.
 //
 // JSON form (content/Config/Upgrades/*.json), every member optional:
 //   {"type": "UpgradeData", "m_name": "Speed", "m_costFormat": "${0}", "m_benefitFormat": "{0}s",
@@ -68,6 +70,7 @@ public:
 
     // Levels below 0 count as level 0.
     int64_t GetCost(int level) const;
+    static constexpr int64_t UNBUYABLE = INT64_MAX;  // the cost of a level nobody can pay for
     float GetValue(int level, bool capped) const;
     bool IsAtLevelCap(int level) const;
     // The cost in the numeric format (e.g. "#,##0") put into the cost format at {0}.
@@ -112,6 +115,7 @@ private:
     std::optional<UpgradeDecayData> m_decayData;
     bool m_freeUpgradeAfterUpgrading = false;
     int m_order = -1;
+    mutable bool m_negativeCostReported = false;
 };
 
 }  // namespace OVGameplay

@@ -115,6 +115,32 @@ TEST_F(Bank, Operations) {
     }
 }
 
+// A sum held at the limit is worth one warning, not one per coin added after it.
+TEST_F(Bank, SumsHeldAtTheLimitAreReportedOnce) {
+    engine::LogCapture log;
+    SimpleBank& bank = StartBank(MAX - 1);
+    bank.AddMoney(5, "");
+    bank.AddMoney(5, "");
+    bank.OverrideMoney(MIN);
+    bank.AddMoney(-1, "");
+    EXPECT_EQ(bank.Money(), MIN);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "64-bit limit"));
+
+    ResourcesManager& resources = StartResources();
+    resources.RegisterResource("gems");
+    resources.RegisterResource("gold");
+    resources.OverrideValue("gems", MAX);
+    resources.OverrideValue("gold", MAX);
+    for (int i = 0; i < 3; ++i) {
+        resources.Add("gems", 1);
+        resources.Add("gold", 1);
+    }
+    EXPECT_EQ(resources.GetResource("gems"), MAX);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3) << "one more for each resource";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "'gold'"));
+}
+
 TEST_F(Bank, CanAffordMatchesPurchase) {
     SimpleBank& bank = StartBank(100);
     EXPECT_TRUE(bank.CanAfford(100));

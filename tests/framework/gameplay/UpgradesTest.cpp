@@ -68,16 +68,20 @@ TEST(UpgradeData, CostCurves) {
         {"linear: a step of 2.5 rounds to 2", Cost(false, false, 100, 2.5f), {{0, 100}, {1, 102}, {3, 106}, {10, 120}, {100000, 200100}}},
         {"linear: a step of 3.5 rounds to 4", Cost(false, false, 100, 3.5f), {{0, 100}, {1, 104}, {3, 112}}},
         {"linear past the 64-bit range", Cost(false, false, MAX - 10, 5.f), {{2, MAX}, {2'000'000'000, MAX}}},
-        {"linear below zero costs nothing", Cost(false, false, 10, -4.f), {{2, 2}, {3, 0}, {50, 0}}},
+        {"linear below zero cannot be bought", Cost(false, false, 10, -4.f), {{2, 2}, {3, MAX}, {50, MAX}}},
+        {"a negative start cannot be bought", Cost(false, false, -5, 10.f), {{0, MAX}, {1, 5}}},
+        {"linear down to exactly 0 is free", Cost(false, false, 8, -4.f), {{2, 0}}},
         {"exponential", Cost(true, false, 100, 1.5f), {{0, 100}, {1, 150}, {2, 225}, {10, 5766}}},
         {"exponential past the 64-bit range is the most there is", Cost(true, false, 100, 1.5f), {{100, MAX}, {5000, MAX}}},
         {"exponential to infinity", Cost(true, false, 1'000'000, 10.f), {{40, MAX}}},
         {"exponential wins over quadratic", Cost(true, true, 100, 1.5f), {{2, 225}}},
-        {"exponential of a negative factor", Cost(true, false, 100, -2.f), {{1, 0}, {2, 400}}},
+        {"exponential of a negative factor", Cost(true, false, 100, -2.f), {{1, MAX}, {2, 400}}},
         {"quadratic: 32.5 truncates", Cost(false, true, 10, 2.5f), {{0, 10}, {1, 12}, {3, 32}, {1000, 2500010}}},
         {"quadratic far past the range", Cost(false, true, 10, 1e30f), {{10, MAX}}},
         {"manual entries, the last repeated", Cost(true, false, 1, 2.f, {10.f, 20.f, 30.9f}), {{0, 10}, {1, 20}, {2, 30}, {5, 30}}},
-        {"manual entries past the range", Cost(false, false, 1, 2.f, {1e30f, -5.f}), {{0, MAX}, {1, 0}}},
+        {"manual entries past the range, and below zero", Cost(false, false, 1, 2.f, {1e30f, -5.f}), {{0, MAX}, {1, MAX}}},
+        {"a manual entry that truncates to 0 is free", Cost(false, false, 1, 2.f, {-0.5f}), {{0, 0}}},
+        {"quadratic below zero", Cost(false, true, 10, -1.f), {{3, 1}, {4, MAX}}},
         {"negative levels count as level 0", Cost(false, false, 100, 5.f), {{-3, 100}}},
     };
     for (const auto& c : cases) {
@@ -85,6 +89,18 @@ TEST(UpgradeData, CostCurves) {
         data.SetUpgradeCostObject(c.cost);
         for (auto [level, cost] : c.levels) EXPECT_EQ(data.GetCost(level), cost) << c.name << ", level " << level;
     }
+}
+
+TEST(UpgradeData, ACurveBelowZeroIsReportedOnceAndItsLevelsCannotBeBought) {
+    engine::LogCapture log;
+    UpgradeData data;
+    data.SetName("Discount");
+    data.SetUpgradeCostObject(Cost(false, false, 10, -20.f));
+    EXPECT_EQ(data.GetCost(0), 10);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    for (int level : {1, 2, 1, 7}) EXPECT_EQ(data.GetCost(level), MAX) << level;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "'Discount'"));
 }
 
 TEST(UpgradeData, ValueCurvesAndCaps) {
