@@ -53,7 +53,7 @@ bool ResourcesManager::Purchase(const std::string& resourceId, int64_t cost) {
 }
 
 bool ResourcesManager::CanAfford(std::string_view resourceId, int64_t cost) const {
-    return cost >= 0 && GetResource(resourceId) >= cost;
+    return GetResource(resourceId) >= cost;
 }
 
 void ResourcesManager::Store(const std::string& resourceId, int64_t value) {

@@ -6,8 +6,8 @@
 //   raises the change event again.
 // - Reading, adding to or buying with an id that was never registered is a programming error:
 //   std::out_of_range.
-// - Sums stop at the 64-bit limits, with a warning the first time for each resource; a negative
-//   cost is refused with an error in the log.
+// - Sums stop at the 64-bit limits, with a warning the first time for each resource; a purchase
+//   at a negative cost is refused with an error in the log (CanAfford only compares).
 #include <cstdint>
 #include <map>
 #include <set>

@@ -2,8 +2,8 @@
 // The coin bank: one signed 64-bit amount in the save store, written before every change event.
 //
 // Sums stop at the 64-bit limits instead of wrapping, with a warning the first time. A negative
-// amount added lowers the bank (it may go below zero); a negative cost is refused, so a purchase
-// can never pay the player.
+// amount added lowers the bank (it may go below zero); a purchase at a negative cost is refused, so
+// it can never pay the player. CanAfford only compares: any bank can afford a negative cost.
 #include <cstdint>
 #include <string_view>
 
@@ -27,7 +27,7 @@ public:
     void OverrideMoney(int64_t money);
     // False, with nothing changed, when the bank holds less than cost or cost is negative.
     bool Purchase(int64_t cost);
-    bool CanAfford(int64_t cost) const { return cost >= 0 && m_money >= cost; }
+    bool CanAfford(int64_t cost) const { return m_money >= cost; }
 
 protected:
     void Init() override;

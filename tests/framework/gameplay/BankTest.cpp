@@ -141,12 +141,15 @@ TEST_F(Bank, SumsHeldAtTheLimitAreReportedOnce) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "'gold'"));
 }
 
-TEST_F(Bank, CanAffordMatchesPurchase) {
+// CanAfford is the bare comparison: a negative cost is affordable, though a purchase at it is refused.
+TEST_F(Bank, CanAffordComparesTheMoneyWithTheCost) {
     SimpleBank& bank = StartBank(100);
     EXPECT_TRUE(bank.CanAfford(100));
     EXPECT_TRUE(bank.CanAfford(0));
     EXPECT_FALSE(bank.CanAfford(101));
-    EXPECT_FALSE(bank.CanAfford(-1));
+    EXPECT_TRUE(bank.CanAfford(-1));
+    EXPECT_FALSE(StartBank(-10).CanAfford(-9));
+    EXPECT_TRUE(StartBank(-10).CanAfford(-10));
 }
 
 TEST_F(Bank, TheAmountIsStoredBeforeTheEventAndSurvivesARestart) {
@@ -177,7 +180,7 @@ TEST_F(Bank, ResourcesBuyAddAndKeepTheirTextInThePreferenceStore) {
     {
         engine::LogCapture log;
         EXPECT_FALSE(resources.Purchase("gems", -5));
-        EXPECT_FALSE(resources.CanAfford("gems", -5));
+        EXPECT_TRUE(resources.CanAfford("gems", -5));
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "negative cost"));
     }
     EXPECT_EQ(resources.GetResource("gems"), 70);
