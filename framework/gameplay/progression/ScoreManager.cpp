@@ -23,7 +23,6 @@ void ScoreManager::Load() {
     auto it = m_sessionScoreSave.find(m_scorePlacement);
     m_bestSessionScore = it == m_sessionScoreSave.end() ? 0 : it->second;
     m_bestScore = StoredBest(m_scorePlacement);
-    m_recorded = false;
 }
 
 void ScoreManager::ChangePlacement(const std::string& newPlacement) {
@@ -35,20 +34,16 @@ void ScoreManager::ChangePlacement(const std::string& newPlacement) {
 
 void ScoreManager::AddScore(int32_t addScore) {
     m_score = static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_score} + addScore, INT32_MIN, INT32_MAX));
-    m_recorded = false;
     SendScoreChangedEvent(m_score);
 }
 
 void ScoreManager::SetScore(int32_t newScore) {
-    m_recorded = false;  // a new game, even one that starts at the score the last one ended on
     if (newScore == m_score) return;
     m_score = newScore;
     SendScoreChangedEvent(newScore);
 }
 
 void ScoreManager::UpdateScores() {
-    m_lastGame = {m_score, m_bestScore, m_bestSessionScore};
-    m_recorded = true;
     if (m_score > m_bestScore) {
         m_bestScore = m_score;
         if (engine::PreferenceStore* prefs = PreferenceStoreExtension::Store()) {
@@ -61,13 +56,6 @@ void ScoreManager::UpdateScores() {
         m_sessionScoreSave[m_scorePlacement] = m_score;
     }
     m_score = 0;
-}
-
-const ScoreManager::RecordedGame& ScoreManager::RecordGame(bool* recordedNow) {
-    const bool record = !m_recorded;
-    if (record) UpdateScores();
-    if (recordedNow) *recordedNow = record;
-    return m_lastGame;
 }
 
 int32_t ScoreManager::GetBestScore(std::string_view placement) const {

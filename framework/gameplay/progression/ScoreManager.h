@@ -1,11 +1,8 @@
 #pragma once
 // The running score, the best score of all time and the best since the app started, each per
 // placement (a named score table). The best of all time is an integer in the preference store
-// under "bestScore" + placement; the best of the run lives in memory only.
-//
-// Recording a game resets the running score, so every screen that shows the game over reads the
-// game from RecordGame(): the first call records it, and until the score changes again every
-// call answers that same game with the values from before it was recorded.
+// under "bestScore" + placement; the best of the run lives in memory only. Recording a game
+// (UpdateScores) resets the running score to 0.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -24,14 +21,6 @@ public:
     static inline engine::Event<int32_t> ScoreChanged;
     static inline engine::Event<> PlacementChanged;
 
-    struct RecordedGame {
-        int32_t score = 0;
-        int32_t bestScore = 0;         // before this game
-        int32_t bestSessionScore = 0;  // before this game
-        bool NewBest() const { return score > bestScore; }
-        bool NewSessionBest() const { return score > bestSessionScore; }
-    };
-
     int32_t Score() const { return m_score; }
     int32_t BestScore() const { return m_bestScore; }
     int32_t BestSessionScore() const { return m_bestSessionScore; }
@@ -43,8 +32,6 @@ public:
     void SetScore(int32_t newScore);
     // Records the game in progress: strictly greater scores become the bests; the score goes to 0.
     void UpdateScores();
-    // The game over: records the game in progress unless it already was (recordedNow says which).
-    const RecordedGame& RecordGame(bool* recordedNow = nullptr);
     // The stored best of a placement; empty: the current one.
     int32_t GetBestScore(std::string_view placement = {}) const;
 
@@ -63,8 +50,6 @@ private:
     int32_t m_bestSessionScore = 0;
     std::string m_scorePlacement = DEFAULT;
     std::map<std::string, int32_t, std::less<>> m_sessionScoreSave;
-    RecordedGame m_lastGame;
-    bool m_recorded = false;  // m_lastGame is the game the running score belonged to
 };
 
 }  // namespace OVGameplay

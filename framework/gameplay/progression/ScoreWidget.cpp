@@ -35,21 +35,24 @@ void ScoreWidget::Display() {
         ShowNumber(m_sessionBestScore, manager->BestSessionScore());
         return;
     }
-    bool recordedNow = false;
-    const ScoreManager::RecordedGame game = manager->RecordGame(&recordedNow);
-    const bool newBest = game.NewBest();
+    const int32_t score = manager->Score();
+    const int32_t best = manager->BestScore();
+    const int32_t sessionBest = manager->BestSessionScore();
+    const bool newBest = score > best;
+    const bool newSessionBest = score > sessionBest;
     if (engine::SceneObject* tag = m_bestTag.Get()) tag->SetActive(newBest);
-    if (newBest && recordedNow && OVCore::ServiceHub::HasAudio())
+    if (newBest && OVCore::ServiceHub::HasAudio())
         if (OVAudio::AudioSoundList* sounds = OVCore::ServiceHub::Audio().AudioSoundList())
             OVCore::ServiceHub::Audio().PlaySFX(sounds->NewRecord, 0, true, false, nullptr, 2, 1.f);
-    if (engine::SceneObject* tag = m_dailyBestTag.Get()) tag->SetActive(!newBest && game.NewSessionBest());
+    if (engine::SceneObject* tag = m_dailyBestTag.Get()) tag->SetActive(!newBest && newSessionBest);
     for (const auto& o : m_toDisableOnBest)
         if (engine::SceneObject* object = o.Get()) object->SetActive(!newBest);
     for (const auto& o : m_toDisableOnSessionBest)
-        if (engine::SceneObject* object = o.Get()) object->SetActive(!game.NewSessionBest());
-    ShowNumber(m_score, game.score);
-    ShowNumber(m_bestScore, game.bestScore);
-    ShowNumber(m_sessionBestScore, game.bestSessionScore);
+        if (engine::SceneObject* object = o.Get()) object->SetActive(!newSessionBest);
+    manager->UpdateScores();
+    ShowNumber(m_score, score);
+    ShowNumber(m_bestScore, best);
+    ShowNumber(m_sessionBestScore, sessionBest);
 }
 
 }  // namespace OVGameplay

@@ -2,9 +2,9 @@
 // The scores on a start screen, during a game or on a game-over screen, numbers in plain decimal
 // followed by the suffix.
 //
-// On a game-over screen it shows the game the manager recorded (ScoreManager::RecordGame): the
-// first such widget records it and plays the record sound on a new best; every other one, and the
-// same one enabled again, shows the same game.
+// On a game-over screen each display takes the manager's score and bests, marks a new record (with
+// the record sound), has the manager record the game and shows the values from before recording.
+// Every display records: a widget enabled again, or a second one, finds the score already at 0.
 #include <string>
 #include <vector>
 
