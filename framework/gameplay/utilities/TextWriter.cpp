@@ -29,7 +29,6 @@ void TextWriter::SetText(std::string text, Callback callback) {
     StopRoutine(m_typing);
     if (m_textComp) m_textComp->SetText("");
     m_message = std::move(text);
-    m_blipNext = true;
     m_typing = StartRoutine(Type(std::move(callback)));
 }
 
@@ -56,9 +55,9 @@ size_t TextWriter::StepLength(size_t at) const {
 }
 
 void TextWriter::Blip() {
-    const bool play = m_blipNext;
-    m_blipNext = !m_blipNext;
-    if (!m_sound || !play || !OVCore::ServiceHub::HasAudio()) return;
+    const bool play = m_sound;
+    m_sound = !m_sound;
+    if (!play || !OVCore::ServiceHub::HasAudio()) return;
     OVAudio::AudioSoundList* sounds = OVCore::ServiceHub::Audio().AudioSoundList();
     if (!sounds) return;
     Orvane::PlaySFX(sounds->Talk, 0, true, false, nullptr, 2, 1.f);

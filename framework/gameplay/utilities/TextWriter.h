@@ -1,7 +1,8 @@
 #pragma once
 // Typewriter text: a message appears on a label one character (a whole UTF-8 character) per
-// m_letterPause seconds, with a talk blip on every second character when sound is on. A one-letter
-// rich-text tag with its closing tag (<b>word</b>) appears whole in one step.
+// m_letterPause seconds, with a talk blip on every second character. A one-letter rich-text tag
+// with its closing tag (<b>word</b>) appears whole in one step. Silencing the blips is the sound
+// switch's job, not the writer's.
 #include <functional>
 #include <string>
 
@@ -17,7 +18,9 @@ public:
 
     float m_letterPause = 0.015f;
     engine::Ref<engine::ui::Text> m_textComp;  // defaults to the label on the same object
-    // Blips on; each message blips on its characters 1, 3, 5 … Off is silent.
+    // The blip alternation: a character blips when it is set, and every character flips it. Set at
+    // the start, the blips fall on characters 1, 3, 5 …; clear, on 2, 4, 6 …. It carries on from
+    // one message into the next.
     bool m_sound = false;
 
     // Stops the running typing, empties the label and types `text`; `callback` runs after the last
@@ -42,7 +45,6 @@ private:
 
     std::string m_message;
     engine::RoutineHandle m_typing;
-    bool m_blipNext = true;
     int m_blipsPlayed = 0;
 };
 

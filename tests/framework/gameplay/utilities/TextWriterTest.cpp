@@ -71,20 +71,36 @@ TEST_F(WriterFixture, StepCases) {
     }
 }
 
-TEST_F(WriterFixture, BlipsOnEverySecondCharacterWhenOnAndNeverWhenOff) {
-    writer->m_sound = true;
-    writer->SetText("abcde");
-    EXPECT_TRUE(manager.GetAudioSourceForChannel(2)->IsPlaying());
+// m_sound is the alternation itself: it decides which characters blip, and it carries over.
+TEST_F(WriterFixture, BlipsOnEverySecondCharacterFromWhereTheFlagStands) {
+    const struct {
+        bool initially;
+        std::vector<int> blips;  // 1-based characters of "abcdef" that blip
+    } cases[] = {{true, {1, 3, 5}}, {false, {2, 4, 6}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.initially ? "set" : "clear");
+        writer->m_sound = c.initially;
+        const int before = writer->BlipsPlayed();
+        std::vector<int> blips;
+        writer->SetText("abcdef");
+        for (int character = 1; character <= 6; ++character) {
+            if (writer->BlipsPlayed() - before > static_cast<int>(blips.size())) blips.push_back(character);
+            runtime.StepFor(0.1f);
+        }
+        EXPECT_EQ(blips, c.blips);
+        EXPECT_EQ(writer->m_sound, c.initially) << "six flips";
+    }
     EXPECT_EQ(manager.GetAudioSourceForChannel(2)->Clip(), content->m_audioSoundList->Talk.audioClip);
-    Steps(6);
-    EXPECT_EQ(writer->BlipsPlayed(), 3);  // characters 1, 3, 5
-    writer->SetText("xy");                // each message starts with a blip
-    EXPECT_EQ(writer->BlipsPlayed(), 4);
 
-    writer->m_sound = false;
-    writer->SetText("silent text");
-    Steps(12);
-    EXPECT_EQ(writer->BlipsPlayed(), 4);
+    // An odd message leaves the flag turned: the next message starts on the other parity.
+    writer->m_sound = true;
+    writer->SetText("abc");
+    Steps(4);
+    const int afterOdd = writer->BlipsPlayed();
+    writer->SetText("xy");
+    EXPECT_EQ(writer->BlipsPlayed(), afterOdd) << "x is the fourth character of the alternation";
+    runtime.StepFor(0.1f);
+    EXPECT_EQ(writer->BlipsPlayed(), afterOdd + 1);
 }
 
 TEST_F(WriterFixture, FinishShowsEverythingWithoutTheCallbackAndClearKeepsTyping) {
