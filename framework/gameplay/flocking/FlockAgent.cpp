@@ -1,23 +1,15 @@
 #include "framework/gameplay/flocking/FlockAgent.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "framework/core/MathHelper.h"
 #include "framework/gameplay/flocking/FlockManager.h"
 
 namespace OVGameplay {
 
-namespace {
-glm::vec3 LimitLength(const glm::vec3& v, float maxLength) {
-    const float len2 = glm::dot(v, v);
-    if (len2 <= maxLength * maxLength) return v;
-    return v * (maxLength / std::sqrt(len2));
-}
-}  // namespace
+using OVCore::MathHelper;
 
 void FlockAgent::OnCreate() { m_rigidbody = GetComponent<engine::Rigidbody>(); }
 
@@ -41,11 +33,8 @@ glm::vec3 FlockAgent::CalculateFlockVelocity() {
             glm::vec3 g = leader->GetTransform().Position() - GetTransform().Position();
             g.y = 0.f;
             const float d = glm::length(g);
-            const float span = m->m_maxAttractionRange - m->m_minAttractionRange;
-            // An agent on the leader's spot has no direction to go: no pull (0/0 would be NaN). A
-            // zero span makes the pull a step at the range.
-            const float k = span > 0.f ? std::clamp((d - m->m_minAttractionRange) / span, 0.f, 1.f)
-                                       : (d >= m->m_minAttractionRange ? 1.f : 0.f);
+            // An agent on the leader's spot has no direction to go: no pull (0/0 would be NaN).
+            const float k = MathHelper::KeyInterpolate(d, m->m_minAttractionRange, m->m_maxAttractionRange, 0.f, 1.f);
             if (d > 0.f && k > 0.f) attraction = g / d * k;
         }
     } else {
@@ -59,7 +48,7 @@ void FlockAgent::OnUpdate() {
     glm::vec3 v(0.f);
     if (m_canMove) {
         const FlockManager* m = FlockManager::Instance();
-        v = LimitLength(CalculateFlockVelocity(), m ? m->MaxVelocity() : 0.f);
+        v = MathHelper::LimitMagnitude(CalculateFlockVelocity(), m ? m->MaxVelocity() : 0.f);
         m_lastKnownVelocity = v;
     }
     if (engine::Rigidbody* body = m_rigidbody.Get()) body->SetVelocity(v);
