@@ -4,6 +4,14 @@
 // with repeats, ping-pong, a phase offset, a speed factor and the overshoot handed to a callback.
 // Pattern chains every PatternMovement of its object into an endless sequence, carrying each
 // one's overshoot into the next so the sequence keeps time; PatternDrawer draws the position moves.
+//
+// A SPLINE movement (and Stop(true) on one) places the target at the path's world point, and faces
+// it along the world direction. Writing the spline's own GetPoint into the target's local position
+// is right only when the target's parent space is the one GetPoint answers in (the target a child
+// of the path's object, or an unparented target of a world-space path); anywhere else, such as a
+// mover beside its path under a level root placed end to end, the target would run a copy of the
+// path shifted away from the one drawn. Where that local form is right, the world form writes the
+// same local position.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -201,6 +201,58 @@ TEST(PatternMovement, FollowsASplineInTheWorldAndFacesAlongIt) {
     EXPECT_EQ(w.t.LocalRotation(), glm::quat(1, 0, 0, 0));
 }
 
+// Writing the spline's GetPoint into the target's local position lands on the drawn path only when
+// the target's parent space is the space GetPoint answers in: the target a child of the path's
+// object (local path), or an unparented target of a world-space path. Anywhere else (a path
+// authored beside its mover, both under a level root that is placed end to end) the mover runs a
+// copy of the path shifted by the offset between the two spaces. The world form is on the path in
+// every arrangement, and where the local form is right the two write the same local position.
+TEST(PatternMovement, ASplineMoverIsOnTheDrawnPathWhereverItsParentIs) {
+    enum class Parent { PATH, NONE, LEVEL_ROOT };
+    const struct {
+        const char* name;
+        Parent parent;
+        bool worldPath;
+        bool localFormOnPath;  // whether GetPoint written as the local position would be on the path
+    } cases[] = {
+        {"child of the path's object", Parent::PATH, false, true},
+        {"no parent, world-space path", Parent::NONE, true, true},
+        {"no parent, local path on a placed object", Parent::NONE, false, false},
+        {"beside the path under a placed level root", Parent::LEVEL_ROOT, false, false},
+        {"under a placed level root, world-space path", Parent::LEVEL_ROOT, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        engine::SceneObject* root = w.rt.CreateObject("Level Root");
+        root->GetTransform().SetPosition({0, 0, 120});
+        engine::SceneObject* path = w.rt.CreateObject("Path", &root->GetTransform());
+        path->GetTransform().SetLocalPosition({3, 1, 2});
+        path->GetTransform().SetLocalEulerAngles({0, 90, 0});
+        auto* spline = path->AddComponent<OVGameplay::Spline>();
+        spline->m_isInWorldSpace = c.worldPath;
+        spline->SetPoints({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}});
+        engine::Transform* parent = c.parent == Parent::PATH ? &path->GetTransform()
+                                    : c.parent == Parent::LEVEL_ROOT ? &root->GetTransform()
+                                                                     : nullptr;
+        w.object->GetTransform().SetParent(parent, false);
+
+        PatternMovement* m = w.Move(Kind::SPLINE, 1.f);
+        m->m_spline = engine::Ref<OVGameplay::Spline>(spline);
+        m->Play();
+        w.rt.StepFor(0.4f);
+        const glm::vec3 drawn = spline->GetWorldPoint(0.4f);
+        EXPECT_LT(glm::distance(w.t.Position(), drawn), 1e-4f) << "off the drawn path";
+
+        const glm::vec3 local = spline->GetPoint(0.4f);
+        const glm::vec3 localForm = parent ? parent->TransformPoint(local) : local;
+        EXPECT_EQ(glm::distance(localForm, drawn) < 1e-4f, c.localFormOnPath);
+        if (c.localFormOnPath) {
+            EXPECT_LT(glm::distance(w.t.LocalPosition(), local), 1e-4f) << "where the local form is right, the same";
+        }
+    }
+}
+
 TEST(PatternDrawer, DrawsEachPositionMoveWhereItIs) {
     World w;
     engine::SceneObject* parent = w.rt.CreateObject("Parent");
