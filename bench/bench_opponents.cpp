@@ -13,7 +13,7 @@
 
 #include "content/Content.h"
 #include "content/knife/KnifeContent.h"
-#include "content/ui/UiTemplates.h"
+#include "framework/ui/UiTemplates.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"

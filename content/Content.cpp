@@ -10,7 +10,7 @@
 #include "content/ui/EconomyTemplates.h"
 #include "content/ui/GameScreenTemplates.h"
 #include "content/ui/RewardsTemplates.h"
-#include "content/ui/UiTemplates.h"
+#include "framework/ui/UiTemplates.h"
 
 #include "engine/prefs/PreferenceStore.h"
 

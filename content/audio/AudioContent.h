@@ -4,25 +4,13 @@
 #include <memory>
 
 #include "framework/audio/AudioInterface.h"
+#include "framework/audio/DefaultMixer.h"
 
 namespace engine {
-class AudioSystem;
 class SceneObject;
 }  // namespace engine
 
 namespace content {
-
-inline constexpr const char* GAME_MIXER = "GameMixer";
-
-// Creates the mixer on first call; later calls return the same content.
-struct GameMixer {
-    engine::AudioMixer* mixer;
-    engine::AudioMixerSnapshot* all;
-    engine::AudioMixerSnapshot* none;
-    engine::AudioMixerSnapshot* music;  // music on, sound effects off
-    engine::AudioMixerSnapshot* sfx;    // sound effects on, music off
-};
-GameMixer BuildGameMixer(engine::AudioSystem& audio);
 
 std::shared_ptr<OVAudio::AudioSoundList> BuildAudioSoundList();
 

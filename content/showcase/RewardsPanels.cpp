@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/ui/RewardsTemplates.h"
-#include "content/ui/UiKit.h"
+#include "framework/ui/UiKit.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/gameplay/progression/CosmeticManager.h"

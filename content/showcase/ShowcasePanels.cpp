@@ -1,7 +1,7 @@
 #include "content/showcase/ShowcasePanels.h"
 
 #include "content/audio/AudioContent.h"
-#include "content/ui/UiTemplates.h"
+#include "framework/ui/UiTemplates.h"
 #include "engine/core/SceneObject.h"
 #include "framework/boot/Bootstrap.h"
 #include "framework/core/ServiceHub.h"

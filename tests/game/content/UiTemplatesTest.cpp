@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
-#include "content/ui/UiTemplates.h"
+#include "framework/ui/UiTemplates.h"
 #include "engine/core/Log.h"
 #include "framework/ui/PopUpSettings.h"
 #include "tests/framework/ui/ShellTestKit.h"

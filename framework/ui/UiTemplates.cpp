@@ -1,6 +1,6 @@
-#include "content/ui/UiTemplates.h"
+#include "framework/ui/UiTemplates.h"
 
-#include "content/ui/UiKit.h"
+#include "framework/ui/UiKit.h"
 #include "engine/core/SceneObject.h"
 #include "framework/ui/PopUpBase.h"
 #include "framework/ui/PopUpSettings.h"

@@ -1,4 +1,4 @@
-#include "content/ui/UiKit.h"
+#include "framework/ui/UiKit.h"
 
 #include <cmath>
 
