@@ -1,10 +1,6 @@
 #include "content/audio/AudioContent.h"
 
 #include "content/audio/Sounds.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
 
 namespace content {
 
@@ -28,15 +24,7 @@ std::shared_ptr<OVAudio::AudioSoundList> BuildAudioSoundList() {
 }
 
 OVAudio::Interface::AudioInterface* AddAudioInterface(engine::SceneObject& host) {
-    GameMixer game = BuildGameMixer(engine::AudioSystem::For(host.GetRuntime()));
-    auto* audio = host.AddComponent<OVAudio::Interface::AudioInterface>();
-    audio->m_audioMixer = game.mixer;
-    audio->m_allSnapshot = game.all;
-    audio->m_noneSnapshot = game.none;
-    audio->m_musicSnapshot = game.music;
-    audio->m_sfxSnapshot = game.sfx;
-    audio->m_audioSoundList = BuildAudioSoundList();
-    return audio;
+    return OVAudio::AddDefaultAudioInterface(host, BuildAudioSoundList());
 }
 
 }  // namespace content

@@ -1,6 +1,6 @@
 #pragma once
-// The game's audio content: the mixer (Master, with Music and SFX under it, in that order), its four
-// snapshots and the sound list, handed to the audio manager through an AudioInterface.
+// The game's audio content: its sound list, handed to the audio manager through an AudioInterface
+// with the framework's default mixer.
 #include <memory>
 
 #include "framework/audio/AudioInterface.h"
@@ -14,7 +14,7 @@ namespace content {
 
 std::shared_ptr<OVAudio::AudioSoundList> BuildAudioSoundList();
 
-// Adds an AudioInterface holding the mixer and the sound list to `host`.
+// Adds an AudioInterface holding the default mixer and the sound list to `host`.
 OVAudio::Interface::AudioInterface* AddAudioInterface(engine::SceneObject& host);
 
 }  // namespace content

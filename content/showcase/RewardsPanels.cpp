@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/ui/RewardsTemplates.h"
-#include "framework/ui/UiKit.h"
+#include "content/ui/Kit.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/gameplay/progression/CosmeticManager.h"

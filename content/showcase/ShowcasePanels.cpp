@@ -16,7 +16,7 @@ void EnsureShowcaseServices(engine::Runtime& rt) {
     auto* bootstrap = boot->AddComponent<OVCore::Bootstrap>();
     bootstrap->m_saveDataInterface = boot->AddComponent<ProjectSaveDataInterface>();
     bootstrap->m_audioInterface = AddAudioInterface(*boot);
-    bootstrap->m_coreUIInterface = BuildCoreCanvas(rt);
+    bootstrap->m_coreUIInterface = OVUserInterface::BuildCoreCanvas(rt);
     rt.EndBatch();
 }
 

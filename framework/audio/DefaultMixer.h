@@ -1,23 +1,29 @@
 #pragma once
 // The mixer (Master, with Music and SFX under it, in that order) and its four snapshots.
+#include <memory>
+
 #include "framework/audio/AudioInterface.h"
 
 namespace engine {
 class AudioSystem;
+class SceneObject;
 }  // namespace engine
 
-namespace content {
+namespace OVAudio {
 
-inline constexpr const char* GAME_MIXER = "GameMixer";
+inline constexpr const char* DEFAULT_MIXER = "GameMixer";
 
 // Creates the mixer on first call; later calls return the same content.
-struct GameMixer {
+struct DefaultMixer {
     engine::AudioMixer* mixer;
     engine::AudioMixerSnapshot* all;
     engine::AudioMixerSnapshot* none;
     engine::AudioMixerSnapshot* music;  // music on, sound effects off
     engine::AudioMixerSnapshot* sfx;    // sound effects on, music off
 };
-GameMixer BuildGameMixer(engine::AudioSystem& audio);
+DefaultMixer BuildDefaultMixer(engine::AudioSystem& audio);
 
-}  // namespace content
+// Adds an AudioInterface holding the default mixer and `sounds` (none when null) to `host`.
+Interface::AudioInterface* AddDefaultAudioInterface(engine::SceneObject& host, std::shared_ptr<AudioSoundList> sounds);
+
+}  // namespace OVAudio

@@ -5,7 +5,7 @@
 #include "framework/ui/PopUpBase.h"
 #include "framework/ui/PopUpSettings.h"
 
-namespace content {
+namespace OVUserInterface {
 
 namespace {
 
@@ -78,4 +78,4 @@ OVCore::Interface::CoreUIInterface* BuildCoreCanvas(Runtime& runtime) {
     return core;
 }
 
-}  // namespace content
+}  // namespace OVUserInterface
