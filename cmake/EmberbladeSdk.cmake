@@ -48,3 +48,17 @@ endif()
 file(RELATIVE_PATH EMBERBLADE_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/emberblade.pc.in ${CMAKE_CURRENT_BINARY_DIR}/emberblade.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/emberblade.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The API reference from the public headers and docs/api (Debian's doxygen; optional).
+find_package(Doxygen QUIET)
+if(DOXYGEN_FOUND)
+  list(TRANSFORM EMBERBLADE_PUBLIC_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE doc_headers)
+  list(JOIN doc_headers " " EMBERBLADE_DOC_HEADERS)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${CMAKE_BINARY_DIR}/Doxyfile @ONLY)
+  add_custom_target(docs COMMAND Doxygen::doxygen ${CMAKE_BINARY_DIR}/Doxyfile
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM
+                    COMMENT "API reference into ${CMAKE_BINARY_DIR}/docs/html")
+else()
+  add_custom_target(docs COMMAND ${CMAKE_COMMAND} -E echo "docs: doxygen is not installed (apt-get install doxygen)"
+                    COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
+endif()
