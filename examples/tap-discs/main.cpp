@@ -1,8 +1,10 @@
 // tap-discs [--frames N [--shots DIR]] [--data-dir DIR]
 //   In a window by default; with --frames, headless for N frames while a bot taps (PNG frames into
 //   DIR with --shots). Prints the saved progress when the game has started and when it ends.
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,15 +15,30 @@
 #include "engine/platform/WindowSystem.h"
 #include "framework/boot/GameStart.h"
 
+namespace {
+
+// A whole number from low to high, else nothing.
+std::optional<long long> Number(const char* text, long long low, long long high) {
+    long long value = 0;
+    const char* end = text + std::strlen(text);
+    auto [at, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || at != end || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    int frames = -1;
+    long long frames = -1;
     std::string shots;
     std::filesystem::path dataDir = OVCore::DefaultDataDir("tap-discs");
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; i += 2) {  // every option takes a value
         const std::string_view arg = argv[i];
-        if (i + 1 < argc && arg == "--frames") frames = std::atoi(argv[++i]);
-        else if (i + 1 < argc && arg == "--shots") shots = argv[++i];
-        else if (i + 1 < argc && arg == "--data-dir") dataDir = argv[++i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        std::optional<long long> n;
+        if (arg == "--frames" && value && (n = Number(value, 0, 10'000'000))) frames = *n;
+        else if (arg == "--shots" && value) shots = value;
+        else if (arg == "--data-dir" && value) dataDir = value;
         else {
             std::fprintf(stderr, "usage: tap-discs [--frames N [--shots DIR]] [--data-dir DIR]\n");
             return 2;
@@ -44,7 +61,8 @@ int main(int argc, char** argv) {
         engine::ShotOptions shot;
         shot.outDir = shots;
         shot.every = 30;
-        std::filesystem::create_directories(shot.outDir);
+        std::error_code ec;
+        std::filesystem::create_directories(shot.outDir, ec);  // a folder it cannot make: ShotSystem says so
         if (!engine::ShotSystem::Open(runtime, shot, why)) std::fprintf(stderr, "tap-discs: no pictures (%s)\n", why.c_str());
     }
 

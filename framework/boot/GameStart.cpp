@@ -60,6 +60,8 @@ void RegisterGame(engine::Runtime& runtime, GameStart game) {
 }
 
 void StartGame(engine::Runtime& runtime, GameStart game) {
+    // Named first: what the store says about its file already carries the game's name.
+    if (!game.name.empty()) engine::Log::SetProgramName(game.name);
     InstallPreferenceStore(runtime);
     const std::string scene = game.firstScene;
     RegisterGame(runtime, std::move(game));

@@ -1,6 +1,7 @@
 // The framework's start-up for a game: a game with nothing but its name, a bucket and its first
 // scene gets every service, its managers in order, the popups and a store that keeps its values.
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +106,20 @@ TEST_F(GameStartTest, AGameWithOnlyItsOwnBucketGetsEveryServiceAndItsManagersInO
     EXPECT_EQ(Orvane::GetInt("discs_taps", 0), 7);
     EXPECT_EQ(Orvane::GetInt("progress_manager_level", 0), 4);
     EXPECT_EQ(Orvane::GetLong("simple_bank_money", 0), 250);
+}
+
+TEST_F(GameStartTest, TheStoresComplaintsAlreadyCarryTheGamesName) {
+    engine::LogCapture capture;
+    std::vector<std::string> names;
+    const int sink = engine::Log::AddSink([&](const engine::LogEntry&) { names.push_back(engine::Log::ProgramName()); });
+    engine::RuntimeOptions options;
+    options.dataDir = dir.Path() / "a-file";  // not a folder: the store says so and keeps memory only
+    { std::ofstream(options.dataDir) << "x"; }
+    engine::Runtime rt(options);
+    OVCore::StartGame(rt, Discs());
+    engine::Log::RemoveSink(sink);
+    ASSERT_TRUE(capture.Contains(engine::LogLevel::Error, "a-file"));
+    for (const std::string& name : names) EXPECT_EQ(name, "discs");
 }
 
 TEST_F(GameStartTest, LoadingTheFirstSceneAgainKeepsOneStartUpAndStartsTheNewManagers) {
