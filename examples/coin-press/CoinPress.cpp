@@ -33,7 +33,8 @@ engine::SceneObject* BuildAwayPopup(engine::Runtime& rt) {
     kit::PopupFrame frame = kit::MakePopupFrame(rt, "OfflineEarningsPopUp", "Welcome back!", {900.f, 800.f});
     auto* popup = frame.root->AddComponent<OVGameplay::OfflineEarningsPopUp>();
     kit::MakeText(rt, frame.panel, "Body", "While you were away you earned", 56.f, kit::INK, {760.f, 120.f}, {0.f, 130.f});
-    popup->m_amountUI = engine::Ref<engine::ui::Text>(kit::MakeText(rt, frame.panel, "Amount", "", 110.f, kit::ACCENT, {600.f, 160.f}));
+    engine::ui::Text* amount = kit::MakeText(rt, frame.panel, "Amount", "", 110.f, kit::ACCENT, {600.f, 160.f});
+    popup->m_amountUI = engine::Ref<engine::ui::Text>(amount);
     kit::MakeButton(rt, frame.panel, "Collect", kit::POSITIVE, {0.f, -250.f})
         ->OnClick()
         .AddListener(popup, &OVGameplay::OfflineEarningsPopUp::OnContinueButtonPressed);
@@ -60,7 +61,8 @@ public:
 
     void BuyPower() {
         UpgradeManager* upgrades = UpgradeManager::Instance();
-        if (!upgrades->IsAtLevelCap(POWER) && SimpleBank::Instance()->Purchase(upgrades->GetCost(POWER))) upgrades->Upgrade(POWER);
+        if (!upgrades->IsAtLevelCap(POWER) && SimpleBank::Instance()->Purchase(upgrades->GetCost(POWER)))
+            upgrades->Upgrade(POWER);
         Show();
     }
 
@@ -124,7 +126,8 @@ void BuildMain(engine::Runtime& rt, OVCore::Bootstrap& boot, bool autoPlay) {
     kit::MakeButton(rt, c, "Press", kit::ACCENT, {0.f, 0.f}, {600.f, 600.f})->OnClick().AddListener(shop, &Shop::Press);
     engine::ui::Button* buy = kit::MakeButton(rt, c, "Press power", kit::POSITIVE, {0.f, -560.f}, {860.f, 170.f});
     buy->OnClick().AddListener(shop, &Shop::BuyPower);
-    shop->m_upgradeLabel = engine::Ref<engine::ui::Text>(buy->GetTransform().Find("Label")->Owner().GetComponent<engine::ui::Text>());
+    engine::Transform* label = buy->GetTransform().Find("Label");  // MakeButton's own label
+    shop->m_upgradeLabel = engine::Ref<engine::ui::Text>(label->Owner().GetComponent<engine::ui::Text>());
     if (autoPlay) c->AddComponent<AutoPlayer>()->m_shop = engine::Ref<Shop>(shop);
 }
 
@@ -134,7 +137,9 @@ OVCore::GameStart CoinPressGame(bool autoPlay) {
     OVCore::GameStart game;
     game.name = "coin-press";  // no buckets of its own: the bank and the upgrades keep their keys
     game.firstScene = "Main";
-    game.buildFirstScene = [autoPlay](engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot) { BuildMain(rt, boot, autoPlay); };
+    game.buildFirstScene = [autoPlay](engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot) {
+        BuildMain(rt, boot, autoPlay);
+    };
     return game;
 }
 

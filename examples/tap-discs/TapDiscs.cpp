@@ -128,17 +128,23 @@ void BuildMain(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot, boo
     boot.m_sceneExecutionOrder.emplace_back(managers);
 
     auto* board = c->AddComponent<DiscBoard>();
-    board->m_level = engine::Ref<engine::ui::Text>(kit::MakeText(rt, c, "Level", "", 72.f, kit::MUTED, {900.f, 100.f}, {0.f, 760.f}));
-    board->m_score = engine::Ref<engine::ui::Text>(kit::MakeText(rt, c, "Score", "", 160.f, kit::WHITE, {900.f, 200.f}, {0.f, 600.f}));
+    engine::ui::Text* level = kit::MakeText(rt, c, "Level", "", 72.f, kit::MUTED, {900.f, 100.f}, {0.f, 760.f});
+    engine::ui::Text* score = kit::MakeText(rt, c, "Score", "", 160.f, kit::WHITE, {900.f, 200.f}, {0.f, 600.f});
+    board->m_level = engine::Ref<engine::ui::Text>(level);
+    board->m_score = engine::Ref<engine::ui::Text>(score);
 
     std::vector<engine::Ref<engine::ui::RectTransform>> discs;
     const glm::vec4 colours[] = {kit::ACCENT, kit::GOLD, kit::POSITIVE};
     for (int i = 0; i < 3; ++i) {
-        engine::ui::Image* disc = kit::MakeImage(rt, c, "Disc " + std::to_string(i), {300.f, 300.f},
-                                                 {-330.f + 330.f * static_cast<float>(i), -100.f}, colours[i], kit::CircleSprite());
+        const glm::vec2 at{-330.f + 330.f * static_cast<float>(i), -100.f};
+        engine::ui::Image* disc = kit::MakeImage(rt, c, "Disc " + std::to_string(i), {300.f, 300.f}, at, colours[i], kit::CircleSprite());
         auto* button = disc->Owner().AddComponent<engine::ui::Button>();
-        engine::Transform* t = &disc->GetTransform();
-        button->OnClick().AddListener([board, t] { board->Tap(t); });
+        // Checked handles: a callback never reaches an object that has gone.
+        engine::Ref<DiscBoard> tapped(board);
+        engine::Ref<engine::Transform> pop(&disc->GetTransform());
+        button->OnClick().AddListener([tapped, pop] {
+            if (tapped && pop) tapped->Tap(pop.Get());
+        });
         discs.emplace_back(disc->GetRectTransform());
     }
     if (autoTap) c->AddComponent<AutoTapper>()->m_discs = discs;

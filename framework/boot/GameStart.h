@@ -63,6 +63,7 @@ Bootstrap& BuildStartup(engine::Runtime& runtime, const GameStart& game);
 
 // Names the log after the game and registers the framework's popup templates and the game's first
 // scene (the start-up, then the game's builder). A scene loaded again later keeps the services it has.
+// A game without a first scene is a programming error (std::invalid_argument).
 void RegisterGame(engine::Runtime& runtime, GameStart game);
 
 // The preference store, RegisterGame, and the first scene, which loads with the next frame.
