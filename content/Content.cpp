@@ -41,7 +41,7 @@ OVCore::GameStart KnifeGame() {
     game.buckets = [](OVCore::GameStart::Buckets& buckets) { ProjectSaveDataInterface().CreateProjectBuckets(buckets); };
     game.firstScene = GAME_SCENE;
     game.buildFirstScene = BuildGameScene;
-    game.sounds = BuildAudioSoundList();
+    game.sounds = BuildAudioSoundList;
     return game;
 }
 

@@ -30,7 +30,7 @@ Bootstrap& BuildStartup(engine::Runtime& rt, const GameStart& game) {
     auto* saveData = boot->AddComponent<GameSaveData>();
     saveData->m_buckets = game.buckets;
     bootstrap->m_saveDataInterface = saveData;
-    bootstrap->m_audioInterface = OVAudio::AddDefaultAudioInterface(*boot, game.sounds);
+    bootstrap->m_audioInterface = OVAudio::AddDefaultAudioInterface(*boot, game.sounds ? game.sounds() : nullptr);
     auto* input = boot->AddComponent<InputInterface>();
     input->StopInputFor<OVUserInterface::PopUpSettings>();
     bootstrap->m_inputInterface = input;

@@ -37,8 +37,9 @@ struct GameStart {
     // created inactive and added to `boot.m_sceneExecutionOrder`: the start-up activates them in that
     // order once every service runs.
     std::function<void(engine::Runtime&, engine::Scene&, Bootstrap& boot)> buildFirstScene;
-    // The framework's sound slots (button clicks, music); null leaves them silent.
-    std::shared_ptr<OVAudio::AudioSoundList> sounds;
+    // Fills the framework's sound slots (button clicks, music) when the start-up is built, so clips
+    // are made only for a game that runs; empty leaves them silent.
+    std::function<std::shared_ptr<OVAudio::AudioSoundList>()> sounds;
 };
 
 // The save-data delegate of a game started this way: it hands over GameStart::buckets.
