@@ -10,6 +10,7 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Executable.h"
+#include "framework/boot/GameStart.h"
 
 namespace app {
 
@@ -37,12 +38,7 @@ const char* USAGE =
 
 }  // namespace
 
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "emberblade";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "emberblade";
-    return std::filesystem::current_path() / "emberblade-data";
-}
+std::filesystem::path DefaultDataDir() { return OVCore::DefaultDataDir("emberblade"); }
 
 std::filesystem::path DefaultContentDir() {
     if (const char* dir = std::getenv("EMBERBLADE_CONTENT_DIR"); dir && *dir) return dir;

@@ -13,7 +13,7 @@
 
 #include "content/Content.h"
 #include "content/knife/KnifeContent.h"
-#include "content/ui/UiTemplates.h"
+#include "framework/ui/UiTemplates.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"
@@ -84,14 +84,14 @@ struct Spawn {
     engine::SceneObject* idle = nullptr;
     explicit Spawn(std::string templatePath) : path(std::move(templatePath)) {
         content::RegisterKnifeContent(rt);
-        content::RegisterUiTemplates(rt);
+        OVUserInterface::RegisterUiTemplates(rt);
         model = rt.Instantiate(path);
         model->SetActive(false);
         idle = rt.CreateObject("Idle");
     }
 };
 
-const char* const TEMPLATES[] = {content::WOOD_CHIPS_TEMPLATE, content::POPUP_INFO};
+const char* const TEMPLATES[] = {content::WOOD_CHIPS_TEMPLATE, OVUserInterface::POPUP_INFO};
 
 void BM_SpawnPooled(benchmark::State& state) {
     Spawn spawn(TEMPLATES[state.range(0)]);

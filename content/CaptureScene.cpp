@@ -4,7 +4,7 @@
 
 #include "content/World.h"
 #include "content/knife/KnifeMeshes.h"
-#include "content/ui/UiKit.h"
+#include "content/ui/Kit.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"

@@ -10,21 +10,22 @@
 #include "content/ui/EconomyTemplates.h"
 #include "content/ui/GameScreenTemplates.h"
 #include "content/ui/RewardsTemplates.h"
-#include "content/ui/UiTemplates.h"
 
-#include "engine/prefs/PreferenceStore.h"
+#include "content/audio/AudioContent.h"
+#include "game/flow/ProjectSaveDataInterface.h"
 
 namespace content {
 
 std::filesystem::path ContentDir() { return EMBERBLADE_CONTENT_DIR; }
 
-void RegisterAll(engine::Runtime& runtime) {
-    runtime.RegisterScene(GAME_SCENE, BuildGameScene);
+namespace {
+
+// Everything but the game scene and the framework's templates.
+void RegisterContent(engine::Runtime& runtime) {
     runtime.RegisterScene(CAPTURE_SCENE, BuildCaptureScene);
     RegisterKnifeContent(runtime);
     RegisterKnifeCosmetics(runtime);
     RegisterLevelScenes(runtime);
-    RegisterUiTemplates(runtime);
     RegisterEconomyTemplates(runtime);
     RegisterRewardsTemplates(runtime);
     RegisterGameScreenTemplates(runtime);
@@ -32,14 +33,26 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterShowcaseScene(runtime, ShowcasePanels());
 }
 
-void InstallPreferenceStore(engine::Runtime& runtime) {
-    if (!runtime.GetSystem<engine::PreferenceStore>()) runtime.AddSystem<engine::PreferenceStore>(runtime.Options().dataDir);
+}  // namespace
+
+OVCore::GameStart KnifeGame() {
+    OVCore::GameStart game;
+    game.name = "emberblade";
+    game.buckets = [](OVCore::GameStart::Buckets& buckets) { ProjectSaveDataInterface().CreateProjectBuckets(buckets); };
+    game.firstScene = GAME_SCENE;
+    game.buildFirstScene = BuildGameScene;
+    game.sounds = BuildAudioSoundList;
+    return game;
+}
+
+void RegisterAll(engine::Runtime& runtime) {
+    RegisterContent(runtime);
+    OVCore::RegisterGame(runtime, KnifeGame());
 }
 
 void StartGame(engine::Runtime& runtime) {
-    InstallPreferenceStore(runtime);
-    RegisterAll(runtime);
-    runtime.LoadSceneAsync(GAME_SCENE, engine::LoadSceneMode::Single);
+    RegisterContent(runtime);
+    OVCore::StartGame(runtime, KnifeGame());
 }
 
 }  // namespace content

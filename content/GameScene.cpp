@@ -1,27 +1,22 @@
 #include "content/GameScene.h"
 
-#include "content/audio/AudioContent.h"
 #include "content/knife/KnifeContent.h"
 #include "content/levels/LevelScenes.h"
-#include "content/ui/UiKit.h"
-#include "content/ui/UiTemplates.h"
+#include "content/ui/Kit.h"
 #include "content/World.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
-#include "framework/audio/AudioAutoButton.h"
 #include "framework/boot/Bootstrap.h"
 #include "framework/gameplay/input/TouchArea.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
-#include "framework/ui/PopUpSettings.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameMusic.h"
 #include "game/flow/GameStateManager.h"
-#include "game/flow/ProjectSaveDataInterface.h"
 #include "game/flow/SceneController.h"
 #include "game/knife/CutHalfMotion.h"
 
@@ -68,19 +63,7 @@ LevelTransition* BuildTransition(engine::Runtime& rt) {
 
 }  // namespace
 
-void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
-    // The start-up first: its creation hook runs before any other in this scene.
-    engine::SceneObject* boot = rt.CreateObject("Bootstrap");
-    auto* bootstrap = boot->AddComponent<OVCore::Bootstrap>();
-    bootstrap->m_saveDataInterface = boot->AddComponent<ProjectSaveDataInterface>();
-    bootstrap->m_audioInterface = AddAudioInterface(*boot);
-    auto* input = boot->AddComponent<OVCore::InputInterface>();
-    input->StopInputFor<OVUserInterface::PopUpSettings>();
-    bootstrap->m_inputInterface = input;
-    bootstrap->m_coreUIInterface = BuildCoreCanvas(rt);
-    // The click of every control; it lives as long as the start-up object, for the whole run.
-    boot->AddComponent<AudioAutoButton>();
-
+void BuildGameScene(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& bootstrap) {
     engine::SceneObject* main = rt.CreateObject("Main Camera");
     main->SetTag("MainCamera");
     main->AddComponent<engine::Camera>();
@@ -117,7 +100,7 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&) {
     auto* controller = Manager<SceneController>(rt, m, "SceneController", order);
     controller->m_transition = transition;
     controller->m_useTransition = true;
-    bootstrap->m_sceneExecutionOrder = order;
+    bootstrap.m_sceneExecutionOrder = order;
 
     BuildWorld(rt);
     rt.CreateObject("Music")->AddComponent<GameMusic>();

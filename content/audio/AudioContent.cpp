@@ -1,33 +1,8 @@
 #include "content/audio/AudioContent.h"
 
 #include "content/audio/Sounds.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
 
 namespace content {
-
-GameMixer BuildGameMixer(engine::AudioSystem& audio) {
-    engine::AudioMixer* mixer = audio.FindMixer(GAME_MIXER);
-    if (!mixer) {
-        mixer = audio.CreateMixer(GAME_MIXER);
-        engine::AudioMixerGroup* music = mixer->AddGroup("Music");
-        engine::AudioMixerGroup* sfx = mixer->AddGroup("SFX");
-        mixer->ExposeVolume("MasterVolume", *mixer->Master());
-        mixer->ExposeVolume("MusicVolume", *music);
-        mixer->ExposeVolume("SFXVolume", *sfx);
-        constexpr float OFF = engine::AudioMixer::SILENCE_DB;
-        mixer->AddSnapshot("All");
-        mixer->AddSnapshot("None")->SetVolume(*music, OFF);
-        mixer->FindSnapshot("None")->SetVolume(*sfx, OFF);
-        mixer->AddSnapshot("Music")->SetVolume(*sfx, OFF);
-        mixer->AddSnapshot("SFX")->SetVolume(*music, OFF);
-        mixer->FindSnapshot("All")->TransitionTo(0.f);
-    }
-    return GameMixer{mixer, mixer->FindSnapshot("All"), mixer->FindSnapshot("None"), mixer->FindSnapshot("Music"),
-                     mixer->FindSnapshot("SFX")};
-}
 
 std::shared_ptr<OVAudio::AudioSoundList> BuildAudioSoundList() {
     auto list = std::make_shared<OVAudio::AudioSoundList>();
@@ -49,15 +24,7 @@ std::shared_ptr<OVAudio::AudioSoundList> BuildAudioSoundList() {
 }
 
 OVAudio::Interface::AudioInterface* AddAudioInterface(engine::SceneObject& host) {
-    GameMixer game = BuildGameMixer(engine::AudioSystem::For(host.GetRuntime()));
-    auto* audio = host.AddComponent<OVAudio::Interface::AudioInterface>();
-    audio->m_audioMixer = game.mixer;
-    audio->m_allSnapshot = game.all;
-    audio->m_noneSnapshot = game.none;
-    audio->m_musicSnapshot = game.music;
-    audio->m_sfxSnapshot = game.sfx;
-    audio->m_audioSoundList = BuildAudioSoundList();
-    return audio;
+    return OVAudio::AddDefaultAudioInterface(host, BuildAudioSoundList());
 }
 
 }  // namespace content

@@ -9,7 +9,7 @@
 #include "content/knife/KnifeMeshes.h"
 #include "content/levels/LevelScenes.h"
 #include "content/look/Textures.h"
-#include "content/ui/UiKit.h"
+#include "content/ui/Kit.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/paint/ChannelCounter.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "content/showcase/ShowcasePanels.h"
-#include "content/ui/UiKit.h"
+#include "content/ui/Kit.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"

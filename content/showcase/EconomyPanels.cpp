@@ -1,7 +1,7 @@
 #include "content/showcase/ShowcasePanels.h"
 
 #include "content/ui/EconomyTemplates.h"
-#include "content/ui/UiKit.h"
+#include "content/ui/Kit.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

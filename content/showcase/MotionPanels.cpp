@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/showcase/ShowcasePanels.h"
-#include "content/ui/UiKit.h"
+#include "content/ui/Kit.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"

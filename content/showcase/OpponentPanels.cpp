@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/showcase/ShowcasePanels.h"
-#include "content/ui/UiKit.h"
+#include "content/ui/Kit.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody.h"

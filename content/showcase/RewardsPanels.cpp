@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/ui/RewardsTemplates.h"
-#include "content/ui/UiKit.h"
+#include "content/ui/Kit.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/gameplay/progression/CosmeticManager.h"
@@ -15,6 +15,7 @@
 #include "framework/ui/PopUpCosmeticUnlock.h"
 #include "framework/ui/PopUpProgressReward.h"
 #include "framework/ui/PrizeBoxKeyCell.h"
+#include "game/showcase/RewardsShowcase.h"
 
 namespace content {
 
@@ -192,13 +193,7 @@ void BuildRewardsPanel(Runtime& rt, Transform& root) {
     if (SceneObject* stand = cosmetics ? Stand(*cosmetics) : nullptr) {
         stand->SetActive(true);
         SceneObject* marker = rt.CreateObject("Knife Stand Shown", &root);
-        struct HideOnDestroy : Component {
-            Ref<SceneObject> stand;
-            void OnDestroy() override {
-                if (SceneObject* s = stand.Get()) s->SetActive(false);
-            }
-        };
-        marker->AddComponent<HideOnDestroy>()->stand = Ref<SceneObject>(stand);
+        marker->AddComponent<HideOnDestroy>()->m_target = Ref<SceneObject>(stand);
     }
 
     // Looks.
@@ -266,33 +261,13 @@ void BuildRewardsPanel(Runtime& rt, Transform& root) {
 
     // The cosmetic manager configures its lists on its first frame; show them from the next one.
     SceneObject* refresher = rt.CreateObject("Rewards View", &root);
-    struct ShowWhenConfigured : Component {
-        std::shared_ptr<RewardsView> view;
-        bool shown = false;
-        void OnUpdate() override {
-            if (shown) return;
-            auto* m = CosmeticManager::InstanceIfExists();
-            if (!m || !m->IsConfigured()) return;
-            shown = true;
-            ShowEquipped(*view);
-            ResetKeys(*view);
-        }
+    refresher->AddComponent<ShowWhenCosmeticsConfigured>()->m_show = [view] {
+        ShowEquipped(*view);
+        ResetKeys(*view);
     };
-    refresher->AddComponent<ShowWhenConfigured>()->view = view;
     // The look changes with every unlock, skip and equip, whoever makes it.
-    struct Follow : Component {
-        std::shared_ptr<RewardsView> view;
-        void OnCreate() override {
-            OVGameplay::UnlockManager::CosmeticEquipped.Add(this, [this](const std::string&) { ShowEquipped(*view); });
-            OVGameplay::UnlockManager::CosmeticUnlocked.Add(this, [this](const std::string&) { ShowEquipped(*view); });
-        }
-        void OnDestroy() override {
-            OVGameplay::UnlockManager::CosmeticEquipped.Remove(this);
-            OVGameplay::UnlockManager::CosmeticUnlocked.Remove(this);
-        }
-    };
     rt.BeginBatch();
-    refresher->AddComponent<Follow>()->view = view;
+    refresher->AddComponent<FollowCosmetics>()->m_show = [view] { ShowEquipped(*view); };
     rt.EndBatch();
 }
 

@@ -1,7 +1,7 @@
 #include "content/showcase/ShowcasePanels.h"
 
 #include "content/audio/AudioContent.h"
-#include "content/ui/UiTemplates.h"
+#include "framework/ui/UiTemplates.h"
 #include "engine/core/SceneObject.h"
 #include "framework/boot/Bootstrap.h"
 #include "framework/core/ServiceHub.h"
@@ -16,7 +16,7 @@ void EnsureShowcaseServices(engine::Runtime& rt) {
     auto* bootstrap = boot->AddComponent<OVCore::Bootstrap>();
     bootstrap->m_saveDataInterface = boot->AddComponent<ProjectSaveDataInterface>();
     bootstrap->m_audioInterface = AddAudioInterface(*boot);
-    bootstrap->m_coreUIInterface = BuildCoreCanvas(rt);
+    bootstrap->m_coreUIInterface = OVUserInterface::BuildCoreCanvas(rt);
     rt.EndBatch();
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/ui/UiKit.h"
+#include "content/ui/Kit.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Ui.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/ui/UiKit.h"
+#include "content/ui/Kit.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/GameConfig.h"

@@ -1,6 +1,6 @@
 #include "content/ui/RewardsTemplates.h"
 
-#include "content/ui/UiKit.h"
+#include "content/ui/Kit.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Ui.h"
 #include "framework/core/Orvane.h"

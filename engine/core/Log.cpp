@@ -31,6 +31,11 @@ std::recursive_mutex& Lock() {
     return mutex;
 }
 
+std::string& ProgramNameRef() {
+    static std::string name = "emberblade";
+    return name;
+}
+
 int& NextId() {
     static int id = 1;
     return id;
@@ -59,11 +64,21 @@ void Log::Write(LogLevel level, std::string_view message, const SceneObject* con
     for (auto& slot : sinks) slot.sink(entry);
     if (level >= ConsoleLevelRef()) {
         if (entry.context.empty())
-            std::fprintf(stderr, "emberblade: %s: %s\n", LevelName(level), entry.message.c_str());
+            std::fprintf(stderr, "%s: %s: %s\n", ProgramNameRef().c_str(), LevelName(level), entry.message.c_str());
         else
-            std::fprintf(stderr, "emberblade: %s: %s [%s]\n", LevelName(level), entry.message.c_str(),
+            std::fprintf(stderr, "%s: %s: %s [%s]\n", ProgramNameRef().c_str(), LevelName(level), entry.message.c_str(),
                          entry.context.c_str());
     }
+}
+
+void Log::SetProgramName(std::string_view name) {
+    std::lock_guard lock(Lock());
+    ProgramNameRef() = name.empty() ? std::string("game") : std::string(name);
+}
+
+std::string Log::ProgramName() {
+    std::lock_guard lock(Lock());
+    return ProgramNameRef();
 }
 
 void Log::SetConsoleLevel(LogLevel level) {

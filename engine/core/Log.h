@@ -30,6 +30,10 @@ public:
     static void SetConsoleLevel(LogLevel level);
     static LogLevel ConsoleLevel();
 
+    // The name the console lines start with: the game's own ("emberblade" until a game sets it).
+    static void SetProgramName(std::string_view name);
+    static std::string ProgramName();
+
     // Extra sinks are called in the order added, before the console.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);

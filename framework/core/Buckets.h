@@ -1,5 +1,5 @@
 #pragma once
-// The buckets of this game: the framework's five, then the two the game's save-data delegate adds.
+// The framework's buckets: the services' own, and BUCKET_GAMEPLAY, which a game may add for itself.
 // Keys are listed in registration order.
 #include "framework/core/BucketBase.h"
 

@@ -66,6 +66,9 @@ void SaveDataManager::CreateBuckets() {
     AddBucket(std::make_unique<BucketDebug>(), false);
     AddBucket(std::make_unique<BucketAudio>(), false);
     AddBucket(std::make_unique<BucketHaptic>(), false);
+    // The framework's gameplay services (progress, bank, XP, upgrades, …) keep their keys here, so
+    // using one never depends on the game's delegate having added it.
+    AddBucket(std::make_unique<BucketGameplaySubmodule>(), false);
     if (m_delegate) {
         std::vector<std::unique_ptr<BucketBase>> project;
         m_delegate->CreateProjectBuckets(project);

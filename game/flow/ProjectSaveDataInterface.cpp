@@ -3,7 +3,6 @@
 #include "framework/core/Buckets.h"
 
 void ProjectSaveDataInterface::CreateProjectBuckets(std::vector<std::unique_ptr<OVCore::SaveData::BucketBase>>& bucketsToAdd) {
-    bucketsToAdd.push_back(std::make_unique<OVCore::SaveData::BucketGameplaySubmodule>());
     bucketsToAdd.push_back(std::make_unique<OVCore::SaveData::BucketGameplay>());
     bucketsToAdd.push_back(std::make_unique<BucketKnifeRecords>());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The knife game's save-data delegate: adds its buckets after the framework's.
+// The knife game's save-data delegate: adds its own buckets after the framework's.
 #include "framework/core/BucketBase.h"
 #include "framework/core/SaveDataInterface.h"
 

@@ -188,11 +188,14 @@ TEST_F(SaveStore, UnregisteredKeysReadDefaultsAndRefuseWrites) {
     for (auto& b : store->GetBuckets()) EXPECT_FALSE(b->NeedsSaveToDisk()) << b->GetBucketKey();
 }
 
+// The framework's services keep their own keys: a game that adds no bucket can still use them.
 TEST_F(SaveStore, StoreWithoutDelegateHasOnlyTheFrameworkBuckets) {
     Restart(false);
-    EXPECT_EQ(store->GetBuckets().size(), 5u);
+    EXPECT_EQ(store->GetBuckets().size(), 6u);
     EXPECT_EQ(store->GetInt("progress_manager_level", {}, 2), 2);
-    EXPECT_THROW(store->SetInt("progress_manager_level", {}, 1), std::invalid_argument);
+    store->SetInt("progress_manager_level", {}, 1);
+    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 2), 1);
+    EXPECT_THROW(store->SetInt("no_such_key", {}, 1), std::invalid_argument);
 }
 
 TEST_F(SaveStore, DeleteKeyAndDeleteAll) {
@@ -385,7 +388,7 @@ TEST(SaveStoreStartUp, ABucketWithATakenBucketKeyIsIgnored) {
     delegate.clash = false;
     SaveDataManager store(nullptr);
     store.Initialise(&delegate);
-    EXPECT_EQ(store.GetBuckets().size(), 5u);
+    EXPECT_EQ(store.GetBuckets().size(), 6u);
     EXPECT_FALSE(store.IsRegistered("other"));
     EXPECT_TRUE(store.IsRegistered("SFX_ENABLED"));
 }

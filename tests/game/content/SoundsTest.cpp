@@ -57,31 +57,11 @@ TEST(Sounds, UnknownNameIsAnErrorAndNull) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "kazoo"));
 }
 
-TEST(AudioContent, MixerListsMasterMusicSfxAndSnapshotsSilenceTheRightGroups) {
+TEST(AudioContent, EverySoundSlotHasAClipOnTheDefaultMixer) {
     engine::Runtime runtime;
     engine::SceneObject* host = runtime.CreateObject("Start");
     OVAudio::Interface::AudioInterface* audio = content::AddAudioInterface(*host);
-    auto groups = audio->GetAudioMixer()->FindMatchingGroups("");
-    ASSERT_EQ(groups.size(), 3u);
-    EXPECT_EQ(groups[0]->Name(), "Master");
-    EXPECT_EQ(groups[1]->Name(), "Music");
-    EXPECT_EQ(groups[2]->Name(), "SFX");
-
-    struct Case {
-        engine::AudioMixerSnapshot* snapshot;
-        bool music, sfx;
-    };
-    for (Case c : {Case{audio->GetAllSnapshot(), true, true}, Case{audio->GetMusicSnapshot(), true, false},
-                   Case{audio->GetSFXSnapshot(), false, true}, Case{audio->GetNoneSnapshot(), false, false}}) {
-        SCOPED_TRACE(c.snapshot->Name());
-        c.snapshot->TransitionTo(0);
-        EXPECT_EQ(groups[1]->EffectiveGain() > 0.f, c.music);
-        EXPECT_EQ(groups[2]->EffectiveGain() > 0.f, c.sfx);
-        EXPECT_GT(groups[0]->EffectiveGain(), 0.f);
-    }
-
-    // A second interface shares the mixer.
-    EXPECT_EQ(content::AddAudioInterface(*host)->GetAudioMixer(), audio->GetAudioMixer());
+    EXPECT_EQ(audio->GetAudioMixer()->Name(), OVAudio::DEFAULT_MIXER);
     auto* list = audio->GetAudioSoundList();
     ASSERT_NE(list, nullptr);
     for (auto& [name, ref] : list->Entries()) EXPECT_NE(ref->audioClip, nullptr) << name;

@@ -1,4 +1,4 @@
-#include "content/ui/UiKit.h"
+#include "framework/ui/UiKit.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "framework/ui/OrvaneCanvas.h"
 
-namespace content::kit {
+namespace OVUserInterface::kit {
 
 using namespace engine;
 using namespace engine::ui;
@@ -108,29 +108,30 @@ Toggle MakeToggle(Runtime& rt, SceneObject* parent, glm::vec2 position) {
     auto* button = track->Owner().AddComponent<Button>();
     Image* knob = MakeImage(rt, &track->Owner(), "Knob", {84.f, 84.f}, {46.f, 0.f}, {1, 1, 1, 1}, CircleSprite());
     knob->m_raycastTarget = false;
-    OVCore::UI::UIAnimator* animator = AddUiAnimator(&track->Owner(), LoadController(rt, "anim/toggle.json"));
+    OVCore::UI::UIAnimator* animator = AddUiAnimator(&track->Owner(), ToggleController(rt));
     return {button, animator};
 }
 
-Canvas* MakeCanvas(Runtime& rt, const std::string& name, int sortOrder) {
+Canvas* MakeCanvas(Runtime& rt, const std::string& name, int sortOrder, glm::vec2 referenceResolution) {
     SceneObject* o = rt.CreateObject(name);
     o->AddComponent<RectTransform>();
     auto* canvas = o->AddComponent<Canvas>();
     canvas->m_sortOrder = sortOrder;
     auto* scaler = o->AddComponent<CanvasScaler>();
-    scaler->m_referenceResolution = REFERENCE_RESOLUTION;
+    scaler->m_referenceResolution = referenceResolution;
     // The whole reference layout stays on screen in any shape, portrait or landscape; the canvas
     // grows along the longer side and edge-anchored controls follow the edges.
     scaler->m_screenMatchMode = ScreenMatchMode::Expand;
     return canvas;
 }
 
-PopupFrame MakePopupFrame(Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize) {
+PopupFrame MakePopupFrame(Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize,
+                          const PopupStyle& style) {
     SceneObject* root = rt.CreateObject(name);
     root->AddComponent<RectTransform>()->Stretch();
     root->AddComponent<CanvasGroup>();
 
-    Image* dim = MakeImage(rt, root, "Dim", {0.f, 0.f}, {}, DIM);
+    Image* dim = MakeImage(rt, root, "Dim", {0.f, 0.f}, {}, style.dim);
     dim->GetRectTransform()->Stretch();
 
     SceneObject* content = rt.CreateObject("Content", &root->GetTransform());
@@ -138,12 +139,12 @@ PopupFrame MakePopupFrame(Runtime& rt, const std::string& name, const std::strin
     auto* fit = content->AddComponent<OVCore::UI::OrvaneCanvas>();
     fit->m_canvas = Ref<Canvas>(content->AddComponent<Canvas>());
 
-    Image* panel = MakeImage(rt, content, "Panel", panelSize, {}, PANEL, RoundedSprite());
-    Text* heading = MakeText(rt, &panel->Owner(), "Title", title, 96.f, INK, {panelSize.x - 120.f, 140.f},
+    Image* panel = MakeImage(rt, content, "Panel", panelSize, {}, style.panel, RoundedSprite());
+    Text* heading = MakeText(rt, &panel->Owner(), "Title", title, 96.f, style.title, {panelSize.x - 120.f, 140.f},
                              {0.f, panelSize.y * 0.5f - 120.f});
     heading->m_bold = true;
 
-    AddUiAnimator(root, LoadController(rt, "anim/popup.json"));
+    AddUiAnimator(root, style.animator ? style.animator : PopupController(rt));
     return {root, &panel->Owner(), heading};
 }
 
@@ -157,4 +158,4 @@ OVCore::UI::UIAnimator* AddUiAnimator(SceneObject* object, ControllerRef control
     return ui;
 }
 
-}  // namespace content::kit
+}  // namespace OVUserInterface::kit

@@ -1,9 +1,9 @@
 #pragma once
-// The framework's popup templates and the core canvas, as the game shows them.
+// The framework's popup templates (settings, information) and the core canvas they open on.
 #include "engine/core/Runtime.h"
 #include "framework/ui/CoreUI.h"
 
-namespace content {
+namespace OVUserInterface {
 
 inline constexpr const char* POPUP_INFO = "Prefabs/Popups/PopUpInfo";
 inline constexpr const char* CORE_CANVAS = "CoreCanvas";
@@ -14,4 +14,4 @@ void RegisterUiTemplates(engine::Runtime& runtime);
 // scene side; hand the returned interface to OVCore::UI::CoreUI.
 OVCore::Interface::CoreUIInterface* BuildCoreCanvas(engine::Runtime& runtime);
 
-}  // namespace content
+}  // namespace OVUserInterface

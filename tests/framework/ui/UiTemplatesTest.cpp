@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/Content.h"
-#include "content/ui/UiTemplates.h"
+#include "framework/ui/UiTemplates.h"
 #include "engine/core/Log.h"
 #include "framework/ui/PopUpSettings.h"
 #include "tests/framework/ui/ShellTestKit.h"
@@ -12,17 +11,12 @@ using OVUserInterface::PopUpSettings;
 
 namespace {
 
-// The game's own templates and core canvas on the shell's services.
-engine::RuntimeOptions WithContent() {
-    engine::RuntimeOptions options;
-    options.contentDir = content::ContentDir();
-    return options;
-}
-
+// The framework's templates and core canvas on the shell's services, with no content folder: the
+// kit's clips are built in.
 struct GameShell : Shell {
-    GameShell() : Shell(4096, WithContent()) {
-        content::RegisterUiTemplates(runtime);
-        coreUI.SetDelegate(content::BuildCoreCanvas(runtime));  // the hub already points at this core UI
+    GameShell() : Shell(4096, engine::RuntimeOptions{}) {
+        OVUserInterface::RegisterUiTemplates(runtime);
+        coreUI.SetDelegate(OVUserInterface::BuildCoreCanvas(runtime));  // the hub already points at this core UI
     }
     void TapCentreOf(SceneObject* o) {
         glm::vec2 p = o->GetComponent<RectTransform>()->ScreenRect().Center();
@@ -79,7 +73,7 @@ TEST(UiTemplates, SettingsPopupPlaysAndAnswersTouches) {
 
 TEST(UiTemplates, InfoPopupTakesTheOverrideText) {
     GameShell s;
-    s.coreInterface->m_infoPopUp = content::POPUP_INFO;
+    s.coreInterface->m_infoPopUp = OVUserInterface::POPUP_INFO;
     OVCore::ServiceHub::Core().ShowPopUpInfo(nullptr, "Try again later");
     auto* info = s.runtime.FindObjectOfType<OVCore::UI::PopUpInfo>();
     ASSERT_NE(info, nullptr);

@@ -1,5 +1,5 @@
 #pragma once
-// Building blocks for the game's screen and popup templates: the palette, rounded sprites, text,
+// Building blocks for a game's screen and popup templates: a default palette, rounded sprites, text,
 // big rounded buttons, animated toggles and the popup frame every popup shares.
 //
 // A template builder makes a popup like this:
@@ -19,7 +19,7 @@
 #include "engine/ui/Ui.h"
 #include "framework/ui/UIAnimator.h"
 
-namespace content::kit {
+namespace OVUserInterface::kit {
 
 inline constexpr glm::vec4 PANEL{1.f, 0.965f, 0.914f, 1.f};   // warm cream
 inline constexpr glm::vec4 INK{0.227f, 0.180f, 0.224f, 1.f};  // dark plum text
@@ -65,7 +65,7 @@ engine::ui::Text* MakeOutlinedText(engine::Runtime& rt, engine::SceneObject* par
 // A big rounded button with a bold white label, pressed darker.
 engine::ui::Button* MakeButton(engine::Runtime& rt, engine::SceneObject* parent, const std::string& label, glm::vec4 color,
                                glm::vec2 position, glm::vec2 size = {620.f, 160.f});
-// A pill switch whose knob slides: states "On", "Off", "SlideOn", "SlideOff" (content/anim/toggle.json).
+// A pill switch whose knob slides: states "On", "Off", "SlideOn", "SlideOff" (ToggleController).
 struct Toggle {
     engine::ui::Button* button;
     OVCore::UI::UIAnimator* animator;
@@ -73,18 +73,32 @@ struct Toggle {
 Toggle MakeToggle(engine::Runtime& rt, engine::SceneObject* parent, glm::vec2 position);
 
 // A full-screen canvas for screens or popups, scaled from the reference resolution.
-engine::ui::Canvas* MakeCanvas(engine::Runtime& rt, const std::string& name, int sortOrder);
+engine::ui::Canvas* MakeCanvas(engine::Runtime& rt, const std::string& name, int sortOrder,
+                               glm::vec2 referenceResolution = REFERENCE_RESOLUTION);
 
 // Root (stretched, canvas group, animator with "Intro" → "Idle" and "Outro"), a dimmed backdrop
 // that swallows touches, a safe-area content rectangle, and a centred rounded panel with a title.
+// The colours and the animation are a game's to choose; the defaults are the kit's own.
 struct PopupFrame {
     engine::SceneObject* root;
     engine::SceneObject* panel;
     engine::ui::Text* title;
 };
-PopupFrame MakePopupFrame(engine::Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize = {900.f, 1100.f});
+struct PopupStyle {
+    glm::vec4 panel = PANEL;
+    glm::vec4 title = INK;
+    glm::vec4 dim = DIM;
+    engine::ControllerRef animator;  // null: PopupController's "Intro", "Idle" and "Outro"
+};
+PopupFrame MakePopupFrame(engine::Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize = {900.f, 1100.f},
+                          const PopupStyle& style = {});
+
+// The kit's own clips, built in: a popup's "Intro" (fade and grow) → "Idle", "Outro" (fade and
+// shrink), animating the root's alpha and "Content/Panel"; a toggle's "On", "Off", "SlideOn", "SlideOff".
+engine::ControllerRef PopupController(engine::Runtime& rt);
+engine::ControllerRef ToggleController(engine::Runtime& rt);
 
 // Adds an Animator with the controller and a UIAnimator knowing every state of its first layer.
 OVCore::UI::UIAnimator* AddUiAnimator(engine::SceneObject* object, engine::ControllerRef controller);
 
-}  // namespace content::kit
+}  // namespace OVUserInterface::kit

@@ -1,11 +1,11 @@
-#include "content/ui/UiTemplates.h"
+#include "framework/ui/UiTemplates.h"
 
-#include "content/ui/UiKit.h"
+#include "framework/ui/UiKit.h"
 #include "engine/core/SceneObject.h"
 #include "framework/ui/PopUpBase.h"
 #include "framework/ui/PopUpSettings.h"
 
-namespace content {
+namespace OVUserInterface {
 
 namespace {
 
@@ -78,4 +78,4 @@ OVCore::Interface::CoreUIInterface* BuildCoreCanvas(Runtime& runtime) {
     return core;
 }
 
-}  // namespace content
+}  // namespace OVUserInterface
