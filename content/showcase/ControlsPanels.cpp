@@ -53,7 +53,10 @@ void BuildControls(Runtime& rt, Transform& root) {
     DragSteeredBody* joy = Steered(joyBody, true, true);
     engine::ui::Image* knob = kit::MakeImage(rt, &canvas->Owner(), "Joystick Knob", {150.f, 150.f}, {}, {1.f, 1.f, 1.f, 0.35f},
                                              kit::CircleSprite());
-    kit::MakeImage(rt, &knob->Owner(), "Knob Centre", {60.f, 60.f}, {}, {1.f, 1.f, 1.f, 0.8f}, kit::CircleSprite());
+    // The knob stays at the drag's origin; its thumb follows the finger.
+    kit::MakeImage(rt, &knob->Owner(), "Knob Thumb", {80.f, 80.f}, {}, {1.f, 1.f, 1.f, 0.85f}, kit::CircleSprite())
+        ->Owner()
+        .AddComponent<JoystickThumb>();
     knob->Owner().SetActive(false);
     joy->m_knob = &knob->Owner();
     OVGameplay::VirtualJoystick* stick = OVGameplay::VirtualJoystick::Instance();
