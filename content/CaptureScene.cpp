@@ -42,7 +42,7 @@ constexpr glm::vec3 KNIFE_END{0.55f, 0.3f, 0.f};
 constexpr float KNIFE_SCALE = 1.4f;
 // What the camera keeps in view across the flight, in x at the knife's depth: from behind the
 // handle at the start to past the tip at the end, with a margin.
-constexpr float VIEW_LEFT = -1.35f, VIEW_RIGHT = 1.55f;
+constexpr float VIEW_LEFT = -1.45f, VIEW_RIGHT = 1.65f;
 constexpr glm::vec3 CAMERA_AT{0.1f, 1.4f, -4.5f};
 constexpr float CAMERA_PITCH = 6.f;
 // How hot the heated blade looks: the game's heat paint at its glowing orange, laid all over as
