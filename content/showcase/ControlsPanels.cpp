@@ -76,7 +76,9 @@ void BuildControls(Runtime& rt, Transform& root) {
     follow->m_offset = {0.f, 75.f};
 
     // Targets orbiting out of view at the sides, each with an edge indicator while away.
-    SceneObject* indicatorObject = rt.CreateObject("Indicators", &canvas->Owner().GetTransform());
+    // They sit at the edges of the panel's part of the screen, never over the tabs or the line.
+    engine::ui::RectTransform* edges = ShowcasePanelArea(rt, *canvas);
+    SceneObject* indicatorObject = rt.CreateObject("Indicators", &edges->Owner().GetTransform());
     indicatorObject->AddComponent<engine::ui::RectTransform>();
     auto* indicators = indicatorObject->AddComponent<OVGameplay::OnScreenIndicators>();
     engine::ui::Image* arrow = kit::MakeImage(rt, &canvas->Owner(), "Indicator", {44.f, 44.f}, {}, {1.f, 0.85f, 0.35f, 1.f}, kit::CircleSprite());
