@@ -86,26 +86,27 @@ OVGameplay::RankedPlayer* Ranked(SceneObject* o, const std::string& name, bool l
     return ranked;
 }
 
-// The board sits in the middle of the oval, clear of the inner edge, so no racer passes under it.
+// The board sits in the middle of the oval, clear of the inner lane the ghosts keep to, so no racer
+// passes under it.
 void BuildRankingWidget(Runtime& rt, engine::ui::Canvas* canvas, glm::vec3 trackCentre) {
     SceneObject* widgetObject = rt.CreateObject("Ranking", &canvas->Owner().GetTransform());
     auto* widget = widgetObject->AddComponent<OVGameplay::RealTimeRankingWidget>();
     constexpr int ROWS = 1 + SHOWCASE_GHOSTS;
-    constexpr float ROW_STEP = 0.72f;
+    constexpr float ROW_STEP = 0.66f;
     for (int i = 0; i < ROWS; ++i) {
         const glm::vec2 at{trackCentre.x, trackCentre.y + ROW_STEP * ((ROWS - 1) * 0.5f - static_cast<float>(i))};
-        engine::ui::Image* back = kit::MakeImage(rt, &canvas->Owner(), "Row", {460.f, 62.f}, at * 100.f, {0.2f, 0.19f, 0.25f, 1.f},
+        engine::ui::Image* back = kit::MakeImage(rt, &canvas->Owner(), "Row", {400.f, 56.f}, at * 100.f, {0.2f, 0.19f, 0.25f, 1.f},
                                                  kit::RoundedSprite());
         back->m_type = engine::ui::ImageType::Sliced;
         SceneObject* row = &back->Owner();
         auto* cell = row->AddComponent<OVGameplay::RankingCell>();
         cell->m_background = back;
-        cell->m_icon = kit::MakeImage(rt, row, "Medal", {44.f, 44.f}, {-195.f, 0.f}, kit::MUTED, kit::CircleSprite());
-        cell->m_positionText = kit::MakeText(rt, row, "Position", "", 28.f, kit::INK, {44.f, 44.f}, {-195.f, 0.f});
-        cell->m_nameText = kit::MakeText(rt, row, "Name", "", 34.f, kit::PANEL, {240.f, 56.f}, {-30.f, 0.f},
+        cell->m_icon = kit::MakeImage(rt, row, "Medal", {44.f, 44.f}, {-170.f, 0.f}, kit::MUTED, kit::CircleSprite());
+        cell->m_positionText = kit::MakeText(rt, row, "Position", "", 28.f, kit::INK, {44.f, 44.f}, {-170.f, 0.f});
+        cell->m_nameText = kit::MakeText(rt, row, "Name", "", 34.f, kit::PANEL, {200.f, 52.f}, {-40.f, 0.f},
                                          engine::ui::TextAnchor::MiddleLeft);
         cell->m_nameText->m_bestFit = true;
-        cell->m_pointsText = kit::MakeText(rt, row, "Points", "", 30.f, kit::MUTED, {140.f, 56.f}, {150.f, 0.f},
+        cell->m_pointsText = kit::MakeText(rt, row, "Points", "", 30.f, kit::MUTED, {130.f, 52.f}, {125.f, 0.f},
                                            engine::ui::TextAnchor::MiddleRight);
         // Light medals, so the dark position number reads on every one of them.
         cell->m_secondColor = {0.76f, 0.77f, 0.8f, 1.f};
