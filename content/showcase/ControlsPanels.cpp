@@ -93,7 +93,9 @@ void BuildControls(Runtime& rt, Transform& root) {
         SceneObject* orbiter = Disc(rt, root, "Orbiter", {}, 0.5f, {0.55f, 0.85f, 1.f, 1.f});
         auto* orbit = orbiter->AddComponent<OrbitingTarget>();
         orbit->m_centre = {0.f, -0.8f, 0.f};
-        orbit->m_radius = 7.f + 0.8f * static_cast<float>(i);
+        // Wide enough to leave the screen at the sides, low enough never to pass under the tabs
+        // (above 7.5) or the line (below −8.6) on a tall screen.
+        orbit->m_radius = 6.5f + 0.5f * static_cast<float>(i);
         orbit->m_speed = 0.5f + 0.15f * static_cast<float>(i);
         orbit->m_angle = 2.0944f * static_cast<float>(i) + 0.3f;
         counters->m_targets.emplace_back(orbiter);

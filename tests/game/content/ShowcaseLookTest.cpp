@@ -17,6 +17,7 @@
 #include "engine/ui/Ui.h"
 #include "framework/gameplay/motion/OVEase.h"
 #include "framework/gameplay/ranking/RankingCell.h"
+#include "game/showcase/ControlsShowcase.h"
 #include "game/showcase/ShowcaseBoard.h"
 #include "support/ShowcasePanelRig.h"
 
@@ -134,18 +135,30 @@ TEST(ShowcaseLook, OnAWideScreenTheTabsAndTheLineStandBesideAPanelThatFillsTheHe
     EXPECT_EQ(s.Board().Current(), 3);
 }
 
-// The targets orbit in and out of view; while one is away its indicator keeps to the screen's edge,
-// which must not be under the tabs or the line.
-TEST(ShowcaseLook, EdgeIndicatorsStayClearOfTheTabsAndTheLine) {
+// The targets orbit in and out of view; while one is away its indicator keeps to the screen's edge.
+// Neither a target in view nor an indicator may be under the tabs or the line.
+TEST(ShowcaseLook, TargetsAndTheirEdgeIndicatorsStayClearOfTheTabsAndTheLine) {
     for (glm::ivec2 size : {TALL, WIDE}) {
         SCOPED_TRACE(SizeName(size));
         Showcase s("Controls", size);
         engine::Runtime& rt = s.Rt();
         engine::SceneObject* indicators = rt.Find("Indicators");
         ASSERT_NE(indicators, nullptr);
+        std::vector<engine::SceneObject*> targets;
+        for (auto* orbiter : rt.FindObjectsOfType<OrbitingTarget>()) targets.push_back(&orbiter->Owner());
+        ASSERT_EQ(targets.size(), 3u);
         int shown = 0;
         for (int frame = 0; frame < 900; ++frame) {
             rt.Step();
+            std::vector<Rect> covers = s.TabRects();
+            for (const auto& run : s.Board().m_label->Layout())
+                covers.push_back({run.position.x, run.position.y - run.lineHeight, run.width, run.lineHeight});
+            for (engine::SceneObject* target : targets) {
+                const float r = target->GetTransform().LocalScale().x * content::kit::CIRCLE_UNITS * 0.5f;
+                const float radius = WorldToScreen(rt, {r, 0.f, 0.f}).x - WorldToScreen(rt, {0.f, 0.f, 0.f}).x;
+                const glm::vec2 p = WorldToScreen(rt, target->GetTransform().Position());
+                for (const Rect& c : covers) ASSERT_GE(Distance(c, p), radius) << "a target under the tabs or the line, frame " << frame;
+            }
             for (engine::Transform* child : indicators->GetTransform().Children()) {
                 if (!child->Owner().ActiveInHierarchy()) continue;
                 ++shown;
