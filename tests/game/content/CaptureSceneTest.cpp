@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/timeline/TimelineDirector.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Ui.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/knife/BladeGlow.h"
 #include "game/knife/CaptureFlow.h"
@@ -50,6 +51,14 @@ TEST(CaptureScene, HoldingPlaysItToTheCompletePanelAndContinueStartsItAgain) {
     EXPECT_NE(knife->GetTransform().LocalPosition(), start);
     engine::SceneObject* panel = rt.Find("Level Complete");
     ASSERT_NE(panel, nullptr) << "the level-complete panel did not show";
+    {
+        // Title and button fill the panel: no empty band between them.
+        auto rectOf = [&](const char* name) { return rt.Find(name)->GetComponent<engine::ui::RectTransform>()->ScreenRect(); };
+        const engine::ui::Rect card = rectOf("Panel"), title = rectOf("Title"), button = rectOf("Continue Button");
+        const float gap = title.y - (button.y + button.height);
+        EXPECT_GE(gap, 0.f);
+        EXPECT_LE(gap, 0.15f * card.height);
+    }
     EXPECT_EQ(rt.Find("Hold Hint"), nullptr);
     rt.GetInput().PointerUp(0, finger);
     for (int i = 0; i < 10; ++i) rt.StepFor(0.1f);
