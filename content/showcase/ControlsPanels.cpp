@@ -53,7 +53,10 @@ void BuildControls(Runtime& rt, Transform& root) {
     DragSteeredBody* joy = Steered(joyBody, true, true);
     engine::ui::Image* knob = kit::MakeImage(rt, &canvas->Owner(), "Joystick Knob", {150.f, 150.f}, {}, {1.f, 1.f, 1.f, 0.35f},
                                              kit::CircleSprite());
-    kit::MakeImage(rt, &knob->Owner(), "Knob Centre", {60.f, 60.f}, {}, {1.f, 1.f, 1.f, 0.8f}, kit::CircleSprite());
+    // The knob stays at the drag's origin; its thumb follows the finger.
+    kit::MakeImage(rt, &knob->Owner(), "Knob Thumb", {80.f, 80.f}, {}, {1.f, 1.f, 1.f, 0.85f}, kit::CircleSprite())
+        ->Owner()
+        .AddComponent<JoystickThumb>();
     knob->Owner().SetActive(false);
     joy->m_knob = &knob->Owner();
     OVGameplay::VirtualJoystick* stick = OVGameplay::VirtualJoystick::Instance();
@@ -73,7 +76,9 @@ void BuildControls(Runtime& rt, Transform& root) {
     follow->m_offset = {0.f, 75.f};
 
     // Targets orbiting out of view at the sides, each with an edge indicator while away.
-    SceneObject* indicatorObject = rt.CreateObject("Indicators", &canvas->Owner().GetTransform());
+    // They sit at the edges of the panel's part of the screen, never over the tabs or the line.
+    engine::ui::RectTransform* edges = ShowcasePanelArea(rt, *canvas);
+    SceneObject* indicatorObject = rt.CreateObject("Indicators", &edges->Owner().GetTransform());
     indicatorObject->AddComponent<engine::ui::RectTransform>();
     auto* indicators = indicatorObject->AddComponent<OVGameplay::OnScreenIndicators>();
     engine::ui::Image* arrow = kit::MakeImage(rt, &canvas->Owner(), "Indicator", {44.f, 44.f}, {}, {1.f, 0.85f, 0.35f, 1.f}, kit::CircleSprite());
@@ -88,7 +93,9 @@ void BuildControls(Runtime& rt, Transform& root) {
         SceneObject* orbiter = Disc(rt, root, "Orbiter", {}, 0.5f, {0.55f, 0.85f, 1.f, 1.f});
         auto* orbit = orbiter->AddComponent<OrbitingTarget>();
         orbit->m_centre = {0.f, -0.8f, 0.f};
-        orbit->m_radius = 7.f + 0.8f * static_cast<float>(i);
+        // Wide enough to leave the screen at the sides, low enough never to pass under the tabs
+        // (above 7.5) or the line (below −8.6) on a tall screen.
+        orbit->m_radius = 6.5f + 0.5f * static_cast<float>(i);
         orbit->m_speed = 0.5f + 0.15f * static_cast<float>(i);
         orbit->m_angle = 2.0944f * static_cast<float>(i) + 0.3f;
         counters->m_targets.emplace_back(orbiter);

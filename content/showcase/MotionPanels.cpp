@@ -1,5 +1,6 @@
 // The motion panels: every ease curve as a graph, the motion routines at work, and splines with
 // copies placed along them and objects following them by pattern movement.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -61,8 +62,18 @@ void BuildEase(engine::Runtime& rt, engine::Transform& root) {
     constexpr int COLUMNS = 4;
     constexpr float CELL_W = (SHOWCASE_PANEL_RIGHT - SHOWCASE_PANEL_LEFT) / COLUMNS;
     constexpr float CELL_H = (SHOWCASE_PANEL_TOP - SHOWCASE_PANEL_BOTTOM) / 8.f;
-    // Value 0 sits a third up the cell and 1 a unit above, leaving room for back and elastic overshoot.
-    constexpr float MARGIN_X = 0.2f, BASE = 0.38f, UNIT = 1.f;
+    constexpr float MARGIN_X = 0.2f, MARGIN_Y = 0.08f, LABEL_H = 0.34f;
+    // Every graph shares one scale, chosen so the deepest undershoot and the highest overshoot of
+    // all the curves (the elastic ones) stay between the cell's floor and its label.
+    float lowest = 0.f, highest = 1.f;
+    for (int i = 0; i < OVEase::TYPE_COUNT; ++i)
+        for (int k = 0; k <= 80; ++k) {
+            const float y = OVEase::GetEase(static_cast<Ease>(i))(static_cast<float>(k) / 80.f);
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+    const float UNIT = (CELL_H - LABEL_H - 2.f * MARGIN_Y) / (highest - lowest);
+    const float BASE = MARGIN_Y - lowest * UNIT;
     for (int i = 0; i < OVEase::TYPE_COUNT; ++i) {
         const auto type = static_cast<Ease>(i);
         const float left = SHOWCASE_PANEL_LEFT + static_cast<float>(i % COLUMNS) * CELL_W;
@@ -84,7 +95,8 @@ void BuildEase(engine::Runtime& rt, engine::Transform& root) {
         rider->m_type = type;
         rider->m_origin = origin + glm::vec3(0.f, 0.f, -0.05f);
         rider->m_size = {width, UNIT};
-        Label(rt, *canvas, OVEase::Name(type), {left + CELL_W * 0.5f, bottom + CELL_H - 0.17f}, 22.f, kit::MUTED, {240.f, 34.f});
+        Label(rt, *canvas, OVEase::Name(type), {left + CELL_W * 0.5f, bottom + CELL_H - LABEL_H * 0.5f}, 22.f, kit::MUTED,
+              {240.f, LABEL_H * 100.f});
     }
 }
 

@@ -86,24 +86,31 @@ OVGameplay::RankedPlayer* Ranked(SceneObject* o, const std::string& name, bool l
     return ranked;
 }
 
-void BuildRankingWidget(Runtime& rt, engine::ui::Canvas* canvas) {
+// The board sits in the middle of the oval, clear of the inner lane the ghosts keep to, so no racer
+// passes under it.
+void BuildRankingWidget(Runtime& rt, engine::ui::Canvas* canvas, glm::vec3 trackCentre) {
     SceneObject* widgetObject = rt.CreateObject("Ranking", &canvas->Owner().GetTransform());
     auto* widget = widgetObject->AddComponent<OVGameplay::RealTimeRankingWidget>();
-    for (int i = 0; i < 1 + SHOWCASE_GHOSTS; ++i) {
-        const glm::vec2 at{0.f, 1.9f - 0.72f * static_cast<float>(i)};
-        engine::ui::Image* back = kit::MakeImage(rt, &canvas->Owner(), "Row", {500.f, 62.f}, at * 100.f, {0.2f, 0.19f, 0.25f, 1.f},
+    constexpr int ROWS = 1 + SHOWCASE_GHOSTS;
+    constexpr float ROW_STEP = 0.66f;
+    for (int i = 0; i < ROWS; ++i) {
+        const glm::vec2 at{trackCentre.x, trackCentre.y + ROW_STEP * ((ROWS - 1) * 0.5f - static_cast<float>(i))};
+        engine::ui::Image* back = kit::MakeImage(rt, &canvas->Owner(), "Row", {400.f, 56.f}, at * 100.f, {0.2f, 0.19f, 0.25f, 1.f},
                                                  kit::RoundedSprite());
         back->m_type = engine::ui::ImageType::Sliced;
         SceneObject* row = &back->Owner();
         auto* cell = row->AddComponent<OVGameplay::RankingCell>();
         cell->m_background = back;
-        cell->m_icon = kit::MakeImage(rt, row, "Medal", {44.f, 44.f}, {-215.f, 0.f}, kit::MUTED, kit::CircleSprite());
-        cell->m_positionText = kit::MakeText(rt, row, "Position", "", 28.f, kit::INK, {44.f, 44.f}, {-215.f, 0.f});
-        cell->m_nameText = kit::MakeText(rt, row, "Name", "", 34.f, kit::PANEL, {260.f, 56.f}, {-40.f, 0.f},
+        cell->m_icon = kit::MakeImage(rt, row, "Medal", {44.f, 44.f}, {-170.f, 0.f}, kit::MUTED, kit::CircleSprite());
+        cell->m_positionText = kit::MakeText(rt, row, "Position", "", 28.f, kit::INK, {44.f, 44.f}, {-170.f, 0.f});
+        cell->m_nameText = kit::MakeText(rt, row, "Name", "", 34.f, kit::PANEL, {200.f, 52.f}, {-40.f, 0.f},
                                          engine::ui::TextAnchor::MiddleLeft);
         cell->m_nameText->m_bestFit = true;
-        cell->m_pointsText = kit::MakeText(rt, row, "Points", "", 30.f, kit::MUTED, {150.f, 56.f}, {165.f, 0.f},
+        cell->m_pointsText = kit::MakeText(rt, row, "Points", "", 30.f, kit::MUTED, {130.f, 52.f}, {125.f, 0.f},
                                            engine::ui::TextAnchor::MiddleRight);
+        // Light medals, so the dark position number reads on every one of them.
+        cell->m_secondColor = {0.76f, 0.77f, 0.8f, 1.f};
+        cell->m_normalColor = {0.62f, 0.6f, 0.68f, 1.f};
         cell->m_colorLocalPlayerDifferent = true;
         cell->m_playeBackgroundrColor = {0.55f, 0.26f, 0.14f, 1.f};
         cell->m_otherBackgroundColor = {0.2f, 0.19f, 0.25f, 1.f};
@@ -172,7 +179,7 @@ void BuildRace(Runtime& rt, Transform& root) {
         opponent->m_recording = OVGameplay::GhostManager::GhostFileName(SHOWCASE_TRACK, g);
         Ranked(ghost, GhostName(g), false);
     }
-    BuildRankingWidget(rt, canvas);
+    BuildRankingWidget(rt, canvas, racer->m_centre);
     BuildFlock(rt, root, playerObject);
 
     Label(rt, canvas, "hold anywhere to boost", {0.f, 5.9f}, {9.f, 0.6f}, 32.f, kit::MUTED);

@@ -29,6 +29,11 @@ constexpr float PROGRESS_STEP = 25.f;
 constexpr int KEY_COUNT = 3;
 constexpr glm::vec3 KNIFE_STAND{0.4f, 5.1f, 0.f};
 constexpr float KNIFE_SCALE = 7.f;
+// The column's measures, canvas units. A button's height counts its shadow, 10 units under the face.
+constexpr float HEADING_HEIGHT = 46.f, BUTTON_FACE = 86.f, BUTTON_HEIGHT = BUTTON_FACE + 10.f;
+constexpr float ITEM_GAP = 10.f, SECTION_GAP = 24.f;
+// A dark button face: white labels stay readable on it.
+constexpr glm::vec4 SLATE{0.36f, 0.34f, 0.42f, 1.f};
 
 // The panel's live pieces, shared by its buttons. Everything in it dies with the panel's root.
 struct RewardsView {
@@ -172,13 +177,13 @@ void GameOver(RewardsView& view) {
 }
 
 ui::Text* Heading(Runtime& rt, SceneObject* canvas, const std::string& text, float y) {
-    ui::Text* t = kit::MakeText(rt, canvas, "Heading " + text, text, 40.f, kit::ACCENT, {1000.f, 56.f}, {0.f, y});
+    ui::Text* t = kit::MakeText(rt, canvas, "Heading " + text, text, 38.f, kit::ACCENT, {1000.f, HEADING_HEIGHT}, {0.f, y});
     t->m_bold = true;
     return t;
 }
 
 ui::Button* SmallButton(Runtime& rt, SceneObject* canvas, const std::string& label, glm::vec4 color, glm::vec2 at, float width = 300.f) {
-    return kit::MakeButton(rt, canvas, label, color, at, {width, 96.f});
+    return kit::MakeButton(rt, canvas, label, color, at, {width, BUTTON_FACE});
 }
 
 void BuildRewardsPanel(Runtime& rt, Transform& root) {
@@ -196,21 +201,35 @@ void BuildRewardsPanel(Runtime& rt, Transform& root) {
         marker->AddComponent<HideOnDestroy>()->m_target = Ref<SceneObject>(stand);
     }
 
+    // One column from the top of the panel: each piece takes its height and a gap below it, a wider
+    // gap between sections, so a heading never touches the buttons above it.
+    float cursor = 725.f;
+    auto take = [&cursor](float height, float gap = ITEM_GAP) {
+        const float centre = cursor - height * 0.5f;
+        cursor -= height + gap;
+        return centre;
+    };
+
     // Looks.
-    Heading(rt, canvas, "Knife looks", 650.f);
-    ui::Text* name = kit::MakeText(rt, canvas, "LookName", "", 52.f, kit::PANEL, {600.f, 70.f}, {0.f, 390.f});
-    name->m_bold = true;
-    view->lookName = Ref<ui::Text>(name);
-    view->lookCount = Ref<ui::Text>(kit::MakeText(rt, canvas, "LookCount", "", 32.f, kit::MUTED, {900.f, 46.f}, {0.f, 345.f}));
-    SmallButton(rt, canvas, "\u25C0", kit::MUTED, {-420.f, 500.f}, 140.f)->OnClick().AddListener([view] {
+    Heading(rt, canvas, "Knife looks", take(HEADING_HEIGHT));
+    const float standY = take(160.f);
+    // The model's middle sits a little above its stand's origin.
+    if (SceneObject* stand = cosmetics ? Stand(*cosmetics) : nullptr)
+        stand->GetTransform().SetLocalPosition({KNIFE_STAND.x, standY / 100.f - 0.25f, 0.f});
+    SmallButton(rt, canvas, "\u25C0", SLATE, {-420.f, standY}, 140.f)->OnClick().AddListener([view] {
         if (auto* m = CosmeticManager::InstanceIfExists()) m->CycleBackwardThroughCosmetics();
         ShowEquipped(*view);
     });
-    SmallButton(rt, canvas, "\u25B6", kit::MUTED, {420.f, 500.f}, 140.f)->OnClick().AddListener([view] {
+    SmallButton(rt, canvas, "\u25B6", SLATE, {420.f, standY}, 140.f)->OnClick().AddListener([view] {
         if (auto* m = CosmeticManager::InstanceIfExists()) m->CycleForwardsThroughCosmetics();
         ShowEquipped(*view);
     });
-    SmallButton(rt, canvas, "Skip next", kit::MUTED, {-170.f, 265.f}, 320.f)->OnClick().AddListener([view] {
+    ui::Text* name = kit::MakeText(rt, canvas, "LookName", "", 52.f, kit::PANEL, {600.f, 64.f}, {0.f, take(64.f, 0.f)});
+    name->m_bold = true;
+    view->lookName = Ref<ui::Text>(name);
+    view->lookCount = Ref<ui::Text>(kit::MakeText(rt, canvas, "LookCount", "", 32.f, kit::MUTED, {900.f, 44.f}, {0.f, take(44.f)}));
+    const float looksButtons = take(BUTTON_HEIGHT, SECTION_GAP);
+    SmallButton(rt, canvas, "Skip next", SLATE, {-170.f, looksButtons}, 320.f)->OnClick().AddListener([view] {
         auto* m = CosmeticManager::InstanceIfExists();
         if (const CosmeticData* next = m ? NextLocked(*m) : nullptr) {
             // Skipped looks go round again: the next after the skipped one.
@@ -222,42 +241,48 @@ void BuildRewardsPanel(Runtime& rt, Transform& root) {
         }
         ShowEquipped(*view);
     });
-    SmallButton(rt, canvas, "Open prize box", kit::ACCENT, {250.f, 265.f}, 420.f)->OnClick().AddListener([view] { OpenPrizeBox(view); });
+    SmallButton(rt, canvas, "Open prize box", kit::ACCENT, {250.f, looksButtons}, 420.f)->OnClick().AddListener([view] { OpenPrizeBox(view); });
 
     // Progress reward and prize keys.
-    Heading(rt, canvas, "Progress reward", 175.f);
-    ui::Image* icon = kit::MakeImage(rt, canvas, "ProgressIcon", {200.f, 80.f}, {-380.f, 95.f}, {1.f, 1.f, 1.f, 1.f});
+    Heading(rt, canvas, "Progress reward", take(HEADING_HEIGHT));
+    const float progressRow = take(130.f);
+    ui::Image* icon = kit::MakeImage(rt, canvas, "ProgressIcon", {200.f, 80.f}, {-380.f, progressRow}, {1.f, 1.f, 1.f, 1.f});
     icon->m_raycastTarget = false;
     view->progressIcon = Ref<ui::Image>(icon);
-    view->progressLine = Ref<ui::Text>(kit::MakeText(rt, canvas, "ProgressLine", "", 40.f, kit::PANEL, {420.f, 60.f}, {-60.f, 95.f}));
+    view->progressLine = Ref<ui::Text>(kit::MakeText(rt, canvas, "ProgressLine", "", 40.f, kit::PANEL, {420.f, 60.f}, {-60.f, progressRow}));
     for (int i = 0; i < KEY_COUNT; ++i)
-        view->keys.emplace_back(MakePrizeBoxKeyCell(rt, canvas, {220.f + 120.f * static_cast<float>(i), 95.f}));
-    SmallButton(rt, canvas, "+25% progress", kit::POSITIVE, {0.f, 0.f}, 460.f)->OnClick().AddListener([view] { GainProgress(view); });
+        view->keys.emplace_back(MakePrizeBoxKeyCell(rt, canvas, {220.f + 120.f * static_cast<float>(i), progressRow}));
+    SmallButton(rt, canvas, "+25% progress", kit::POSITIVE, {0.f, take(BUTTON_HEIGHT, SECTION_GAP)}, 460.f)->OnClick().AddListener([view] {
+        GainProgress(view);
+    });
 
     // Experience.
-    Heading(rt, canvas, "Experience", -85.f);
-    MakeExperienceWidget(rt, canvas, {0.f, -150.f});
-    SmallButton(rt, canvas, "+40 XP", kit::POSITIVE, {-170.f, -245.f})->OnClick().AddListener([] {
+    Heading(rt, canvas, "Experience", take(HEADING_HEIGHT));
+    MakeExperienceWidget(rt, canvas, {0.f, take(76.f)});
+    const float xpButtons = take(BUTTON_HEIGHT, SECTION_GAP);
+    SmallButton(rt, canvas, "+40 XP", kit::POSITIVE, {-170.f, xpButtons})->OnClick().AddListener([] {
         if (auto* xp = OVGameplay::ExperienceManager::InstanceIfExists()) xp->GiveXP(40);
     });
-    SmallButton(rt, canvas, "+400 XP", kit::POSITIVE, {170.f, -245.f})->OnClick().AddListener([] {
+    SmallButton(rt, canvas, "+400 XP", kit::POSITIVE, {170.f, xpButtons})->OnClick().AddListener([] {
         if (auto* xp = OVGameplay::ExperienceManager::InstanceIfExists()) xp->GiveXP(400);
     });
 
     // Score.
-    Heading(rt, canvas, "Score", -310.f);
+    Heading(rt, canvas, "Score", take(HEADING_HEIGHT));
     using TYPE = OVGameplay::ScoreWidget::TYPE;
-    view->scoreCards.emplace_back(MakeScoreWidget(rt, canvas, TYPE::START, {-330.f, -520.f}));
-    view->scoreCards.emplace_back(MakeScoreWidget(rt, canvas, TYPE::GAME, {0.f, -520.f}));
+    const float cards = take(SCORE_CARD_HEIGHT);
+    view->scoreCards.emplace_back(MakeScoreWidget(rt, canvas, TYPE::START, {-330.f, cards}));
+    view->scoreCards.emplace_back(MakeScoreWidget(rt, canvas, TYPE::GAME, {0.f, cards}));
     // Open from the start: a game over before any score records nothing and shows zeros.
-    view->scoreCards.emplace_back(MakeScoreWidget(rt, canvas, TYPE::GAMEOVER, {330.f, -520.f}));
-    SmallButton(rt, canvas, "+10", kit::POSITIVE, {-330.f, -770.f}, 200.f)->OnClick().AddListener([] {
+    view->scoreCards.emplace_back(MakeScoreWidget(rt, canvas, TYPE::GAMEOVER, {330.f, cards}));
+    const float scoreButtons = take(BUTTON_HEIGHT);
+    SmallButton(rt, canvas, "+10", kit::POSITIVE, {-330.f, scoreButtons}, 200.f)->OnClick().AddListener([] {
         if (auto* s = OVGameplay::ScoreManager::InstanceIfExists()) s->AddScore(10);
     });
-    SmallButton(rt, canvas, "+35", kit::POSITIVE, {-110.f, -770.f}, 200.f)->OnClick().AddListener([] {
+    SmallButton(rt, canvas, "+35", kit::POSITIVE, {-110.f, scoreButtons}, 200.f)->OnClick().AddListener([] {
         if (auto* s = OVGameplay::ScoreManager::InstanceIfExists()) s->AddScore(35);
     });
-    SmallButton(rt, canvas, "Game over", kit::ACCENT, {230.f, -770.f}, 420.f)->OnClick().AddListener([view] { GameOver(*view); });
+    SmallButton(rt, canvas, "Game over", kit::ACCENT, {230.f, scoreButtons}, 420.f)->OnClick().AddListener([view] { GameOver(*view); });
 
     // The cosmetic manager configures its lists on its first frame; show them from the next one.
     SceneObject* refresher = rt.CreateObject("Rewards View", &root);

@@ -8,6 +8,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/showcase/ShowcaseLayout.h"
 
 namespace content {
 
@@ -35,13 +37,18 @@ void EnsureShowcaseServices(engine::Runtime& runtime);
 std::vector<ShowcasePanel> ShowcasePanels();
 
 // Where a panel draws. The showcase camera looks along +z at the origin, orthographic, showing
-// SHOWCASE_HALF_HEIGHT world units above and below the centre (x −5.4..5.4 in portrait). The tabs
-// cover the top and the line the bottom, so a panel keeps its objects inside this box:
-inline constexpr float SHOWCASE_HALF_HEIGHT = 9.6f;
-inline constexpr float SHOWCASE_PANEL_LEFT = -5.f, SHOWCASE_PANEL_RIGHT = 5.f;
-inline constexpr float SHOWCASE_PANEL_BOTTOM = -8.4f, SHOWCASE_PANEL_TOP = 6.8f;
-// A screen canvas under `root` for a panel's labels, below the tab bar. It scales with the screen
-// height, so a canvas position of (100·x, 100·y) sits on the world point (x, y) in any window shape.
+// SHOWCASE_HALF_HEIGHT world units above and below the centre on a tall screen (x −5.4..5.4 at
+// 9:16). The tabs cover the top and the line the bottom, so a panel keeps its objects inside this box.
+// On a wide screen the tabs and the line stand beside the panel and the camera shows less above and
+// below, so the box fills the height (game/showcase/ShowcaseLayout.h).
+inline constexpr float SHOWCASE_HALF_HEIGHT = ShowcaseFrame::PORTRAIT_HALF_HEIGHT;
+inline constexpr float SHOWCASE_PANEL_LEFT = ShowcaseFrame::PANEL_LEFT, SHOWCASE_PANEL_RIGHT = ShowcaseFrame::PANEL_RIGHT;
+inline constexpr float SHOWCASE_PANEL_BOTTOM = ShowcaseFrame::PANEL_BOTTOM, SHOWCASE_PANEL_TOP = ShowcaseFrame::PANEL_TOP;
+// A screen canvas under `root` for a panel's labels, below the tab bar. It scales with the camera,
+// so a canvas position of (100·x, 100·y) sits on the world point (x, y) in any window shape.
 engine::ui::Canvas* ShowcaseCanvas(engine::Runtime& runtime, engine::Transform& root);
+// A rectangle on a panel canvas over the part of the screen the tabs and the line leave to the
+// panel, kept there as the window changes shape: a parent for things placed at the screen's edges.
+engine::ui::RectTransform* ShowcasePanelArea(engine::Runtime& runtime, engine::ui::Canvas& canvas);
 
 }  // namespace content

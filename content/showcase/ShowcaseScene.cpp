@@ -7,12 +7,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Ui.h"
 #include "game/showcase/ShowcaseBoard.h"
+#include "game/showcase/ShowcaseLayout.h"
 
 namespace content {
 namespace {
 
 constexpr glm::vec4 BACKDROP{0.09f, 0.08f, 0.11f, 1.f};
-constexpr float TAB_HEIGHT = 90.f, TAB_GAP = 10.f, TOP_MARGIN = 20.f;
 
 engine::ui::Canvas* MakeScreenCanvas(engine::Runtime& rt, const std::string& name, engine::Transform* parent, int sortOrder) {
     engine::SceneObject* o = rt.CreateObject(name, parent);
@@ -42,17 +42,14 @@ void BuildShowcase(engine::Runtime& rt, const std::vector<ShowcasePanel>& panels
     board->m_tabColor = kit::MUTED;
     board->m_openTabColor = kit::ACCENT;
 
+    // The tabs and the line are placed by the layout, for the window's shape, from the first frame on.
+    auto* layout = bar->AddComponent<ShowcaseLayout>();
+    layout->m_camera = engine::Ref<engine::Camera>(camera);
     const int count = static_cast<int>(panels.size());
-    const int perRow = std::max(5, (count + 1) / 2);
-    const float width = kit::REFERENCE_RESOLUTION.x / static_cast<float>(perRow);
     for (int i = 0; i < count; ++i) {
         const ShowcasePanel& panel = panels[static_cast<size_t>(i)];
         board->m_pages.push_back({panel.name, panel.line, panel.build});
-        const int row = i / perRow, column = i % perRow;
-        // Top-anchored, so the bar stays at the top edge in any window shape.
-        engine::ui::RectTransform* r = kit::MakeRect(rt, bar, "Tab " + panel.name, {0.5f, 1.f}, {width - TAB_GAP, TAB_HEIGHT},
-                                                     {(static_cast<float>(column) + 0.5f) * width - kit::REFERENCE_RESOLUTION.x * 0.5f,
-                                                      -TOP_MARGIN - TAB_HEIGHT * 0.5f - static_cast<float>(row) * (TAB_HEIGHT + TAB_GAP)});
+        engine::ui::RectTransform* r = kit::MakeRect(rt, bar, "Tab " + panel.name, {0.5f, 1.f}, {ShowcaseFrame::TAB_HEIGHT, ShowcaseFrame::TAB_HEIGHT});
         auto* face = r->Owner().AddComponent<engine::ui::Image>();
         face->m_sprite = kit::RoundedSprite();
         face->m_type = engine::ui::ImageType::Sliced;
@@ -62,26 +59,31 @@ void BuildShowcase(engine::Runtime& rt, const std::vector<ShowcasePanel>& panels
         button->OnClick().AddListener([target, i] {
             if (ShowcaseBoard* b = target.Get()) b->Open(i);
         });
-        engine::ui::Text* label = kit::MakeText(rt, &r->Owner(), "Label", panel.name, 40.f, kit::INK, {width - 30.f, TAB_HEIGHT - 10.f});
+        engine::ui::Text* label = kit::MakeText(rt, &r->Owner(), "Label", panel.name, 40.f, kit::INK, {ShowcaseFrame::TAB_HEIGHT, ShowcaseFrame::TAB_HEIGHT});
         label->m_bold = true;
         board->m_tabs.emplace_back(face);
+        layout->m_tabs.emplace_back(r);
     }
 
-    engine::ui::RectTransform* line = kit::MakeRect(rt, bar, "Line", {0.5f, 0.f}, {1040.f, 80.f}, {0.f, 60.f});
+    engine::ui::RectTransform* line = kit::MakeRect(rt, bar, "Line", {0.5f, 0.f}, {1040.f, 80.f});
     auto* text = line->Owner().AddComponent<engine::ui::Text>();
-    text->m_fontSize = 34.f;
-    text->m_wrap = false;
     text->m_color = kit::PANEL;
-    text->m_bestFit = true;
-    text->m_bestFitMaxSize = 34.f;
-    text->m_bestFitMinSize = 20.f;
     board->m_label = engine::Ref<engine::ui::Text>(text);
+    layout->m_line = engine::Ref<engine::ui::Text>(text);
 }
 
 }  // namespace
 
 engine::ui::Canvas* ShowcaseCanvas(engine::Runtime& runtime, engine::Transform& root) {
-    return MakeScreenCanvas(runtime, "Panel Canvas", &root, 0);
+    engine::ui::Canvas* canvas = MakeScreenCanvas(runtime, "Panel Canvas", &root, 0);
+    canvas->Owner().AddComponent<PanelCanvasScale>();
+    return canvas;
+}
+
+engine::ui::RectTransform* ShowcasePanelArea(engine::Runtime& runtime, engine::ui::Canvas& canvas) {
+    engine::ui::RectTransform* area = kit::MakeRect(runtime, &canvas.Owner(), "Panel Area", {0.5f, 0.5f}, {});
+    area->Owner().AddComponent<PanelAreaRect>();
+    return area;
 }
 
 void RegisterShowcaseScene(engine::Runtime& runtime, std::vector<ShowcasePanel> panels, int firstPanel) {

@@ -149,7 +149,7 @@ OVGameplay::SoundToggleWidget* MakeSoundToggleWidget(Runtime& rt, SceneObject* p
         return Ref<SceneObject>(&pill->Owner());
     };
     toggle->m_on = state("On", "Sound on", kit::POSITIVE);
-    toggle->m_off = state("Off", "Sound off", kit::MUTED);
+    toggle->m_off = state("Off", "Sound off", {0.36f, 0.34f, 0.42f, 1.f});  // dark: the white label reads on it
     // The face that takes the press lies over both looks.
     Image* hit = kit::MakeImage(rt, root, "Press", {300.f, 110.f}, {}, {1.f, 1.f, 1.f, 0.f});
     hit->Owner().AddComponent<Button>()->OnClick().AddListener(toggle, &OVGameplay::SoundToggleWidget::OnMusicTooglePressed);

@@ -127,16 +127,16 @@ OVGameplay::ScoreWidget* MakeScoreWidget(Runtime& rt, SceneObject* parent, OVGam
     Batch batch(rt);
     using TYPE = OVGameplay::ScoreWidget::TYPE;
     const char* title = where == TYPE::START ? "Start" : where == TYPE::GAME ? "In game" : "Game over";
-    Image* card = kit::MakeImage(rt, parent, std::string("ScoreWidget ") + title, {300.f, 330.f}, position, {0.f, 0.f, 0.f, 0.45f},
-                                 kit::RoundedSprite());
+    Image* card = kit::MakeImage(rt, parent, std::string("ScoreWidget ") + title, {300.f, SCORE_CARD_HEIGHT}, position,
+                                 {0.f, 0.f, 0.f, 0.45f}, kit::RoundedSprite());
     card->m_raycastTarget = false;
     SceneObject* o = &card->Owner();
     auto* widget = o->AddComponent<OVGameplay::ScoreWidget>();
     widget->m_where = where;
-    kit::MakeText(rt, o, "Title", title, 38.f, GOLD, {280.f, 50.f}, {0.f, 135.f})->m_bold = true;
-    widget->m_score = Ref<Text>(Line(rt, o, "Score", "score", {0.f, 50.f}, 64.f, WHITE));
-    widget->m_bestScore = Ref<Text>(Line(rt, o, "Best", "best", {0.f, -40.f}, 44.f, WHITE));
-    widget->m_sessionBestScore = Ref<Text>(Line(rt, o, "SessionBest", "run best", {0.f, -125.f}, 44.f, WHITE));
+    kit::MakeText(rt, o, "Title", title, 38.f, GOLD, {280.f, 50.f}, {0.f, 150.f})->m_bold = true;
+    widget->m_score = Ref<Text>(Line(rt, o, "Score", "score", {0.f, 65.f}, 64.f, WHITE));
+    widget->m_bestScore = Ref<Text>(Line(rt, o, "Best", "best", {0.f, -25.f}, 44.f, WHITE));
+    widget->m_sessionBestScore = Ref<Text>(Line(rt, o, "SessionBest", "run best", {0.f, -105.f}, 44.f, WHITE));
     if (where == TYPE::GAMEOVER) {
         auto tag = [&](const char* name, const char* text, glm::vec4 color, glm::vec2 at) {
             Image* pill = kit::MakeImage(rt, o, name, {220.f, 56.f}, at, color, kit::PillSprite());
@@ -145,9 +145,9 @@ OVGameplay::ScoreWidget* MakeScoreWidget(Runtime& rt, SceneObject* parent, OVGam
             pill->Owner().SetActive(false);
             return Ref<SceneObject>(&pill->Owner());
         };
-        widget->m_bestTag = tag("BestTag", "NEW BEST", kit::ACCENT, {0.f, 165.f});
-        widget->m_dailyBestTag = tag("RunBestTag", "RUN BEST", kit::POSITIVE, {0.f, 165.f});
-        Text* again = kit::MakeText(rt, o, "TryAgain", "Beat your best!", 30.f, {1.f, 1.f, 1.f, 0.7f}, {280.f, 44.f}, {0.f, -165.f});
+        widget->m_bestTag = tag("BestTag", "NEW BEST", kit::ACCENT, {0.f, SCORE_CARD_HEIGHT * 0.5f});
+        widget->m_dailyBestTag = tag("RunBestTag", "RUN BEST", kit::POSITIVE, {0.f, SCORE_CARD_HEIGHT * 0.5f});
+        Text* again = kit::MakeText(rt, o, "TryAgain", "Beat your best!", 30.f, {1.f, 1.f, 1.f, 0.7f}, {260.f, 40.f}, {0.f, -150.f});
         widget->m_toDisableOnBest = {Ref<SceneObject>(&again->Owner())};
     }
     return widget;

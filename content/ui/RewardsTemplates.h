@@ -27,7 +27,8 @@ std::shared_ptr<OVGameplay::ExpData> LoadExpData(const engine::Runtime& runtime)
 // A bar with "Level N" on its left and "Level N+1" on its right.
 OVGameplay::ExperienceWidget* MakeExperienceWidget(engine::Runtime& rt, engine::SceneObject* parent, glm::vec2 position);
 // A card with the score, the best and the run's best; on a game-over card a "NEW BEST" and a
-// "RUN BEST" tag and a line hidden on a new best.
+// "RUN BEST" tag and a line hidden on a new best. SCORE_CARD_HEIGHT units tall.
+inline constexpr float SCORE_CARD_HEIGHT = 370.f;
 OVGameplay::ScoreWidget* MakeScoreWidget(engine::Runtime& rt, engine::SceneObject* parent, OVGameplay::ScoreWidget::TYPE where,
                                          glm::vec2 position);
 // A round golden key slot with the animations of content/anim/prize_key.json.

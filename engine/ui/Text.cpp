@@ -186,7 +186,6 @@ LaidOut LayoutAt(const Text& label, const std::vector<TextSpan>& spans, float fo
     };
     struct Line {
         std::vector<Piece> pieces;
-        float width = 0.f;  // without trailing spaces
         float height = 0.f;
     };
     std::vector<Line> lines(1);
@@ -210,14 +209,42 @@ LaidOut LayoutAt(const Text& label, const std::vector<TextSpan>& spans, float fo
         line->pieces.push_back({&tok, w});
         line->height = std::max(line->height, m.LineHeight(pixelSize(s)) * label.m_lineSpacing);
     }
+    // A line is drawn as runs: neighbouring pieces of one style merge into one run, and each run is
+    // measured whole, as it is drawn. Words measured one by one can add up narrower than the same
+    // words drawn together (kerning, hinting), and the next run would then start on this one's ink.
+    const glm::vec4 tint = label.m_tint;
+    struct LineRuns {
+        std::vector<TextRun> runs;
+        float width = 0.f;  // without trailing spaces
+        float height = 0.f;
+    };
+    std::vector<LineRuns> laid;
     float total = 0.f;
     for (Line& line : lines) {
-        if (line.height <= 0.f) line.height = baseLine;
-        size_t end = line.pieces.size();
-        while (end > 0 && line.pieces[end - 1].token->space) --end;
-        for (size_t i = 0; i < end; ++i) line.width += line.pieces[i].width;
-        if (line.width > rect.width + 0.5f) result.fits = false;
-        total += line.height;
+        LineRuns out;
+        out.height = line.height > 0.f ? line.height : baseLine;
+        for (const Piece& p : line.pieces) {
+            const TextStyle& s = p.token->span->style;
+            glm::vec4 color = s.color * tint;
+            color.a *= groupAlpha;
+            TextRun* last = out.runs.empty() ? nullptr : &out.runs.back();
+            if (last && last->bold == s.bold && last->italic == s.italic && last->color == color && last->pixelSize == pixelSize(s))
+                last->text += p.token->text;
+            else
+                out.runs.push_back(TextRun{p.token->text, s.bold, s.italic, color, pixelSize(s), {}, 0.f, out.height});
+        }
+        // The line ends where its last ink ends: trailing spaces do not count.
+        float x = 0.f;
+        for (TextRun& r : out.runs) {
+            r.width = m.Advance(r.text, r.pixelSize, r.bold, r.italic);
+            const size_t ink = r.text.find_last_not_of(' ');
+            if (ink != std::string::npos)
+                out.width = x + (ink + 1 == r.text.size() ? r.width : m.Advance(r.text.substr(0, ink + 1), r.pixelSize, r.bold, r.italic));
+            x += r.width;
+        }
+        if (out.width > rect.width + 0.5f) result.fits = false;
+        total += out.height;
+        laid.push_back(std::move(out));
     }
     if (total > rect.height + 0.5f) result.fits = false;
 
@@ -226,24 +253,14 @@ LaidOut LayoutAt(const Text& label, const std::vector<TextSpan>& spans, float fo
     float top = rect.y + rect.height;
     if (row == 1) top = rect.y + (rect.height + total) * 0.5f;
     if (row == 2) top = rect.y + total;
-    const glm::vec4 tint = label.m_tint;
-    for (const Line& line : lines) {
+    for (LineRuns& line : laid) {
         float x = rect.x;
         if (column == 1) x = rect.x + (rect.width - line.width) * 0.5f;
         if (column == 2) x = rect.x + rect.width - line.width;
-        for (const Piece& p : line.pieces) {
-            const TextStyle& s = p.token->span->style;
-            glm::vec4 color = s.color * tint;
-            color.a *= groupAlpha;
-            TextRun* last = result.runs.empty() ? nullptr : &result.runs.back();
-            if (last && last->position.y == top && last->bold == s.bold && last->italic == s.italic && last->color == color &&
-                last->pixelSize == pixelSize(s)) {
-                last->text += p.token->text;
-                last->width += p.width;
-            } else {
-                result.runs.push_back(TextRun{p.token->text, s.bold, s.italic, color, pixelSize(s), {x, top}, p.width, line.height});
-            }
-            x += p.width;
+        for (TextRun& r : line.runs) {
+            r.position = {x, top};
+            x += r.width;
+            result.runs.push_back(std::move(r));
         }
         top -= line.height;
     }

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/gameplay/input/OnScreenIndicators.h"
 #include "framework/gameplay/input/VirtualJoystick.h"
 
@@ -55,4 +59,22 @@ void IndicatorCounters::OnDestroy() {
 void IndicatorCounters::Refresh() {
     if (engine::ui::Text* label = m_label.Get())
         label->SetText("entered " + std::to_string(m_entered) + " · left " + std::to_string(m_exited));
+}
+
+void JoystickThumb::OnLateUpdate() {
+    auto* stick = OVGameplay::VirtualJoystick::InstanceIfExists();
+    engine::ui::Canvas* canvas = stick ? stick->m_canvas.Get() : nullptr;
+    engine::Transform* knob = GetTransform().Parent();
+    if (!canvas || !knob) return;
+    const engine::InputState& input = GetRuntime().GetInput();
+    const glm::vec2 screen{static_cast<float>(input.ScreenWidth()), static_cast<float>(input.ScreenHeight())};
+    if (screen.x <= 0.f || screen.y <= 0.f) return;
+    const auto* rect = canvas->Owner().GetComponent<engine::ui::RectTransform>();
+    const glm::vec2 size = rect ? rect->Size() : canvas->Size();
+    // The finger in the knob's canvas units, as the joystick places the knob.
+    const glm::vec2 finger = (input.PointerPosition() / screen - 0.5f) * size;
+    glm::vec2 offset = finger - glm::vec2(knob->LocalPosition());
+    const float reach = stick->m_followDistance * size.x;  // the follow distance is in screen widths
+    if (const float length = glm::length(offset); length > reach && length > 0.f) offset *= reach / length;
+    GetTransform().SetLocalPosition({offset, 0.f});
 }

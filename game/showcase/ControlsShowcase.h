@@ -32,6 +32,15 @@ private:
     glm::vec3 m_dragStart{0.f};
 };
 
+// The joystick's moving knob, a child of the knob the joystick keeps at the drag's origin: it sits
+// under the finger, never further from the origin than the stick's follow distance, so the stick is
+// seen to move while its origin stays put.
+class JoystickThumb : public engine::Component {
+public:
+    void OnEnable() override { OnLateUpdate(); }
+    void OnLateUpdate() override;
+};
+
 // Moves along a circle around m_centre, leaving the screen at the sides.
 class OrbitingTarget : public engine::Component {
 public:

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "content/Content.h"
 #include "content/showcase/ShowcaseScene.h"
 #include "engine/core/Runtime.h"
@@ -17,9 +19,11 @@ struct OpenedPanel {
     int index = -1;  // the panel's place in content::ShowcasePanels()
 };
 
-inline OpenedPanel OpenShowcasePanel(const std::string& name, const std::filesystem::path& dataDir = {}) {
+// `screen` in pixels; zero keeps the runtime's default.
+inline OpenedPanel OpenShowcasePanel(const std::string& name, const std::filesystem::path& dataDir = {}, glm::ivec2 screen = {}) {
     OpenedPanel opened;
     opened.rt = MakeContentRuntime(dataDir);
+    if (screen.x > 0 && screen.y > 0) opened.rt->GetInput().SetScreenSize(screen.x, screen.y);
     const auto panels = content::ShowcasePanels();
     opened.index = content::FindShowcasePanel(panels, name);
     content::RegisterShowcaseScene(*opened.rt, panels, opened.index);

@@ -155,6 +155,49 @@ TEST(Text, BestFitShrinksLongTextAndAlignsLines) {
     EXPECT_NEAR(runs[0].position.x - r.x, r.x + r.width - (runs[0].position.x + runs[0].width), 1e-3f);
 }
 
+// Hinting and kerning make words drawn together wider than the same words measured one by one.
+struct SpreadMeasurer : TextMeasurer {
+    float Advance(std::string_view utf8, float pixelSize, bool, bool) const override {
+        const float n = static_cast<float>(utf8.size());
+        return n > 0.f ? (n + 0.2f * (n - 1.f)) * pixelSize * 0.5f : 0.f;
+    }
+    float LineHeight(float pixelSize) const override { return pixelSize; }
+};
+
+TEST(Text, EachRunStartsWhereThePreviousRunDrawnWholeEnds) {
+    UiWorld w(1080, 1920);
+    SetTextMeasurer(std::make_shared<SpreadMeasurer>());
+    Image* holder = w.MakeImage("label", nullptr, {0.5f, 0.5f}, {1000, 100});
+    holder->SetEnabled(false);
+    auto* text = holder->Owner().AddComponent<Text>();
+    text->m_fontSize = 20;
+    text->m_wrap = false;
+    const SpreadMeasurer m;
+    struct Case {
+        TextAnchor alignment;
+        const char* text;
+    } cases[] = {{TextAnchor::UpperLeft, "very racer: <b>Ming</b>, Sakura"}, {TextAnchor::MiddleCenter, "racer: <b>Ming</b> "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        text->m_alignment = c.alignment;
+        text->SetText(c.text);
+        const auto runs = text->Layout();
+        ASSERT_GE(runs.size(), 2u);
+        for (size_t i = 1; i < runs.size(); ++i) {
+            EXPECT_FLOAT_EQ(runs[i - 1].width, m.Advance(runs[i - 1].text, runs[i - 1].pixelSize, false, false));
+            EXPECT_FLOAT_EQ(runs[i].position.x, runs[i - 1].position.x + runs[i - 1].width) << runs[i].text;
+        }
+        // A centred line keeps equal margins, its trailing space left out.
+        if (c.alignment == TextAnchor::MiddleCenter) {
+            const Rect r = holder->GetRectTransform()->ScreenRect();
+            const TextRun& last = runs.back();
+            const float inkEnd = last.position.x + m.Advance("Ming", last.pixelSize, true, false);
+            EXPECT_NEAR(runs.front().position.x - r.x, r.x + r.width - inkEnd, 1e-3f);
+        }
+    }
+    SetTextMeasurer(nullptr);
+}
+
 TEST(DrawList, OrdersCanvasesAndAppliesGroupAlpha) {
     UiWorld w;
     SceneObject* front = w.MakeCanvas("front", 5);
