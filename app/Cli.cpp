@@ -1,6 +1,8 @@
 #include "app/Cli.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -128,7 +130,16 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         return 2;
     }
     try {
-        return it->second(rest, ctx);
+        const int code = it->second(rest, ctx);
+        // Output to a full disk or a closed pipe fails without a word unless it is asked about.
+        errno = 0;
+        out.flush();
+        if (!out) {
+            err << "emberblade " << command << ": the output could not be written"
+                << (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : std::string()) << "\n";
+            return 1;
+        }
+        return code;
     } catch (const UsageError& e) {
         // One line; the options are one --help away.
         err << "emberblade " << command << ": " << e.what() << "\n";
