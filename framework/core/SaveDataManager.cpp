@@ -306,7 +306,7 @@ void SaveDataManager::SaveToDisk() {
 
 void SaveDataManager::Flush(bool checkpoint) {
     if (!m_prefs) return;
-    m_prefs->Flush();
+    m_lastSaveFailed = !m_prefs->Flush();
     // The store's own thread copies the WAL into the database: pause and quit do not wait for it.
     if (checkpoint) m_prefs->RequestCheckpoint();
 }

@@ -134,6 +134,9 @@ public:
     void Save();
     void DoOnApplicationPause(bool pause);
     void DoOnApplicationQuit();
+    // True when the latest save moment did not reach the disk; the preference store's WriteError()
+    // says why. A later save that gets through clears it.
+    bool LastSaveFailed() const { return m_lastSaveFailed; }
 
     // --- inspection (tools, tests)
     const std::vector<std::unique_ptr<BucketBase>>& GetBuckets() const { return m_buckets; }
@@ -184,7 +187,8 @@ private:
     KeyBucketDict m_keyBucketDict;
     std::map<std::string, BucketBase*, std::less<>> m_storageKeyBucketDict;
     std::vector<std::unique_ptr<BucketBase>> m_buckets;
-    mutable std::set<std::string, std::less<>> m_warnedKeys;  // entries of the wrong type already reported
+    mutable std::set<std::string, std::less<>> m_warnedKeys;
+    bool m_lastSaveFailed = false;  // entries of the wrong type already reported
 };
 
 // ---------------------------------------------------------------- templates
