@@ -136,7 +136,11 @@ private:
 // Every entry of the file, checked before anything changes.
 std::vector<std::pair<std::string, engine::PreferenceStore::Value>> ReadImport(const std::string& path) {
     engine::FileReadResult file = engine::ReadRegularFile(path, engine::file_caps::IMPORT);
-    if (!file.ok) throw UsageError("cannot read " + Shown(file.error));
+    if (!file.ok) {
+        // The path as a message shows it, then the reason whole.
+        const std::string why = file.error.rfind(path + ": ", 0) == 0 ? file.error.substr(path.size() + 2) : file.error;
+        throw UsageError("cannot read '" + Shown(path) + "': " + why);
+    }
     // The reader stops at a raw NUL as if the text ended there and would take what follows for nothing.
     if (auto nul = file.bytes.find('\0'); nul != std::string::npos)
         throw UsageError("'" + Shown(path) + "' is not JSON: a NUL byte at offset " + std::to_string(nul));

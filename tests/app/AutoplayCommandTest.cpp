@@ -1,5 +1,6 @@
 // `emberblade autoplay`: a bot plays levels headless and reports one line per level.
 #include <csignal>
+#include <algorithm>
 #include <filesystem>
 #include <cstring>
 #include <regex>
@@ -12,8 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "content/Content.h"
 #include "engine/core/Log.h"
 #include "support/Cli.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,8 +39,51 @@ TEST(AutoplayCommand, ReadsTheContentFolderItIsGiven) {
     std::filesystem::create_directories(empty / "levels");
     std::filesystem::create_directories(empty / "Config");
     engine::LogCapture log;
-    RunCli({"--data-dir", (dir.Path() / "data").string(), "--content-dir", empty.string(), "autoplay", "--levels", "1"});
+    r = RunCli({"--data-dir", (dir.Path() / "data").string(), "--content-dir", empty.string(), "autoplay", "--levels", "1"});
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no GameplayConfig asset"));
+    EXPECT_EQ(r.code, 1) << "a game without its content did not play";
+    EXPECT_EQ(r.err, "emberblade autoplay: level 1 did not play as it should (errors above)\n");
+    EXPECT_TRUE(r.out.empty());
+}
+
+// A content folder whose level file is damaged is not a level the bot lost: the run stops at once.
+TEST(AutoplayCommand, ADamagedLevelFileFailsTheRun) {
+    testsupport::TempDir dir;
+    const auto content = dir.Path() / "content";
+    std::filesystem::create_directories(content);
+    for (const char* folder : {"levels", "Config", "anim", "GhostData"})
+        std::filesystem::copy(content::ContentDir() / folder, content / folder, std::filesystem::copy_options::recursive);
+    testsupport::WriteFile(content / "levels" / "Level02.json", "{\"name\": ");
+    engine::LogCapture log;
+    Result r = RunCli({"--data-dir", (dir.Path() / "data").string(), "--content-dir", content.string(), "autoplay", "--levels", "3"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Level02.json"));
+    EXPECT_EQ(r.out.find("gameover"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+// A progress store that refuses every write: the run says so and exits 1, never "complete" over a
+// save that is not there.
+TEST(AutoplayCommand, ASaveThatFailsFailsTheRun) {
+    if (geteuid() == 0 && testsupport::Shell("command -v setpriv >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "running as root without setpriv";
+    testsupport::TempDir dir;
+    const auto data = dir.Path() / "data";
+    ASSERT_EQ(RunCli({"--data-dir", data.string(), "save", "set", "current_xp", "1", "--type", "int"}).code, 0);
+    for (auto p = dir.Path(); p != p.root_path(); p = p.parent_path())
+        std::filesystem::permissions(p, std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+    const auto scratch = dir.Path() / "scratch";
+    std::filesystem::create_directories(scratch);
+    std::filesystem::permissions(scratch, std::filesystem::perms::all);
+    std::filesystem::permissions(data, std::filesystem::perms(0555));
+    std::vector<std::string> args = {"--data-dir", data.string(), "autoplay", "--levels", "2"};
+    if (geteuid() == 0) args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", EMBERBLADE_BINARY});
+    Result r = geteuid() == 0 ? testsupport::RunProgram("setpriv", args, scratch) : testsupport::RunBinary(args, scratch);
+    std::filesystem::permissions(data, std::filesystem::perms(0755));
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.out.find("complete"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("the data folder " + data.string() + " is not writable"), std::string::npos) << r.err;
+    EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 3) << "a line or two, never one per level: " << r.err;
 }
 
 TEST(AutoplayCommand, PlaysThreeLevelsAndSavesTheProgress) {
@@ -147,7 +193,8 @@ TEST(AutoplayCommand, AKilledRunKeepsEveryFinishedLevel) {
     EXPECT_EQ(SavedLevel(data), completed);
 }
 
-// A stop asked for by a signal ends the run after the frame it arrives in and saves it.
+// A stop asked for by a signal ends the run after the frame it arrives in and saves it; the exit
+// code, 128 + the signal, tells a shell the run did not finish.
 TEST(AutoplayCommand, SignalsStopTheRunAndSave) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
@@ -166,7 +213,7 @@ TEST(AutoplayCommand, SignalsStopTheRunAndSave) {
         }
         int status = run.Wait();
         ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
         EXPECT_LT(lines, 10);
         // What was reported is kept, and perhaps the level that was being left.
         int saved = SavedLevel(data);

@@ -528,3 +528,30 @@ TEST(SaveStoreRoundTrip, RandomBucketContentsSurviveASaveAndAFreshRuntime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The save moments report whether the data reached the disk; a run that goes on can tell its user.
+TEST(SaveStoreSaving, LastSaveFailedFollowsTheLatestSave) {
+    testsupport::TempDir dir;
+    testsupport::GameBuckets delegate;
+    {
+        engine::PreferenceStore prefs(dir.Path());
+        SaveDataManager store(&prefs);
+        store.Initialise(&delegate);
+        store.SetInt("progress_manager_level", {}, 2);
+        store.Save();
+        EXPECT_FALSE(store.LastSaveFailed());
+    }
+    engine::PreferenceStore readOnly(dir.Path(), engine::PreferenceStore::Access::ReadOnly);
+    SaveDataManager store(&readOnly);
+    store.Initialise(&delegate);
+    store.SetInt("progress_manager_level", {}, 3);
+    for (auto save : {&SaveDataManager::Save, &SaveDataManager::DoOnApplicationQuit}) {
+        (store.*save)();
+        EXPECT_TRUE(store.LastSaveFailed());
+    }
+    EXPECT_FALSE(SaveDataManager(nullptr).LastSaveFailed()) << "a store without a disk never fails";
+}
+
+}  // namespace
