@@ -17,7 +17,6 @@
 
 namespace OVCore::SaveData {
 
-using Utils::JsonTypeError;
 using Utils::JsonValue;
 
 namespace {

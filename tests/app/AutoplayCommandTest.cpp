@@ -15,6 +15,9 @@
 
 #include "content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "framework/core/SaveDataManager.h"
+#include "game/flow/ProjectSaveDataInterface.h"
 #include "support/Cli.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
@@ -220,6 +223,30 @@ TEST(AutoplayCommand, SignalsStopTheRunAndSave) {
         EXPECT_GE(saved, completed);
         EXPECT_LE(saved, completed + 1);
     }
+}
+
+// Saved values of another type than the game reads (a hand edit, an older version) never stop it:
+// what converts exactly is taken, the rest reads as the default.
+TEST(AutoplayCommand, WronglyTypedSavedValuesDoNotStopTheGame) {
+    using OVCore::Utils::JsonValue;
+    testsupport::TempDir dir;
+    const std::string data = dir.Path().string();
+    {
+        engine::PreferenceStore prefs(dir.Path());
+        ProjectSaveDataInterface buckets;
+        OVCore::SaveData::SaveDataManager store(&prefs);
+        store.Initialise(&buckets);
+        const std::pair<const char*, JsonValue> values[] = {
+            {"progress_manager_level", JsonValue("3")},   {"progress_manager_stage", JsonValue(1.5)},
+            {"MUSIC_ENABLED", JsonValue("1")},            {"SFX_ENABLED", JsonValue(0.0)},
+            {"haptic_enabled", JsonValue("on")},          {"stats_boot_count", JsonValue("many")},
+        };
+        for (const auto& [key, value] : values) store.GetBucketForKey(key)->SetValue(key, value);
+        store.Save();
+    }
+    Result r = RunCli({"--data-dir", data, "autoplay", "--levels", "1", "--skill", "1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("level 4 ", 0), 0u) << r.out;
 }
 
 TEST(AutoplayCommand, BadArgumentsAreUsageErrors) {
