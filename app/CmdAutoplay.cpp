@@ -95,10 +95,15 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
         // The next level on screen means the one left was counted and saved.
         if (r && !bot.WaitForScreen("StartScreen", 2000) && runtime.QuitRequested()) return stoppedBySignal();
         if (!r) return stop(1, "the game did not reach the end of level " + std::to_string(i + 1));
+        // A failed save logs an error too; its own line says more.
+        if (std::string problem = SaveProblem(); !problem.empty()) {
+            runtime.Quit();
+            ctx.err << "emberblade autoplay: level " << r->level << " was played but the progress could not be saved: "
+                    << problem << "\n";
+            return 1;
+        }
         if (errors.Count() > 0)
             return stop(1, "level " + std::to_string(r->level) + " did not play as it should (errors above)");
-        if (std::string problem = SaveProblem(); !problem.empty())
-            return stop(1, "level " + std::to_string(r->level) + " was played but could not be saved");
         char line[160];
         std::snprintf(line, sizeof line, "level %lld fill %.2f burnt %.2f travel %.2f %s frames %lld\n",
                       static_cast<long long>(r->level), r->fill, r->burnt, r->travel, r->complete ? "complete" : "gameover",

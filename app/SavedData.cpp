@@ -137,8 +137,9 @@ void CheckReadable(const OpenPrefs& open, const std::filesystem::path& dataDir) 
         throw std::runtime_error("the data folder " + dataDir.string() + " is not a folder");
     const auto file = dataDir / engine::PreferenceStore::FILE_NAME;
     if (open.prefs.IsPersistent() || !std::filesystem::exists(file, ec) || IsEmptyFile(file)) return;
-    throw std::runtime_error("the saved data " + file.string() + " cannot be read" +
-                             (open.openError.empty() ? std::string() : " (" + open.openError + ")"));
+    // The store's own sentence says why; what it does next (run in memory) is no news to a tool.
+    if (!open.openError.empty()) throw std::runtime_error(open.openError.substr(0, open.openError.find("; ")));
+    throw std::runtime_error("the saved data " + file.string() + " cannot be read");
 }
 
 }  // namespace app

@@ -225,6 +225,32 @@ TEST(AutoplayCommand, SignalsStopTheRunAndSave) {
     }
 }
 
+// A disk that fills up during the run (here a file-size limit the WAL grows into): the run stops
+// with one line at the level whose save failed, and every level it reported is on the disk.
+TEST(AutoplayCommand, ADiskThatFillsUpStopsTheRunAtTheFailedSave) {
+    testsupport::TempDir dir;
+    const std::string data = (dir.Path() / "data").string();
+    const auto out = dir.Path() / "out.txt", err = dir.Path() / "err.txt";
+    const int code = testsupport::Shell("trap '' XFSZ; ulimit -f 100; exec " + testsupport::ShellQuote(EMBERBLADE_BINARY) +
+                                        " --data-dir " + testsupport::ShellQuote(data) +
+                                        " autoplay --levels 40 --skill 1 --seed 4 >" + testsupport::ShellQuote(out.string()) +
+                                        " 2>" + testsupport::ShellQuote(err.string()));
+    const std::string lines = testsupport::ReadFile(out), errors = testsupport::ReadFile(err);
+    int reported = 0, completed = 0;
+    for (size_t at = 0; (at = lines.find("level ", at)) != std::string::npos; at += 6) ++reported;
+    for (size_t at = 0; (at = lines.find(" complete ", at)) != std::string::npos; at += 10) ++completed;
+    if (code == 0) {
+        EXPECT_EQ(reported, 40) << "a store that stays within the limit saves everything";
+    } else {
+        EXPECT_EQ(code, 1) << errors;
+        EXPECT_LT(reported, 40);
+        EXPECT_NE(errors.find(" was played but the progress could not be saved: "), std::string::npos) << errors;
+    }
+    const int saved = SavedLevel(data);
+    EXPECT_GE(saved, completed) << "a level reported complete is saved";
+    EXPECT_LE(saved, completed + 1);
+}
+
 // Saved values of another type than the game reads (a hand edit, an older version) never stop it:
 // what converts exactly is taken, the rest reads as the default.
 TEST(AutoplayCommand, WronglyTypedSavedValuesDoNotStopTheGame) {

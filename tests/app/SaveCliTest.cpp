@@ -358,7 +358,8 @@ TEST_F(SaveCli, ReadToolsOnEmptyDamagedAndMisplacedStores) {
         Result r = Run(args);
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_NE(r.err.find("cannot be read ("), std::string::npos) << "with the reason: " << r.err;
+        EXPECT_NE(r.err.find("prefs.db"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("not a database"), std::string::npos) << "with the reason: " << r.err;
     }
 
     std::filesystem::remove_all(data);
