@@ -1,6 +1,8 @@
 #include "app/Cli.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -36,6 +38,17 @@ const char* USAGE =
     "  --help               this text; COMMAND --help for a command's options\n"
     "  --version            the version\n";
 
+// Output to a full disk or a closed pipe fails without a word unless it is asked about: the
+// command's code when everything it printed was written, else 1 with one line.
+int Written(int code, const std::string& who, std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out.flush();
+    if (out) return code;
+    err << who << ": the output could not be written"
+        << (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : std::string()) << "\n";
+    return 1;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDataDir() { return OVCore::DefaultDataDir("emberblade"); }
@@ -62,7 +75,7 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             out << USAGE;
-            return 0;
+            return Written(0, "emberblade", out, err);
         }
         if (a == "--verbose") {
             ctx.verbose = true;
@@ -70,7 +83,7 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         }
         if (a == "--version") {
             out << "emberblade " << EMBERBLADE_VERSION << "\n";
-            return 0;
+            return Written(0, "emberblade", out, err);
         }
         bool known = false;
         for (const char* option : {"--data-dir", "--content-dir"}) {
@@ -124,7 +137,7 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         return 2;
     }
     try {
-        return it->second(rest, ctx);
+        return Written(it->second(rest, ctx), "emberblade " + command, out, err);
     } catch (const UsageError& e) {
         // One line; the options are one --help away.
         err << "emberblade " << command << ": " << e.what() << "\n";

@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "framework/core/SaveDataManager.h"
+#include "framework/core/ServiceHub.h"
 #include "game/knife/AutoplayBot.h"
 
 namespace app {
@@ -20,8 +23,37 @@ const char* AUTOPLAY_USAGE =
     "  --levels N   levels to play (default 3, 1 to 10000)\n"
     "  --skill K    0 lingers and burns, 1 heats the whole blade well (default 0.8)\n"
     "  --seed S     seed of the bot's hand (default 1)\n"
-    "  The game's progress is saved in --data-dir as when playing.\n";
+    "  The game's progress is saved in --data-dir as when playing.\n"
+    "  Exits 1 when a level did not play as it should (the game logged an error) or the progress\n"
+    "  could not be saved, and 128 + the signal when SIGINT, SIGTERM or SIGHUP stopped it.\n";
 }
+
+namespace {
+// Errors the game logs while the bot plays. A level that logged one (a level file that cannot be
+// read, a missing config) did not play as the game should, so its outcome means nothing.
+class ErrorCounter {
+public:
+    ErrorCounter()
+        : m_sink(engine::Log::AddSink([this](const engine::LogEntry& e) { m_count += e.level == engine::LogLevel::Error; })) {}
+    ~ErrorCounter() { engine::Log::RemoveSink(m_sink); }
+    ErrorCounter(const ErrorCounter&) = delete;
+    ErrorCounter& operator=(const ErrorCounter&) = delete;
+    int Count() const { return m_count; }
+
+private:
+    int m_count = 0;
+    int m_sink;
+};
+
+// Why the progress is not on the disk, or empty when it is.
+std::string SaveProblem() {
+    if (!OVCore::ServiceHub::HasCore()) return {};
+    OVCore::SaveData::SaveDataManager* store = OVCore::ServiceHub::Core().GetSaveDataManager();
+    if (!store || !store->LastSaveFailed()) return {};
+    engine::PreferenceStore* prefs = store->GetPreferenceStore();
+    return prefs && !prefs->WriteError().empty() ? prefs->WriteError() : "the save failed";
+}
+}  // namespace
 
 int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     Args args(argv, {"--levels", "--skill", "--seed"}, {"--help"});
@@ -35,20 +67,43 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     int seed = args.IntOr("--seed", 1, 0, 2147483647);
 
     engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
+    ErrorCounter errors;
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
     // A signal stops the run after the frame it arrives in; quitting saves, as playing does.
     engine::QuitSignalSystem::AddTo(runtime);
     content::StartGame(runtime);
     AutoplayBot bot(runtime, skill, static_cast<uint32_t>(seed));
+    // Each failure is one line and an exit code; the progress made so far is saved first.
+    auto stop = [&](int code, const std::string& why) {
+        runtime.Quit();
+        ctx.err << "emberblade autoplay: " << why << "\n";
+        if (std::string problem = SaveProblem(); !problem.empty())
+            ctx.err << "emberblade autoplay: the progress could not be saved: " << problem << "\n";
+        return code;
+    };
+    auto stoppedBySignal = [&] {
+        // Quitting saved; 128 + the signal tells a shell the run did not finish.
+        const int signal = engine::LastQuitSignal();
+        std::string problem = SaveProblem();
+        if (!problem.empty()) ctx.err << "emberblade autoplay: the progress could not be saved: " << problem << "\n";
+        return signal > 0 ? 128 + signal : 1;
+    };
+    if (errors.Count() > 0) return stop(1, "the game did not start as it should (errors above)");
     for (int i = 0; i < levels; ++i) {
         std::optional<LevelResult> r = bot.PlayLevel();
-        if (runtime.QuitRequested()) return 0;
+        if (runtime.QuitRequested()) return stoppedBySignal();
         // The next level on screen means the one left was counted and saved.
-        if (r && !bot.WaitForScreen("StartScreen", 2000) && runtime.QuitRequested()) return 0;
-        if (!r) {
-            ctx.err << "emberblade autoplay: the game did not reach the end of level " << (i + 1) << "\n";
+        if (r && !bot.WaitForScreen("StartScreen", 2000) && runtime.QuitRequested()) return stoppedBySignal();
+        if (!r) return stop(1, "the game did not reach the end of level " + std::to_string(i + 1));
+        // A failed save logs an error too; its own line says more.
+        if (std::string problem = SaveProblem(); !problem.empty()) {
+            runtime.Quit();
+            ctx.err << "emberblade autoplay: level " << r->level << " was played but the progress could not be saved: "
+                    << problem << "\n";
             return 1;
         }
+        if (errors.Count() > 0)
+            return stop(1, "level " + std::to_string(r->level) + " did not play as it should (errors above)");
         char line[160];
         std::snprintf(line, sizeof line, "level %lld fill %.2f burnt %.2f travel %.2f %s frames %lld\n",
                       static_cast<long long>(r->level), r->fill, r->burnt, r->travel, r->complete ? "complete" : "gameover",
@@ -57,6 +112,10 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
         ctx.out << line << std::flush;
     }
     runtime.Quit();
+    if (std::string problem = SaveProblem(); !problem.empty()) {
+        ctx.err << "emberblade autoplay: the progress could not be saved: " << problem << "\n";
+        return 1;
+    }
     return 0;
 }
 

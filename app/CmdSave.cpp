@@ -6,14 +6,11 @@
 
 #include "app/Args.h"
 #include "app/Commands.h"
+#include "app/SavedData.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "framework/audio/AudioManager.h"
 #include "framework/core/JsonSerializer.h"
 #include "framework/core/SaveDataManager.h"
-#include "framework/gameplay/progression/GameProgressManager.h"
-#include "framework/haptics/HapticsManager.h"
-#include "game/flow/ProjectSaveDataInterface.h"
 
 namespace app {
 
@@ -26,20 +23,9 @@ const char* SAVE_USAGE =
     "       emberblade save dump\n"
     "  Reads and changes the saved game data the way the game does.\n"
     "  TYPE is int, long, float, bool, string or list (a JSON array of strings).\n"
-    "  get prints the value, or the default (0, false, empty) when nothing is stored;\n"
+    "  get prints the value, or the default (0, false, empty) when nothing is stored, and fails\n"
+    "  when the stored value is not of TYPE;\n"
     "  set and delete save at once; dump prints every bucket's entries as one JSON object.\n";
-
-enum class ValueType { Int, Long, Float, Bool, String, List };
-
-ValueType ParseType(const std::optional<std::string>& name) {
-    if (!name) throw UsageError("--type is required");
-    static const std::map<std::string, ValueType> types = {{"int", ValueType::Int},     {"long", ValueType::Long},
-                                                           {"float", ValueType::Float}, {"bool", ValueType::Bool},
-                                                           {"string", ValueType::String}, {"list", ValueType::List}};
-    auto it = types.find(*name);
-    if (it == types.end()) throw UsageError("unknown --type '" + Shown(*name) + "' (int, long, float, bool, string or list)");
-    return it->second;
-}
 
 template <class T>
 T ParseNumber(const std::string& text, const char* what) {
@@ -57,26 +43,6 @@ std::string FloatText(float value) {
     return std::string(buf, end);
 }
 
-// The store as the game sees it: the framework's buckets and the game's.
-struct OpenStore {
-    OpenStore(const std::filesystem::path& dataDir, engine::PreferenceStore::Access access)
-        : prefs(dataDir, access), store(&prefs) {
-        store.Initialise(&delegate);
-    }
-    engine::PreferenceStore prefs;
-    ProjectSaveDataInterface delegate;
-    OVCore::SaveData::SaveDataManager store;
-};
-
-// Reading needs no write access and creates nothing; a file that is there and cannot be read is
-// an error, not an empty store.
-void CheckReadable(const OpenStore& open, const std::filesystem::path& dataDir) {
-    std::error_code ec;
-    const auto file = dataDir / engine::PreferenceStore::FILE_NAME;
-    if (!open.prefs.IsPersistent() && std::filesystem::exists(file, ec))
-        throw std::runtime_error("the saved data " + file.string() + " cannot be read");
-}
-
 void CheckWritable(const OpenStore& open) {
     if (!open.prefs.WriteError().empty()) throw std::runtime_error("nothing changed: " + open.prefs.WriteError());
 }
@@ -86,70 +52,87 @@ void SaveOrFail(OpenStore& open) {
     if (open.prefs.HasPendingChanges()) throw std::runtime_error("nothing changed: " + open.prefs.WriteError());
 }
 
-// Writing a key no bucket registered is refused with one line on the error stream.
+// A key no bucket registered is refused with one line on the error stream: it is never stored.
 bool CheckRegistered(const OVCore::SaveData::SaveDataManager& store, const std::string& key, CommandContext& ctx) {
     if (store.IsRegistered(key)) return true;
     ctx.err << "emberblade save: no save bucket registers the key '" << Shown(key) << "'\n";
     return false;
 }
 
-// Keys the game reads at start-up, with the type and range it accepts: another value would stop
-// it from starting or be thrown away on reading.
-struct KeyRule {
-    const char* key;
-    ValueType type;
-    int64_t min, max;
-};
-const KeyRule* RuleFor(const std::string& key) {
-    using Progress = OVGameplay::GameProgressManager;
-    static const KeyRule rules[] = {
-        {Progress::KEY_LEVEL, ValueType::Int, Progress::MIN_VALUE, Progress::MAX_VALUE},
-        {Progress::KEY_STAGE, ValueType::Int, Progress::MIN_VALUE, Progress::MAX_VALUE},
-        {OVAudio::AudioManager::KEY_MUSIC_ENABLED, ValueType::Bool, 0, 1},
-        {OVAudio::AudioManager::KEY_SFX_ENABLED, ValueType::Bool, 0, 1},
-        {OVHaptics::Haptics::HapticsManager::KEY_ENABLED, ValueType::Bool, 0, 1},
-    };
-    for (const KeyRule& r : rules)
-        if (key == r.key) return &r;
-    return nullptr;
-}
-
-const char* TypeName(ValueType type) {
-    switch (type) {
-        case ValueType::Int: return "int";
-        case ValueType::Long: return "long";
-        case ValueType::Float: return "float";
-        case ValueType::Bool: return "bool";
-        case ValueType::String: return "string";
-        case ValueType::List: return "list";
-    }
-    return "?";
-}
-
-void CheckRule(const std::string& key, const std::string& sub, ValueType type, const std::string& text) {
+// text: the value being set; nullopt for a read, which only checks the type.
+void CheckRule(const std::string& key, const std::string& sub, ValueType type, const std::optional<std::string>& text) {
     const KeyRule* rule = RuleFor(key);
     if (!rule || !sub.empty()) return;  // the game reads these keys without a sub key
     // A switch is stored as the integer 1 or 0, so it may be given as either.
-    const bool fits = type == rule->type || (rule->type == ValueType::Bool && type == ValueType::Int);
+    // A 64-bit key reads a 32-bit integer too (the offline-earnings stamp was once stored as one).
+    const bool fits = type == rule->type || (rule->type == ValueType::Bool && type == ValueType::Int) ||
+                      (rule->type == ValueType::Long && type == ValueType::Int);
     if (!fits) throw UsageError("the game reads '" + key + "' as " + TypeName(rule->type) + ", not " + TypeName(type));
-    if (type != ValueType::Int) return;
-    const int64_t value = ParseNumber<int32_t>(text, "a 32-bit integer");
+    if (type != ValueType::Int || rule->type == ValueType::Long || !text) return;
+    const int64_t value = ParseNumber<int32_t>(*text, "a 32-bit integer");
     if (value < rule->min || value > rule->max)
         throw UsageError("'" + key + "' must be from " + std::to_string(rule->min) + " to " + std::to_string(rule->max));
 }
 
-int Get(OVCore::SaveData::SaveDataManager& store, const std::string& key, const std::string& sub, ValueType type,
+// The list a stored text holds, as GetList reads it; nullopt when the text is not one.
+std::optional<std::vector<std::string>> StoredList(const std::string& text) {
+    if (text.empty()) return std::vector<std::string>{};
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    std::vector<std::string> items;
+    if (auto it = parsed.find("savedList"); it != parsed.end()) {
+        if (!it->is_array()) return std::nullopt;
+        for (auto& item : *it) {
+            if (!item.is_string()) return std::nullopt;
+            items.push_back(item.get<std::string>());
+        }
+    }
+    return items;
+}
+
+// Prints what the game reads, or throws when the stored value is not of the asked type: a tool that
+// printed the default there would say something the store does not hold.
+int Get(const OVCore::SaveData::SaveDataManager& store, const std::string& key, const std::string& sub, ValueType type,
         std::ostream& out) {
+    using OVCore::SaveData::SaveDataManager;
+    const OVCore::Utils::JsonValue* found = store.FindValue(key, sub);
+    auto wrong = [&] {
+        return std::runtime_error("'" + Shown(key + sub) + "' holds " + ShownValue(*found) + ", not " + TypeName(type));
+    };
     switch (type) {
-        case ValueType::Int: out << store.GetInt(key, sub, 0); break;
-        case ValueType::Long: out << store.GetLong(key, sub, 0); break;
-        case ValueType::Float: out << FloatText(store.GetFloat(key, sub, 0.f)); break;
-        case ValueType::Bool: out << (store.GetBool(key, sub, false) ? "true" : "false"); break;
-        case ValueType::String: out << store.GetString(key, sub, ""); break;
-        case ValueType::List:
-            out << nlohmann::json(store.GetList<std::string>(key, sub)).dump(-1, ' ', false,
-                                                                              nlohmann::json::error_handler_t::replace);
+        case ValueType::Int:
+        case ValueType::Bool: {
+            std::optional<int32_t> n = found ? SaveDataManager::ValueAsInt(*found) : store.GetInt(key, sub, 0);
+            if (!n) throw wrong();
+            if (type == ValueType::Int) out << *n;
+            else out << (*n == 1 ? "true" : "false");
             break;
+        }
+        case ValueType::Long: {
+            std::optional<int64_t> n = found ? SaveDataManager::ValueAsLong(*found) : store.GetLong(key, sub, 0);
+            if (!n) throw wrong();
+            out << *n;
+            break;
+        }
+        case ValueType::Float: {
+            std::optional<float> f = found ? SaveDataManager::ValueAsFloat(*found) : store.GetFloat(key, sub, 0.f);
+            if (!f) throw wrong();
+            out << FloatText(*f);
+            break;
+        }
+        case ValueType::String: {
+            std::optional<std::string> text = found ? SaveDataManager::ValueAsString(*found) : store.GetString(key, sub, "");
+            if (!text) throw wrong();
+            out << *text;
+            break;
+        }
+        case ValueType::List: {
+            std::optional<std::string> text = found ? SaveDataManager::ValueAsString(*found) : store.GetString(key, sub, "");
+            std::optional<std::vector<std::string>> items = text ? StoredList(*text) : std::nullopt;
+            if (!items) throw wrong();
+            out << nlohmann::json(*items).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            break;
+        }
     }
     out << "\n";
     return 0;
@@ -207,12 +190,10 @@ int RunSave(const std::vector<std::string>& argv, CommandContext& ctx) {
         expect(2, "get KEY [--sub SUB] --type TYPE");
         ValueType type = ParseType(args.Value("--type"));
         OpenStore open(ctx.dataDir, Access::ReadOnly);
-        CheckReadable(open, ctx.dataDir);
-        try {
-            return Get(open.store, pos[1], sub, type, ctx.out);
-        } catch (const OVCore::Utils::JsonTypeError& e) {
-            throw std::runtime_error("'" + Shown(pos[1] + sub) + "' is stored as another type (" + e.what() + ")");
-        }
+        if (!CheckRegistered(open.store, pos[1], ctx)) return 2;
+        CheckRule(pos[1], sub, type, std::nullopt);
+        CheckReadable(open.open, ctx.dataDir);
+        return Get(open.store, pos[1], sub, type, ctx.out);
     }
     if (action == "set") {
         expect(3, "set KEY VALUE [--sub SUB] --type TYPE");
@@ -220,7 +201,7 @@ int RunSave(const std::vector<std::string>& argv, CommandContext& ctx) {
         OpenStore open(ctx.dataDir, Access::ReadWrite);
         if (!CheckRegistered(open.store, pos[1], ctx)) return 2;
         CheckRule(pos[1], sub, type, pos[2]);
-        CheckReadable(open, ctx.dataDir);
+        CheckReadable(open.open, ctx.dataDir);
         CheckWritable(open);
         Set(open.store, pos[1], sub, type, pos[2]);
         SaveOrFail(open);
@@ -230,7 +211,7 @@ int RunSave(const std::vector<std::string>& argv, CommandContext& ctx) {
         expect(2, "delete KEY [--sub SUB]");
         OpenStore open(ctx.dataDir, Access::ReadWrite);
         if (!CheckRegistered(open.store, pos[1], ctx)) return 2;
-        CheckReadable(open, ctx.dataDir);
+        CheckReadable(open.open, ctx.dataDir);
         CheckWritable(open);
         open.store.DeleteKey(pos[1], sub);
         SaveOrFail(open);
@@ -239,7 +220,7 @@ int RunSave(const std::vector<std::string>& argv, CommandContext& ctx) {
     if (action == "dump") {
         expect(1, "dump");
         OpenStore open(ctx.dataDir, Access::ReadOnly);
-        CheckReadable(open, ctx.dataDir);
+        CheckReadable(open.open, ctx.dataDir);
         OVCore::Utils::JsonDictionary all;
         for (auto& bucket : open.store.GetBuckets()) all.Set(bucket->GetBucketKey(), bucket->GetData());
         auto text = OVCore::Utils::JsonSerializer::JsonEncode(OVCore::Utils::JsonValue(std::move(all)));

@@ -114,8 +114,8 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
         runtime.RunFrames(frames);
     }
     if (system->WriteFailures() > 0) {
-        ctx.err << "emberblade shot: " << system->WriteFailures() << " frames could not be written to "
-                << shot.outDir.string() << "\n";
+        ctx.err << "emberblade shot: " << system->WriteFailures() << " of " << system->WriteFailures() + system->Written().size()
+                << " frames could not be written (" << system->FirstWriteError() << ")\n";
         return 1;
     }
     ctx.out << "wrote " << system->Written().size() << " frames of " << shot.size.x << "x" << shot.size.y << " to "

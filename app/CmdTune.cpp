@@ -169,8 +169,8 @@ int CmdTune(const std::vector<std::string>& argv, CommandContext& ctx) {
     }
     DifficultyTable table = DifficultyTable::From(skills, needed, runs);
     ctx.out << table.Text();
-    if (!engine::WritePng(out, table.Chart(width, height))) {
-        ctx.err << "emberblade tune: cannot write " << out.string() << "\n";
+    if (std::string error = engine::WritePng(out, table.Chart(width, height)); !error.empty()) {
+        ctx.err << "emberblade tune: cannot write " << error << "\n";
         return 1;
     }
     ctx.out << "chart: " << out.string() << "\n";

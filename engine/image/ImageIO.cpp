@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/FileWrite.h"
+
 // The one place the stb implementations are compiled.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -23,9 +25,16 @@ bool DecodeImage(const std::string& bytes, ImageData& out) {
     return true;
 }
 
-bool WritePng(const std::filesystem::path& path, const ImageData& image) {
-    if (image.width <= 0 || image.height <= 0) return false;
-    return stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+std::string WritePng(const std::filesystem::path& path, const ImageData& image) {
+    if (image.width <= 0 || image.height <= 0) return path.string() + ": an empty picture";
+    // Encoded in memory, then written through a checked write: stb's own file output ignores a
+    // failed write or close and would leave a short file behind as if written.
+    int size = 0;
+    unsigned char* png = stbi_write_png_to_mem(image.rgba.data(), image.width * 4, image.width, image.height, 4, &size);
+    if (!png) return path.string() + ": the picture could not be encoded";
+    std::string error = WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(png), static_cast<size_t>(size)));
+    STBIW_FREE(png);
+    return error;
 }
 
 void FlipRows(ImageData& image) {

@@ -13,7 +13,8 @@ struct ImageData {
 };
 
 bool DecodeImage(const std::string& bytes, ImageData& out);
-bool WritePng(const std::filesystem::path& path, const ImageData& image);
+// Empty when the whole file was written; else one line saying why (the partial file is removed).
+std::string WritePng(const std::filesystem::path& path, const ImageData& image);
 void FlipRows(ImageData& image);
 
 }  // namespace engine

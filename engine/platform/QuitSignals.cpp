@@ -8,7 +8,11 @@ namespace engine {
 
 namespace {
 volatile std::sig_atomic_t s_quitSignal = 0;
-extern "C" void OnQuitSignal(int) { s_quitSignal = 1; }
+volatile std::sig_atomic_t s_lastSignal = 0;
+extern "C" void OnQuitSignal(int signal) {
+    s_lastSignal = signal;
+    s_quitSignal = 1;
+}
 }  // namespace
 
 void InstallQuitSignalHandlers() {
@@ -22,6 +26,7 @@ void InstallQuitSignalHandlers() {
 
 bool QuitSignalPending() { return s_quitSignal != 0; }
 void ClearQuitSignal() { s_quitSignal = 0; }
+int LastQuitSignal() { return s_lastSignal; }
 
 QuitSignalSystem& QuitSignalSystem::AddTo(Runtime& runtime) {
     InstallQuitSignalHandlers();

@@ -11,6 +11,9 @@ class Runtime;
 void InstallQuitSignalHandlers();
 bool QuitSignalPending();
 void ClearQuitSignal();
+// The latest quit signal received (SIGINT, SIGTERM or SIGHUP), 0 when none was; clearing the pending
+// one keeps it, so that the run can exit with 128 + the signal as a shell expects.
+int LastQuitSignal();
 
 // For a headless run: installs the handlers and quits the runtime in the frame after a signal.
 class QuitSignalSystem : public RuntimeSystem {

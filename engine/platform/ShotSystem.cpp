@@ -59,11 +59,11 @@ void ShotSystem::Render(Runtime& rt) {
     char name[64];
     std::snprintf(name, sizeof name, "%04d.png", m_frame);
     std::filesystem::path path = m_options.outDir / (m_options.prefix + name);
-    if (WritePng(path, m_last)) {
+    if (std::string error = WritePng(path, m_last); error.empty()) {
         m_written.push_back(path);
     } else {
-        ++m_failures;
-        Log::Error("shot: cannot write " + path.string());
+        // The first reason is kept for the caller's one line; a full disk fails every frame after it.
+        if (m_failures++ == 0) m_firstWriteError = error;
     }
 }
 

@@ -44,6 +44,8 @@ public:
     const ImageData& LastImage() const { return m_last; }
     const std::vector<std::filesystem::path>& Written() const { return m_written; }
     int WriteFailures() const { return m_failures; }
+    // Why the first failed frame could not be written ("<path>: <why>"); empty while none failed.
+    const std::string& FirstWriteError() const { return m_firstWriteError; }
 
 private:
     std::unique_ptr<GlContext> m_context;
@@ -54,6 +56,7 @@ private:
     ImageData m_last;
     std::vector<std::filesystem::path> m_written;
     int m_failures = 0;
+    std::string m_firstWriteError;
     int m_frame = 0;
 };
 

@@ -2,16 +2,21 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/core/Buckets.h"
+#include "framework/core/JsonSerializer.h"
 #include "framework/core/TextFormat.h"
 
 namespace OVCore::SaveData {
 
-using Utils::JsonTypeError;
 using Utils::JsonValue;
 
 namespace {
@@ -130,9 +135,92 @@ const JsonValue* SaveDataManager::Find(std::string_view key, std::string_view su
     return bucket->GetValue(FullKey(key, subKey));
 }
 
+const JsonValue* SaveDataManager::FindValue(std::string_view key, std::string_view subKey) const {
+    const BucketBase* bucket;
+    return Find(key, subKey, bucket);
+}
+
+namespace {
+// An integral number within [lo, hi], whatever its stored kind.
+std::optional<int64_t> IntegralNumber(const JsonValue& v, int64_t lo, int64_t hi) {
+    if (auto* i = v.TryGet<int32_t>()) return *i;
+    if (auto* l = v.TryGet<int64_t>()) return *l >= lo && *l <= hi ? std::optional<int64_t>(*l) : std::nullopt;
+    if (v.IsFloat() || v.IsDouble()) {
+        const double d = *v.NumberAsDouble();
+        constexpr double TWO_63 = 9223372036854775808.0;
+        if (!std::isfinite(d) || d != std::trunc(d) || d < -TWO_63 || d >= TWO_63) return std::nullopt;
+        const int64_t n = static_cast<int64_t>(d);
+        if (n >= lo && n <= hi) return n;
+    }
+    return std::nullopt;
+}
+
+std::string ShownValue(const JsonValue& v) {
+    std::string text = Utils::JsonSerializer::JsonEncode(v).value_or("?");
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+template <class T>
+std::string DefaultText(const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) return "\"" + value + "\"";
+    else return fmt::format("{}", value);
+}
+}  // namespace
+
+std::optional<int32_t> SaveDataManager::ValueAsInt(const JsonValue& v) {
+    constexpr int64_t LO = std::numeric_limits<int32_t>::min(), HI = std::numeric_limits<int32_t>::max();
+    if (auto* b = v.TryGet<bool>()) return *b ? 1 : 0;
+    std::optional<int64_t> n;
+    if (auto* text = v.TryGet<std::string>()) {
+        n = TextFormat::ParseInt64(*text);
+        if (n && (*n < LO || *n > HI)) n.reset();
+    } else {
+        n = IntegralNumber(v, LO, HI);
+    }
+    return n ? std::optional<int32_t>(static_cast<int32_t>(*n)) : std::nullopt;
+}
+
+std::optional<int64_t> SaveDataManager::ValueAsLong(const JsonValue& v) {
+    if (auto* text = v.TryGet<std::string>()) return TextFormat::ParseInt64(*text);
+    return IntegralNumber(v, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+}
+
+std::optional<float> SaveDataManager::ValueAsFloat(const JsonValue& v) {
+    if (auto* f = v.TryGet<float>()) return *f;
+    std::optional<double> d = v.NumberAsDouble();
+    if (auto* text = v.TryGet<std::string>()) {
+        std::string_view t = Trim(*text);
+        double parsed = 0;
+        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
+        if (!t.empty() && ec == std::errc() && end == t.data() + t.size()) d = parsed;
+    }
+    if (!d || !std::isfinite(*d) || std::fabs(*d) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(*d);
+}
+
+std::optional<std::string> SaveDataManager::ValueAsString(const JsonValue& v) {
+    if (v.IsNull()) return std::string();
+    if (auto* text = v.TryGet<std::string>()) return *text;
+    return std::nullopt;
+}
+
+template <class T>
+T SaveDataManager::WrongType(std::string_view key, std::string_view subKey, const JsonValue& found, const char* wanted,
+                             T defaultValue) const {
+    std::string full = FullKey(key, subKey);
+    if (m_warnedKeys.insert(full).second)
+        engine::Log::Warning("save key '" + full + "' holds " + ShownValue(found) + ", not " + wanted + "; reading " +
+                             DefaultText(defaultValue) + " instead");
+    return defaultValue;
+}
+
 int32_t SaveDataManager::GetInt(std::string_view key, std::string_view subKey, int32_t defaultValue) const {
     const BucketBase* bucket;
-    if (const JsonValue* v = Find(key, subKey, bucket)) return v->Get<int32_t>();
+    if (const JsonValue* v = Find(key, subKey, bucket)) {
+        if (auto n = ValueAsInt(*v)) return *n;
+        return WrongType(key, subKey, *v, "a 32-bit integer", defaultValue);
+    }
     if (bucket && m_prefs && m_prefs->HasKey(key)) return m_prefs->GetInt(key, defaultValue);
     return defaultValue;
 }
@@ -144,17 +232,8 @@ bool SaveDataManager::GetBool(std::string_view key, std::string_view subKey, boo
 float SaveDataManager::GetFloat(std::string_view key, std::string_view subKey, float defaultValue) const {
     const BucketBase* bucket;
     if (const JsonValue* v = Find(key, subKey, bucket)) {
-        if (auto* f = v->TryGet<float>()) return *f;
-        if (auto number = v->NumberAsDouble()) return static_cast<float>(*number);
-        if (auto* text = v->TryGet<std::string>()) {
-            std::string_view t = Trim(*text);
-            float parsed = 0.f;
-            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
-            if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) return parsed;
-            throw JsonTypeError("save key '" + std::string(key) + "' holds text that is not a number");
-        }
-        throw JsonTypeError("save key '" + std::string(key) + "' holds " + Utils::JsonKindName(v->GetKind()) +
-                            ", not a number");
+        if (auto f = ValueAsFloat(*v)) return *f;
+        return WrongType(key, subKey, *v, "a number", defaultValue);
     }
     if (bucket && m_prefs && m_prefs->HasKey(key)) return m_prefs->GetFloat(key, defaultValue);
     return defaultValue;
@@ -164,16 +243,15 @@ int64_t SaveDataManager::GetLong(std::string_view key, std::string_view subKey, 
     const BucketBase* bucket;
     const JsonValue* v = Find(key, subKey, bucket);
     if (!v) return defaultValue;
-    const std::string* text = v->TryGet<std::string>();
-    if (!text) return defaultValue;
-    return TextFormat::ParseInt64(*text).value_or(0);
+    if (auto n = ValueAsLong(*v)) return *n;
+    return WrongType(key, subKey, *v, "a 64-bit integer", defaultValue);
 }
 
 std::string SaveDataManager::GetString(std::string_view key, std::string_view subKey, std::string_view defaultValue) const {
     const BucketBase* bucket;
     if (const JsonValue* v = Find(key, subKey, bucket)) {
-        if (v->IsNull()) return {};
-        return v->Get<std::string>();
+        if (auto text = ValueAsString(*v)) return std::move(*text);
+        return WrongType(key, subKey, *v, "text", std::string(defaultValue));
     }
     if (bucket && m_prefs && m_prefs->HasKey(key)) return m_prefs->GetString(key, defaultValue);
     return std::string(defaultValue);
@@ -230,7 +308,7 @@ void SaveDataManager::SaveToDisk() {
 
 void SaveDataManager::Flush(bool checkpoint) {
     if (!m_prefs) return;
-    m_prefs->Flush();
+    m_lastSaveFailed = !m_prefs->Flush();
     // The store's own thread copies the WAL into the database: pause and quit do not wait for it.
     if (checkpoint) m_prefs->RequestCheckpoint();
 }

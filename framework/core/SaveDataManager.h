@@ -7,9 +7,11 @@
 //   key + subKey with no separator (the key itself when subKey is empty).
 // - Reads of a key no bucket registered give the default. Writes and deletes of such a key throw
 //   std::invalid_argument and store nothing.
-// - A found value read as another type throws Utils::JsonTypeError (GetInt on a float or a text,
-//   GetString on a number). GetFloat takes any number and numeric text; GetLong parses text and gives
-//   the default for anything else.
+// - A found value is converted when the conversion is exact: GetInt takes an integral number or
+//   integer text that fits 32 bits, GetLong decimal text or an integral number, GetFloat any finite
+//   number or numeric text, GetString text or null. Anything else (a value written by another
+//   version or by hand) reads as the default with one warning per key, so a bad entry never stops
+//   the game; the entry stays until the key is written.
 // - Legacy: when the bucket has no entry, GetInt/GetFloat/GetString read a plain preference-store entry
 //   under the bare key (never under the full key); the value is not copied into the bucket.
 // - Lists and dictionaries are stored as the engine's object-to-JSON text ({"savedList":[...]},
@@ -17,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -131,18 +134,33 @@ public:
     void Save();
     void DoOnApplicationPause(bool pause);
     void DoOnApplicationQuit();
+    // True when the latest save moment did not reach the disk; the preference store's WriteError()
+    // says why. A later save that gets through clears it.
+    bool LastSaveFailed() const { return m_lastSaveFailed; }
 
     // --- inspection (tools, tests)
     const std::vector<std::unique_ptr<BucketBase>>& GetBuckets() const { return m_buckets; }
     BucketBase* GetBucketForKey(std::string_view paramKey) const;
     BucketBase* GetBucketByStorageKey(std::string_view bucketKey) const;
     bool IsRegistered(std::string_view key) const { return GetBucketForKey(key) != nullptr; }
+    // The bucket's entry for key + subKey, nullptr when there is none (legacy entries not included).
+    const Utils::JsonValue* FindValue(std::string_view key, std::string_view subKey) const;
+
+    // A stored value as each read takes it; nullopt when it does not convert exactly.
+    static std::optional<int32_t> ValueAsInt(const Utils::JsonValue& value);
+    static std::optional<int64_t> ValueAsLong(const Utils::JsonValue& value);
+    static std::optional<float> ValueAsFloat(const Utils::JsonValue& value);
+    static std::optional<std::string> ValueAsString(const Utils::JsonValue& value);
     engine::PreferenceStore* GetPreferenceStore() const { return m_prefs; }
 
     static std::string FullKey(std::string_view key, std::string_view subKey);
 
 private:
     static void LogIgnored(const char* operation, std::string_view key, const std::exception& e);
+    // The default, with one warning per full key for the run of this store.
+    template <class T>
+    T WrongType(std::string_view key, std::string_view subKey, const Utils::JsonValue& found, const char* wanted,
+                T defaultValue) const;
 
 protected:
     virtual void CreateBuckets();
@@ -169,6 +187,8 @@ private:
     KeyBucketDict m_keyBucketDict;
     std::map<std::string, BucketBase*, std::less<>> m_storageKeyBucketDict;
     std::vector<std::unique_ptr<BucketBase>> m_buckets;
+    mutable std::set<std::string, std::less<>> m_warnedKeys;
+    bool m_lastSaveFailed = false;  // entries of the wrong type already reported
 };
 
 // ---------------------------------------------------------------- templates

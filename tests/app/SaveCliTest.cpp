@@ -2,11 +2,16 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/PreferenceStore.h"
+#include "framework/core/JsonSerializer.h"
+#include "framework/core/SaveDataManager.h"
+#include "game/flow/ProjectSaveDataInterface.h"
 #include "support/Cli.h"
 #include "support/TempDir.h"
 
@@ -33,6 +38,17 @@ protected:
         if (!sub.empty()) args.insert(args.end(), {"--sub", sub});
         Result r = Run(args);
         EXPECT_EQ(r.code, 0) << r.err;
+    }
+    // A value put straight into its bucket on disk, of whatever type: what another version, a hand
+    // edit or an import may have left there.
+    void StoreRaw(const std::string& key, const OVCore::Utils::JsonValue& value) {
+        engine::PreferenceStore prefs(data);
+        ProjectSaveDataInterface buckets;
+        OVCore::SaveData::SaveDataManager store(&prefs);
+        store.Initialise(&buckets);
+        store.GetBucketForKey(key)->SetValue(key, value);
+        store.Save();
+        ASSERT_FALSE(store.LastSaveFailed());
     }
     std::filesystem::path WriteImport(const std::string& text) {
         auto p = dir.Path() / "import.json";
@@ -64,15 +80,17 @@ TEST_F(SaveCli, SetThenGetEachType) {
     EXPECT_EQ(Get("upgrade_decay", "float"), "0\n");  // without the sub key: the default
 }
 
+// A key no bucket registers is never stored, so reading it is the same mistake as writing it.
 TEST_F(SaveCli, UnregisteredKeys) {
-    EXPECT_EQ(Get("no_such_key", "int"), "0\n");
-    EXPECT_EQ(Get("no_such_key", "list"), "[]\n");
     for (auto args : {std::vector<std::string>{"save", "set", "no_such_key", "1", "--type", "int"},
-                      std::vector<std::string>{"save", "delete", "no_such_key"}}) {
+                      std::vector<std::string>{"save", "delete", "no_such_key"},
+                      std::vector<std::string>{"save", "get", "no_such_key", "--type", "int"},
+                      std::vector<std::string>{"save", "get", "no_such_key", "--type", "list"}}) {
         Result r = Run(args);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_NE(r.err.find("no_such_key"), std::string::npos);
+        EXPECT_TRUE(r.out.empty());
     }
     EXPECT_EQ(Run({"prefs", "export"}).out, "{}\n");  // nothing was stored
 }
@@ -274,6 +292,214 @@ TEST_F(SaveCli, MalformedImportChangesNothing) {
     }
     Result missing = Run({"prefs", "import", (dir.Path() / "absent.json").string()});
     EXPECT_EQ(missing.code, 2);
+}
+
+// get prints what the game reads, converting only what converts exactly; a value that is not of
+// the asked type is an error, not the default.
+TEST_F(SaveCli, GetSaysWhatIsStored) {
+    using OVCore::Utils::JsonValue;
+    struct Case {
+        const char* key;
+        JsonValue stored;
+        const char* type;
+        int code;
+        const char* shown;  // the output when code is 0, else a part of the one error line
+    };
+    const Case cases[] = {
+        {"progress_manager_level", JsonValue("3"), "int", 0, "3\n"},
+        {"progress_manager_level", JsonValue(3.0), "int", 0, "3\n"},
+        {"progress_manager_level", JsonValue("three"), "int", 1, "holds \"three\", not int"},
+        {"progress_manager_level", JsonValue(3.5), "int", 1, "holds 3.5, not int"},
+        {"progress_manager_level", JsonValue(int32_t{3}), "list", 2, "the game reads 'progress_manager_level' as int, not list"},
+        {"best_score", JsonValue(int32_t{9}), "list", 1, "holds 9, not list"},
+        {"best_score", JsonValue(int32_t{9}), "string", 1, "holds 9, not string"},
+        {"unlocked_items", JsonValue("not a list"), "list", 1, "not list"},
+        {"while_away_time_stamp", JsonValue(int32_t{1700000000}), "long", 0, "1700000000\n"},
+        {"while_away_time_stamp", JsonValue("1700000000"), "int", 0, "1700000000\n"},
+        {"while_away_time_stamp", JsonValue("4102444800"), "int", 1, "not int"},
+        {"SFX_ENABLED", JsonValue(int32_t{0}), "bool", 0, "false\n"},
+        {"SFX_ENABLED", JsonValue("on"), "bool", 1, "holds \"on\", not bool"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + OVCore::Utils::JsonSerializer::JsonEncode(c.stored).value_or("?") + " as " + c.type);
+        StoreRaw(c.key, c.stored);
+        Result r = Run({"save", "get", c.key, "--type", c.type});
+        EXPECT_EQ(r.code, c.code) << r.err;
+        if (c.code == 0) {
+            EXPECT_EQ(r.out, c.shown);
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+        }
+    }
+}
+
+// A 0-byte store (a first run stopped before its first save) is an empty store; a data folder that
+// is a file, or a store that is damaged, is an error with its reason, for every read tool.
+TEST_F(SaveCli, ReadToolsOnEmptyDamagedAndMisplacedStores) {
+    const std::vector<std::vector<std::string>> reads = {
+        {"save", "dump"}, {"save", "get", "current_xp", "--type", "int"}, {"prefs", "export"}};
+    std::filesystem::create_directories(data);
+    testsupport::WriteFile(data / "prefs.db", "");
+    for (const auto& args : reads) {
+        SCOPED_TRACE("empty " + args[1]);
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(Run({"prefs", "export"}).out, "{}\n");
+    EXPECT_EQ(Run({"save", "get", "current_xp", "--type", "int"}).out, "0\n");
+
+    testsupport::WriteFile(data / "prefs.db", std::string(4096, 'x'));
+    for (const auto& args : reads) {
+        SCOPED_TRACE("damaged " + args[1]);
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find("prefs.db"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("not a database"), std::string::npos) << "with the reason: " << r.err;
+    }
+
+    std::filesystem::remove_all(data);
+    testsupport::WriteFile(data, "a file");
+    for (const auto& args : reads) {
+        SCOPED_TRACE("file " + args[1]);
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "emberblade " + args[0] + ": the data folder " + data.string() + " is not a folder\n");
+    }
+}
+
+// The text of one bucket holding these entries, as the game writes it.
+std::string BucketText(const std::string& key, const OVCore::Utils::JsonValue& value, std::string& bucketKey) {
+    engine::PreferenceStore prefs{std::filesystem::path()};
+    ProjectSaveDataInterface buckets;
+    OVCore::SaveData::SaveDataManager store(&prefs);
+    store.Initialise(&buckets);
+    auto* bucket = store.GetBucketForKey(key);
+    bucket->SetValue(key, value);
+    store.Save();
+    bucketKey = bucket->GetBucketKey();
+    return prefs.GetString(bucketKey);
+}
+
+// An import the game could not read as it is refused whole, with a line saying which entry and why:
+// hostile files, numbers outside what the store holds, and saved values of the wrong type.
+TEST_F(SaveCli, ImportRefusesWhatTheGameCouldNotRead) {
+    using OVCore::Utils::JsonValue;
+    Set("current_xp", "3", "int");
+    const std::string before = Run({"prefs", "export"}).out;
+    auto bucketFile = [&](const char* key, const JsonValue& value) {
+        std::string bucketKey;
+        const std::string text = BucketText(key, value, bucketKey);
+        return nlohmann::json{{bucketKey, text}}.dump();
+    };
+    const struct {
+        std::string text;
+        const char* says;
+    } files[] = {
+        {std::string("{\"a\": 1}\0{\"b\": 2}", 17), "a NUL byte at offset 8"},
+        {R"({"a": 18446744073709551616})", "the integer 18446744073709551616 is out of the 32-bit range"},
+        {R"({"a": -9223372036854775809})", "out of the 32-bit range"},
+        {R"({"a": 1e400})", "entry 'a': 1e400 is out of the float range"},
+        {R"({"a": -3.5e38})", "entry 'a': -3.5e38 is out of the float range"},
+        {R"({"a": {"b": 1}})", "entry 'a': an object is not"},
+        {bucketFile("progress_manager_level", JsonValue("3")), "'progress_manager_level' holds \"3\", not a 32-bit integer"},
+        {bucketFile("progress_manager_level", JsonValue(2.5f)), "'progress_manager_level' holds 2.5"},
+        {bucketFile("progress_manager_stage", JsonValue(int32_t{-1})), "not from 0 to 2147483647"},
+        {bucketFile("SFX_ENABLED", JsonValue(int32_t{2})), "'SFX_ENABLED' holds 2, not from 0 to 1"},
+        {bucketFile("haptic_enabled", JsonValue("yes")), "'haptic_enabled' holds \"yes\""},
+        {bucketFile("stats_boot_count", JsonValue(1.5)), "'stats_boot_count' holds 1.5"},
+        {bucketFile("simple_bank_money", JsonValue("lots")), "'simple_bank_money' holds \"lots\", not a 64-bit integer"},
+        {R"({"BUCKET_GAMEPLAYSUBMODULE": "not a bucket"})", "entry 'BUCKET_GAMEPLAYSUBMODULE' is not a save bucket"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.says);
+        Result r = Run({"prefs", "import", WriteImport(f.text).string()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;
+        EXPECT_EQ(Run({"prefs", "export"}).out, before);
+    }
+    // What the game writes is taken, an int-stored stamp included.
+    EXPECT_EQ(Run({"prefs", "import", WriteImport(bucketFile("while_away_time_stamp", JsonValue(int32_t{5}))).string()}).code, 0);
+    EXPECT_EQ(Get("while_away_time_stamp", "long"), "5\n");
+}
+
+// Files that are not files, or are too large, are refused at once and named; none is read whole.
+TEST_F(SaveCli, ImportReadsOnlyRegularFilesUpToItsCap) {
+    const auto fifo = dir.Path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = dir.Path() / "huge.json";
+    testsupport::WriteFile(huge, "{}");
+    std::filesystem::resize_file(huge, (64u << 20) + 1);  // sparse: costs no disk
+    const auto zeros = dir.Path() / "zeros.json";
+    std::filesystem::create_symlink("/dev/zero", zeros);
+    const struct {
+        std::filesystem::path file;
+        const char* says;
+    } cases[] = {
+        {fifo, "is not a regular file"},
+        {zeros, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {huge, "is larger than the 64 MiB allowed"},
+        {dir.Path(), "is a folder"},
+        {dir.Path() / "absent.json", "No such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        Result r = Run({"prefs", "import", c.file.string()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.rfind("emberblade prefs: cannot read '", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(std::string("': ") + c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// An import that replaces saved entries first copies them beside the store, in a form that imports
+// back; one that changes nothing leaves no copy.
+TEST_F(SaveCli, ImportKeepsWhatItReplaces) {
+    Set("progress_manager_level", "12", "int");
+    const std::string before = Run({"prefs", "export"}).out;
+    Result same = Run({"prefs", "import", WriteImport(before).string()});
+    ASSERT_EQ(same.code, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+
+    auto wipe = WriteImport(R"({"BUCKET_GAMEPLAYSUBMODULE": "{\"version\":\"0.0.1.0\", \"data\":{}}", "extra": 1})");
+    Result r = Run({"prefs", "import", wipe.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Get("progress_manager_level", "int"), "0\n");
+    const std::string prefix = "the entries it replaced are kept in ";
+    ASSERT_EQ(r.out.rfind(prefix, 0), 0u) << r.out;
+    const std::filesystem::path kept = r.out.substr(prefix.size(), r.out.size() - prefix.size() - 1);
+    EXPECT_EQ(kept.parent_path(), data);
+    EXPECT_FALSE(nlohmann::json::parse(testsupport::ReadFile(kept)).contains("extra")) << "only what was replaced";
+
+    ASSERT_EQ(Run({"prefs", "import", kept.string()}).code, 0);
+    EXPECT_EQ(Get("progress_manager_level", "int"), "12\n");
+}
+
+// Output that cannot be written is a failure: a full disk under `prefs export > file` used to leave
+// an empty file with exit 0.
+TEST_F(SaveCli, OutputThatCannotBeWrittenExitsOne) {
+    Set("progress_manager_level", "12", "int");
+    for (const char* command : {"prefs export", "save dump", "save get progress_manager_level --type int", "--version"}) {
+        SCOPED_TRACE(command);
+        const auto err = dir.Path() / "err.txt";
+        const int code = testsupport::Shell(testsupport::ShellQuote(EMBERBLADE_BINARY) + " --data-dir " +
+                                            testsupport::ShellQuote(data.string()) + " " + command + " >/dev/full 2>" +
+                                            testsupport::ShellQuote(err.string()));
+        const std::string text = testsupport::ReadFile(err);
+        if (std::string(command) == "--version") {
+            EXPECT_EQ(code, 1) << text;
+            continue;
+        }
+        EXPECT_EQ(code, 1) << text;
+        EXPECT_NE(text.find("the output could not be written (No space left on device)"), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 #include <random>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -21,7 +22,6 @@ using OVCore::Utils::Compression;
 using OVCore::Utils::JsonDictionary;
 using OVCore::Utils::JsonKind;
 using OVCore::Utils::JsonSerializer;
-using OVCore::Utils::JsonTypeError;
 using OVCore::Utils::JsonValue;
 
 constexpr const char* GAMEPLAY = "BUCKET_GAMEPLAYSUBMODULE";
@@ -112,7 +112,7 @@ TEST_F(SaveStore, StoredFormsOfEachTypeAfterARestart) {
     Restart();
     EXPECT_EQ(store->GetLong("simple_bank_money", {}, 0), 1520);
     EXPECT_EQ(store->GetLong("while_away_time_stamp", {}, 0), std::numeric_limits<int64_t>::min());
-    EXPECT_THROW(store->GetInt("simple_bank_money", {}, 0), JsonTypeError);
+    EXPECT_EQ(store->GetInt("simple_bank_money", {}, 0), 1520);  // integer text converts
     EXPECT_EQ(store->GetFloat("current_xp", {}, 0.f), 2.0f);
     EXPECT_EQ(store->GetFloat("upgrade_decay", {}, 0.f), 0.35f);
     EXPECT_FALSE(store->GetBool("haptic_enabled", {}, true));
@@ -120,24 +120,75 @@ TEST_F(SaveStore, StoredFormsOfEachTypeAfterARestart) {
     EXPECT_EQ(store->GetString("current_cosmetic", {}, ""), "blade");
 }
 
-TEST_F(SaveStore, ReadsOfAnotherTypeFailOrConvertAsDocumented) {
-    store->SetFloat("current_xp", {}, 2.5f);
-    store->SetString("current_cosmetic", {}, "blade");
-    store->SetString("upgrade_decay", {}, " 2.25 ");
-    store->SetString("current_level", {}, " -12 ");
-    store->SetInt("best_score", {}, 9);
-    store->SetNull("upgrade_purchased", {});
+// A value of another type converts when the conversion is exact; anything else reads as the
+// default with one warning, so a hand-edited or imported save never stops the game.
+TEST_F(SaveStore, ReadsOfAnotherTypeConvertWhenExactElseGiveTheDefault) {
+    enum Read { Int, Long, Float, String };
+    struct Case {
+        JsonValue stored;
+        Read read;
+        const char* expected;  // the read's result as text; nullptr: the default, with a warning
+    };
+    const Case cases[] = {
+        {JsonValue("3"), Int, "3"},
+        {JsonValue(" -12 "), Int, "-12"},
+        {JsonValue(3.0f), Int, "3"},
+        {JsonValue(3.0), Int, "3"},
+        {JsonValue(int64_t{7}), Int, "7"},
+        {JsonValue(true), Int, "1"},
+        {JsonValue(2.5f), Int, nullptr},
+        {JsonValue("3.5"), Int, nullptr},
+        {JsonValue("2147483648"), Int, nullptr},
+        {JsonValue(int64_t{2147483648}), Int, nullptr},
+        {JsonValue(4294967296.0), Int, nullptr},
+        {JsonValue("blade"), Int, nullptr},
+        {JsonValue(), Int, nullptr},
+        {JsonValue(OVCore::Utils::JsonList{}), Int, nullptr},
+        {JsonValue("1700000000000"), Long, "1700000000000"},
+        {JsonValue(int32_t{1700000000}), Long, "1700000000"},  // a stamp stored as an int
+        {JsonValue(int64_t{-5}), Long, "-5"},
+        {JsonValue(1e18), Long, "1000000000000000000"},
+        {JsonValue(9.3e18), Long, nullptr},
+        {JsonValue(0.5), Long, nullptr},
+        {JsonValue("soon"), Long, nullptr},
+        {JsonValue(false), Long, nullptr},
+        {JsonValue(int32_t{9}), Float, "9"},
+        {JsonValue(" 2.25 "), Float, "2.25"},
+        {JsonValue("inf"), Float, nullptr},
+        {JsonValue(1e39), Float, nullptr},
+        {JsonValue("blade"), Float, nullptr},
+        {JsonValue("blade"), String, "blade"},
+        {JsonValue(), String, ""},
+        {JsonValue(int32_t{9}), String, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = JsonSerializer::JsonEncode(c.stored).value_or("?");
+        SCOPED_TRACE(shown + " read as " + std::to_string(c.read));
+        store->GetBucketForKey("best_score")->SetValue("best_score", c.stored);
+        engine::LogCapture log;
+        std::string got, fallback;
+        switch (c.read) {
+            case Int: got = std::to_string(store->GetInt("best_score", {}, -77)), fallback = "-77"; break;
+            case Long: got = std::to_string(store->GetLong("best_score", {}, -77)), fallback = "-77"; break;
+            case Float: got = fmt::format("{}", store->GetFloat("best_score", {}, -77.f)), fallback = "-77"; break;
+            case String: got = store->GetString("best_score", {}, "dflt"), fallback = "dflt"; break;
+        }
+        EXPECT_EQ(got, c.expected ? c.expected : fallback);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "save key 'best_score' holds"), c.expected == nullptr);
+        Restart();  // the warning is once per key and run
+    }
+}
 
-    EXPECT_THROW(store->GetInt("current_xp", {}, 0), JsonTypeError);
-    EXPECT_THROW(store->GetInt("current_cosmetic", {}, 0), JsonTypeError);
-    EXPECT_THROW(store->GetString("best_score", {}, ""), JsonTypeError);
-    EXPECT_THROW(store->GetFloat("current_cosmetic", {}, 0.f), JsonTypeError);
-    EXPECT_EQ(store->GetFloat("best_score", {}, 0.f), 9.f);
-    EXPECT_EQ(store->GetFloat("upgrade_decay", {}, 0.f), 2.25f);
-    EXPECT_EQ(store->GetLong("current_level", {}, 7), -12);
-    EXPECT_EQ(store->GetLong("current_cosmetic", {}, 7), 0);  // text that is no number
-    EXPECT_EQ(store->GetLong("best_score", {}, 7), 7);        // not text: the default
-    EXPECT_EQ(store->GetString("upgrade_purchased", {}, "d"), "");
+TEST_F(SaveStore, AWrongTypeWarnsOncePerKeyAndStaysUntilWritten) {
+    store->SetString("progress_manager_level", {}, "three");
+    store->SetString("progress_manager_level", "x", "four");
+    engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 0);
+    EXPECT_EQ(store->GetInt("progress_manager_level", "x", 0), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2) << "one per full key";
+    EXPECT_EQ(*store->FindValue("progress_manager_level", {}), JsonValue("three"));
+    store->SetInt("progress_manager_level", {}, 4);
+    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 4);
 }
 
 TEST_F(SaveStore, SubKeysAreJoinedWithoutSeparator) {
@@ -477,6 +528,33 @@ TEST(SaveStoreRoundTrip, RandomBucketContentsSurviveASaveAndAFreshRuntime) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The save moments report whether the data reached the disk; a run that goes on can tell its user.
+TEST(SaveStoreSaving, LastSaveFailedFollowsTheLatestSave) {
+    testsupport::TempDir dir;
+    testsupport::GameBuckets delegate;
+    {
+        engine::PreferenceStore prefs(dir.Path());
+        SaveDataManager store(&prefs);
+        store.Initialise(&delegate);
+        store.SetInt("progress_manager_level", {}, 2);
+        store.Save();
+        EXPECT_FALSE(store.LastSaveFailed());
+    }
+    engine::PreferenceStore readOnly(dir.Path(), engine::PreferenceStore::Access::ReadOnly);
+    SaveDataManager store(&readOnly);
+    store.Initialise(&delegate);
+    store.SetInt("progress_manager_level", {}, 3);
+    for (auto save : {&SaveDataManager::Save, &SaveDataManager::DoOnApplicationQuit}) {
+        (store.*save)();
+        EXPECT_TRUE(store.LastSaveFailed());
+    }
+    EXPECT_FALSE(SaveDataManager(nullptr).LastSaveFailed()) << "a store without a disk never fails";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "framework/core/JsonSerializer.h"
 #include "framework/core/Orvane.h"
 #include "framework/ui/OfflineEarningsPopUp.h"
 #include "framework/gameplay/progression/ProjectUpgrades.h"
@@ -353,6 +354,34 @@ TEST_F(Upgrades, EarningsWithNothingToShowThemAreReported) {
     Offline(1.f);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "nothing shows them"));
     EXPECT_FALSE(OpenPopup());
+}
+
+// The stamp is written as 64-bit text (an int would stop in 2038); one stored as an int, as an
+// older save or a hand edit holds it, is read the same way, and one that is no time pays nothing.
+TEST_F(Upgrades, TheStampIsReadInEveryFormItIsFoundIn) {
+    const struct {
+        OVCore::Utils::JsonValue stored;
+        int64_t paid;
+    } cases[] = {
+        {OVCore::Utils::JsonValue(static_cast<int32_t>(NOW - 600)), 10},
+        {OVCore::Utils::JsonValue(std::to_string(NOW - 600)), 10},
+        {OVCore::Utils::JsonValue(static_cast<double>(NOW - 600)), 10},
+        {OVCore::Utils::JsonValue("yesterday"), 0},
+        {OVCore::Utils::JsonValue(0.5), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(OVCore::Utils::JsonSerializer::JsonEncode(c.stored).value_or("?"));
+        Stop();
+        Start();
+        store->DeleteAll();
+        store->GetBucketForKey(UpgradeManager::KEY_TIME_STAMP)->SetValue(UpgradeManager::KEY_TIME_STAMP, c.stored);
+        engine::LogCapture log;
+        Offline(1.f);
+        OfflineEarningsPopUp* popup = OpenPopup();
+        EXPECT_EQ(popup ? popup->GetAmount() : 0, c.paid);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "while_away_time_stamp"), c.paid == 0);
+        if (popup) popup->OnContinueButtonPressed();
+    }
 }
 
 TEST_F(Upgrades, TimesPast2038AreWholeSeconds) {
