@@ -1,10 +1,10 @@
 #include "content/levels/LevelScenes.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/gameplay/scenes/SceneRoot.h"
@@ -13,13 +13,11 @@
 namespace content {
 namespace {
 
-glm::vec3 ReadVec3(const nlohmann::json& j, const char* key, glm::vec3 fallback) {
-    if (!j.contains(key)) return fallback;
-    const nlohmann::json& v = j.at(key);
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        throw std::invalid_argument(std::string("'") + key + "' must be an array of three numbers");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
+// Ranges of the shared fields; a value outside keeps its default (with one line).
+constexpr engine::NumberRange PLACE{-10000.0, 10000.0};  // metres from the root
+constexpr engine::NumberRange ANGLE{-3600.0, 3600.0};    // Euler degrees
+constexpr engine::NumberRange EXTENT{0.001, 1000.0};     // scale and size: positive, never zero
+constexpr engine::NumberRange DIRECTION{-1.0, 1.0};      // a direction's components
 
 LevelObjectBuilder Plain(const char* tag = nullptr) {
     return [tag](engine::Runtime& rt, engine::Transform& root, const LevelObjectDesc& desc) {
@@ -40,23 +38,86 @@ std::map<std::string, LevelObjectBuilder>& KindTable() {
     return table;
 }
 
-const char* const OBJECT_FIELDS[] = {"kind", "name", "position", "rotation", "scale", "size"};
+struct Vec3Field {
+    const char* key;
+    glm::vec3 LevelObjectDesc::*member;
+    engine::NumberRange range;
+};
+constexpr Vec3Field OBJECT_VECTORS[] = {
+    {"position", &LevelObjectDesc::position, PLACE},
+    {"rotation", &LevelObjectDesc::rotation, ANGLE},
+    {"scale", &LevelObjectDesc::scale, EXTENT},
+    {"size", &LevelObjectDesc::size, EXTENT},
+};
 
-LevelObjectDesc ParseObject(const nlohmann::json& j) {
-    if (!j.is_object()) throw std::invalid_argument("every object must be a JSON object");
+// The kind-specific fields the shipped builders read, with the builders' defaults: a bad value is
+// replaced by its default (with one line). Fields of kinds added elsewhere pass through unchecked.
+struct ExtraField {
+    const char* kind;
+    const char* key;
+    nlohmann::json fallback;
+    engine::NumberRange range{0, 0};
+};
+const ExtraField KIND_FIELDS[] = {
+    {"paper", "throwForce", 0.6, {0.0, 100.0}},
+    {"block", "material", "wood"},
+    {"block", "inverse", false},
+    {"decor", "model", ""},
+};
+
+// The field checked as its default's type; false when it was bad (and logged).
+bool CheckExtra(const ExtraField& f, const nlohmann::json& object, const std::string& where) {
+    if (f.fallback.is_number()) {
+        float v = f.fallback.get<float>();
+        return engine::ReadField(object, f.key, v, f.range, where);
+    }
+    if (f.fallback.is_boolean()) {
+        bool v = f.fallback.get<bool>();
+        return engine::ReadField(object, f.key, v, where);
+    }
+    std::string v = f.fallback.get<std::string>();
+    return engine::ReadField(object, f.key, v, where);
+}
+
+bool IsSharedField(const std::string& key) {
+    if (key == "kind" || key == "name") return true;
+    for (const Vec3Field& f : OBJECT_VECTORS)
+        if (key == f.key) return true;
+    return false;
+}
+
+// Thrown for what is wrong with the level's shape: the whole level is refused.
+struct Refusal : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
+LevelObjectDesc ParseObject(const nlohmann::json& j, std::size_t index, const std::string& source) {
+    const std::string at = "object " + std::to_string(index);
+    if (!j.is_object()) throw Refusal(at + " is not a JSON object");
+    auto kind = j.find("kind");
+    if (kind == j.end() || !kind->is_string()) throw Refusal(at + " has no \"kind\"");
     LevelObjectDesc desc;
-    if (!j.contains("kind") || !j.at("kind").is_string()) throw std::invalid_argument("an object has no \"kind\"");
-    desc.kind = j.at("kind").get<std::string>();
-    if (!KindTable().count(desc.kind)) throw std::invalid_argument("unknown object kind '" + desc.kind + "'");
-    desc.name = j.value("name", desc.kind);
-    desc.position = ReadVec3(j, "position", desc.position);
-    desc.rotation = ReadVec3(j, "rotation", desc.rotation);
-    desc.scale = ReadVec3(j, "scale", desc.scale);
-    desc.size = ReadVec3(j, "size", desc.size);
+    desc.kind = kind->get<std::string>();
+    if (!KindTable().count(desc.kind)) throw Refusal(at + ": unknown object kind '" + desc.kind + "'");
+    const std::string where = source + ", " + at;
+    desc.name = desc.kind;
+    engine::ReadField(j, "name", desc.name, where);
+    for (const Vec3Field& f : OBJECT_VECTORS) engine::ReadField(j, f.key, desc.*f.member, f.range, where);
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find(std::begin(OBJECT_FIELDS), std::end(OBJECT_FIELDS), it.key()) == std::end(OBJECT_FIELDS))
-            desc.extra[it.key()] = it.value();
+        if (!IsSharedField(it.key())) desc.extra[it.key()] = it.value();
+    for (const ExtraField& f : KIND_FIELDS)
+        if (desc.kind == f.kind && !CheckExtra(f, j, where)) desc.extra[f.key] = f.fallback;
     return desc;
+}
+
+// A level's file: read whole only when it is a regular file within the cap.
+std::optional<std::string> ReadLevelFile(const std::filesystem::path& file) {
+    engine::FileReadResult read = engine::ReadRegularFile(file, engine::file_caps::LEVEL);
+    if (!read.ok) {
+        engine::Log::Error("level refused: " + read.error);
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
 }
 
 }  // namespace
@@ -89,21 +150,44 @@ void RegisterLevelObjectKind(const std::string& kind, LevelObjectBuilder builder
 }
 
 std::optional<LevelDesc> ParseLevel(const std::string& text, const std::string& source) {
+    std::string error;
+    const std::optional<nlohmann::json> parsed = engine::ParseJsonText(text, error);
     try {
-        const nlohmann::json j = nlohmann::json::parse(text);
+        if (!parsed) throw Refusal("malformed JSON: " + error);
+        const nlohmann::json& j = *parsed;
+        if (!j.is_object()) throw Refusal("a level is a JSON object");
         LevelDesc level;
-        level.name = j.value("name", std::filesystem::path(source).stem().string());
-        if (level.name.empty()) throw std::invalid_argument("the level has no name");
-        level.title = j.value("title", std::string());
-        const nlohmann::json root = j.value("root", nlohmann::json::object());
-        level.start = ReadVec3(root, "start", level.start);
-        level.end = ReadVec3(root, "end", level.end);
-        level.endForward = ReadVec3(root, "endForward", level.endForward);
-        if (j.contains("objects"))
-            for (const auto& o : j.at("objects")) level.objects.push_back(ParseObject(o));
+        level.name = std::filesystem::path(source).stem().string();
+        engine::ReadField(j, "name", level.name, source);
+        if (level.name.empty()) throw Refusal("the level has no name");
+        engine::ReadField(j, "title", level.title, source);
+        static const nlohmann::json NO_ROOT = nlohmann::json::object();
+        const nlohmann::json* root = &NO_ROOT;
+        if (auto r = j.find("root"); r != j.end()) {
+            if (!r->is_object()) throw Refusal("\"root\" must be a JSON object");
+            root = &*r;
+        }
+        engine::ReadField(*root, "start", level.start, PLACE, source);
+        engine::ReadField(*root, "end", level.end, PLACE, source);
+        glm::vec3 forward = level.endForward;
+        engine::ReadField(*root, "endForward", forward, DIRECTION, source);
+        // The next piece is turned along it: a zero direction has no way to face.
+        if (forward == glm::vec3(0.f))
+            engine::LogBadField(source, "endForward", "a direction, not [0, 0, 0]", "using [0, 0, 1]");
+        else
+            level.endForward = forward;
+        if (auto objects = j.find("objects"); objects != j.end()) {
+            if (!objects->is_array()) throw Refusal("\"objects\" must be a list of objects");
+            if (objects->size() > MAX_LEVEL_OBJECTS)
+                throw Refusal("it has " + std::to_string(objects->size()) + " objects, more than the " +
+                              std::to_string(MAX_LEVEL_OBJECTS) + " a level may have");
+            level.objects.reserve(objects->size());
+            for (std::size_t i = 0; i < objects->size(); ++i)
+                level.objects.push_back(ParseObject((*objects)[i], i, source));
+        }
         return level;
     } catch (const std::exception& e) {
-        engine::Log::Error("level '" + source + "' is malformed: " + e.what());
+        engine::Log::Error("level '" + source + "' refused: " + e.what());
         return std::nullopt;
     }
 }
@@ -150,17 +234,17 @@ bool RegisterLevelScene(engine::Runtime& runtime, const std::string& text, const
 std::vector<std::string> RegisterLevelScenes(engine::Runtime& runtime, const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
+    // Anything but a folder is tried, so that a FIFO or a link to a device is named when refused.
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (!entry.is_directory(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
     if (ec) engine::Log::Error("level folder '" + folder.string() + "' cannot be read: " + ec.message());
     std::sort(files.begin(), files.end());
 
     std::vector<std::string> names;
     for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::optional<LevelDesc> level = ParseLevel(text.str(), file.string());
+        const std::optional<std::string> text = ReadLevelFile(file);
+        if (!text) continue;
+        std::optional<LevelDesc> level = ParseLevel(*text, file.string());
         if (!level) continue;
         if (std::find(names.begin(), names.end(), level->name) != names.end()) {
             engine::Log::Error("level '" + file.string() + "': scene name '" + level->name + "' is already taken");

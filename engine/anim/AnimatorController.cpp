@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -68,8 +69,11 @@ ControllerRef ParseControllerJson(Runtime& runtime, const std::string& json, con
         Log::Error("animator controller '" + sourceName + "': " + why);
         return nullptr;
     };
-    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    std::string error;
+    const std::optional<nlohmann::json> parsed = ParseJsonText(json, error);
+    if (!parsed) return fail("not a JSON object: " + error);
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) return fail("not a JSON object");
     try {
         auto controller = std::make_shared<AnimatorController>();
         controller->m_name = j.value("name", sourceName);

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -78,7 +79,10 @@ bool SceneHandler::LoadSettings(const engine::Runtime& runtime, const std::strin
         return false;
     }
     try {
-        const nlohmann::json j = nlohmann::json::parse(bytes);
+        std::string error;
+        const std::optional<nlohmann::json> parsed = engine::ParseJsonText(bytes, error);
+        if (!parsed) throw std::invalid_argument(error);
+        const nlohmann::json& j = *parsed;
         LoadType loader = m_loader;
         if (j.contains("loader") && !ParseLoadType(j.at("loader").get<std::string>(), loader))
             throw std::invalid_argument("unknown loader '" + j.at("loader").get<std::string>() + "'");
