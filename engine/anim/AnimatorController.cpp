@@ -58,7 +58,7 @@ bool AnimatorController::Validate() const {
 ClipRef LoadClip(Runtime& runtime, const std::string& resourcePath) {
     std::string bytes;
     if (!runtime.LoadResource(resourcePath, bytes)) {
-        Log::Error("animation clip not found at resource path '" + resourcePath + "'");
+        Log::Error("animation clip at resource path '" + resourcePath + "' is missing or unreadable");
         return nullptr;
     }
     return ParseClipJson(bytes, resourcePath);
@@ -107,7 +107,7 @@ ControllerRef ParseControllerJson(Runtime& runtime, const std::string& json, con
 ControllerRef LoadController(Runtime& runtime, const std::string& resourcePath) {
     std::string bytes;
     if (!runtime.LoadResource(resourcePath, bytes)) {
-        Log::Error("animator controller not found at resource path '" + resourcePath + "'");
+        Log::Error("animator controller at resource path '" + resourcePath + "' is missing or unreadable");
         return nullptr;
     }
     return ParseControllerJson(runtime, bytes, resourcePath);
