@@ -1,4 +1,4 @@
-// Any text must read as a level or be refused with one line, never crash; a level that reads holds
+// Any text must read as a level or be refused with a line saying so, never crash; a level that reads holds
 // only what its builders can use: at most MAX_LEVEL_OBJECTS objects, finite positions and angles,
 // sizes and scales above zero, an end direction that is not zero, and the shipped kinds' own fields
 // of the type their builders read.
@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const auto level = content::ParseLevel(text, "fuzz.json");
     if (!level) {
-        if (log.Count(engine::LogLevel::Error) != 1) std::abort();
+        // Bad values met before the bad shape have their own lines; the refusal comes last.
+        const auto& lines = log.Entries();
+        if (lines.empty() || lines.back().message.find("level 'fuzz.json' refused: ") != 0) std::abort();
         return 0;
     }
     if (level->name.empty() || level->objects.size() > content::MAX_LEVEL_OBJECTS) std::abort();
