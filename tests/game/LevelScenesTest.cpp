@@ -198,8 +198,9 @@ TEST(LevelFormat, MalformedLevelsAreRefusedWithAReason) {
     for (std::size_t i = 0; i <= content::MAX_LEVEL_OBJECTS; ++i) tooMany += std::string(i ? "," : "") + R"({"kind": "paper"})";
     tooMany += "]}";
     // Unknown fields are kept on the object, so a deep one would be copied recursively.
-    const std::string deep = R"({"name": "A", "objects": [{"kind": "paper", "note": )" + std::string(100000, '[') +
-                             std::string(100000, ']') + "}]}";
+    std::string deep = R"({"name": "A", "objects": [{"kind": "paper", "note": )";
+    for (int i = 0; i < 100000; ++i) deep += R"({"a": )";
+    deep += "1" + std::string(100000, '}') + "}]}";
     struct Case {
         std::string text;
         const char* reason;
