@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (loaded->GetData().Empty()) {
         // Text that does not read must have been kept before the bucket started empty.
         const bool kept = prefs.HasKey(std::string(BUCKET) + ".unreadable");
-        const auto decoded = Utils::JsonSerializer::JsonDecode(text);
+        const auto decoded = Utils::JsonSerializer::JsonDecode(text, Utils::JsonReading::Stored);
         if (!text.empty() && !kept && !(decoded && decoded->IsDictionary())) std::abort();
         return 0;
     }

@@ -16,6 +16,15 @@
 // LevelObjectKinds). Only "kind" is required; position/rotation (Euler degrees)/scale/size default to
 // 0/0/1/1, name to the kind. Anything else on an object (what its kind's builder reads, such as a
 // paper's "throwForce") is kept in LevelObjectData::m_extra.
+//
+// A level file is outside input, read as engine/core/JsonFile.h says (strict JSON, limited depth).
+// What is wrong with its shape refuses the whole level with one line: not JSON, "root" or an object
+// that is not a JSON object, "objects" that is not a list (null included), an object without a known
+// "kind", more than MAX_LEVEL_OBJECTS objects. A bad value keeps its default with one line naming
+// the file, the object and the key: positions within ±10 km, angles within ±3600°, scale and size
+// from 0.001 to 1000 (never zero or negative), an end direction that is not zero, and the shipped
+// kinds' own fields ("throwForce" 0 to 100, "material" and "model" strings, "inverse" a bool).
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -36,6 +45,9 @@ inline constexpr const char* LEVELS_FOLDER = "levels";
 inline constexpr const char* SCENE_HANDLER_SETTINGS = "Config/SceneHandler.json";
 inline constexpr const char* END_OF_LEVEL_TAG = "EndOfLevel";
 inline constexpr const char* LEVEL_ROOT_NAME = "LevelRoot";
+// Objects a level may have. Overlapping sliceable objects meet pairwise in physics every frame, so
+// the cost of a level grows with the square of its objects; the shipped levels have under 40.
+inline constexpr std::size_t MAX_LEVEL_OBJECTS = 256;
 
 // What a level object is, for the code that later gives it a mesh, a collider or a behaviour.
 class LevelObjectData : public engine::Component {
@@ -80,8 +92,9 @@ using LevelObjectBuilder = std::function<engine::SceneObject*(engine::Runtime&, 
 const std::map<std::string, LevelObjectBuilder>& LevelObjectKinds();
 void RegisterLevelObjectKind(const std::string& kind, LevelObjectBuilder builder);
 
-// Parses a level file's text. nullopt, with an error in the log naming `source`, when it is malformed;
-// an object of an unknown kind is an error too (the level would silently lose a piece otherwise).
+// Parses a level file's text. nullopt, with an error in the log naming `source`, when its shape is
+// wrong (see above); an object of an unknown kind is refused too (the level would silently lose a
+// piece otherwise).
 std::optional<LevelDesc> ParseLevel(const std::string& text, const std::string& source);
 
 // Builds the scene of a parsed level: the root object with its SceneRoot, then its objects.

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -98,8 +99,11 @@ ClipRef ParseClipJson(const std::string& json, const std::string& sourceName) {
         Log::Error("animation clip '" + sourceName + "': " + why);
         return nullptr;
     };
-    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    std::string error;
+    const std::optional<nlohmann::json> parsed = ParseJsonText(json, error);
+    if (!parsed) return fail("not a JSON object: " + error);
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) return fail("not a JSON object");
     try {
         auto clip = std::make_shared<AnimationClip>();
         clip->name = j.value("name", sourceName);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -57,7 +58,7 @@ bool AnimatorController::Validate() const {
 ClipRef LoadClip(Runtime& runtime, const std::string& resourcePath) {
     std::string bytes;
     if (!runtime.LoadResource(resourcePath, bytes)) {
-        Log::Error("animation clip not found at resource path '" + resourcePath + "'");
+        Log::Error("animation clip at resource path '" + resourcePath + "' is missing or unreadable");
         return nullptr;
     }
     return ParseClipJson(bytes, resourcePath);
@@ -68,8 +69,11 @@ ControllerRef ParseControllerJson(Runtime& runtime, const std::string& json, con
         Log::Error("animator controller '" + sourceName + "': " + why);
         return nullptr;
     };
-    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    std::string error;
+    const std::optional<nlohmann::json> parsed = ParseJsonText(json, error);
+    if (!parsed) return fail("not a JSON object: " + error);
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) return fail("not a JSON object");
     try {
         auto controller = std::make_shared<AnimatorController>();
         controller->m_name = j.value("name", sourceName);
@@ -103,7 +107,7 @@ ControllerRef ParseControllerJson(Runtime& runtime, const std::string& json, con
 ControllerRef LoadController(Runtime& runtime, const std::string& resourcePath) {
     std::string bytes;
     if (!runtime.LoadResource(resourcePath, bytes)) {
-        Log::Error("animator controller not found at resource path '" + resourcePath + "'");
+        Log::Error("animator controller at resource path '" + resourcePath + "' is missing or unreadable");
         return nullptr;
     }
     return ParseControllerJson(runtime, bytes, resourcePath);

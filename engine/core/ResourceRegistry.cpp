@@ -1,8 +1,8 @@
 #include "engine/core/ResourceRegistry.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ const ResourceRegistry::TemplateBuilder* ResourceRegistry::Template(const std::s
 
 void ResourceRegistry::RegisterResource(const std::string& path, std::string bytes) { m_resources[path] = std::move(bytes); }
 
-bool ResourceRegistry::Load(const std::string& path, std::string& bytes) const {
+bool ResourceRegistry::Load(const std::string& path, std::string& bytes, std::size_t maxBytes) const {
     auto it = m_resources.find(path);
     if (it != m_resources.end()) {
         bytes = it->second;
@@ -37,11 +37,16 @@ bool ResourceRegistry::Load(const std::string& path, std::string& bytes) const {
     }
     std::filesystem::path rel(path);
     if (m_contentDir.empty() || !Inside(rel)) return false;
-    std::ifstream in(m_contentDir / rel, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    bytes = ss.str();
+    const std::filesystem::path file = m_contentDir / rel;
+    std::error_code ec;
+    // A missing resource is the caller's to report; one that is there but unusable is named here.
+    if (!std::filesystem::exists(file, ec)) return false;
+    FileReadResult read = ReadRegularFile(file, maxBytes);
+    if (!read.ok) {
+        Log::Error("resource '" + path + "' refused: " + read.error);
+        return false;
+    }
+    bytes = std::move(read.bytes);
     return true;
 }
 
@@ -56,7 +61,7 @@ std::vector<std::string> ResourceRegistry::List(const std::string& folderIn) con
     if (!m_contentDir.empty() && Inside(rel)) {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(m_contentDir / rel, ec))
-            if (entry.is_regular_file()) out.push_back(prefix + entry.path().filename().string());
+            if (!entry.is_directory(ec)) out.push_back(prefix + entry.path().filename().string());
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

@@ -1,12 +1,15 @@
 #pragma once
 // The runtime's registry of object templates (builders found by resource path) and raw resources
 // (bytes registered by path, else read from the files under the content folder and never from
-// outside it: absolute paths and `..` are refused).
+// outside it: absolute paths and `..` are refused). Files are read through ReadRegularFile: only
+// regular files, up to a cap per kind of file, and a refused file is named in one error line.
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/FileRead.h"
 
 namespace engine {
 
@@ -25,10 +28,12 @@ public:
     const TemplateBuilder* Template(const std::string& path) const;
 
     void RegisterResource(const std::string& path, std::string bytes);
-    // Registered bytes, else the file under the content folder. False when neither exists.
-    bool Load(const std::string& path, std::string& bytes) const;
-    // Paths of the resources directly inside `folder` (registered ones and files under the content
-    // folder), sorted, without duplicates.
+    // Registered bytes, else the file under the content folder. False when neither exists, and
+    // when the file is refused (not a regular file, or larger than `maxBytes`: logged).
+    bool Load(const std::string& path, std::string& bytes, std::size_t maxBytes = file_caps::CONFIG) const;
+    // Paths of the resources directly inside `folder` (registered ones and entries other than
+    // folders under the content folder, so that Load names a FIFO or device it refuses), sorted,
+    // without duplicates.
     std::vector<std::string> List(const std::string& folder) const;
 
 private:

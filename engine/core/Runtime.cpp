@@ -808,7 +808,9 @@ void Runtime::RegisterResource(const std::string& path, std::string bytes) {
     m_resources.RegisterResource(path, std::move(bytes));
 }
 
-bool Runtime::LoadResource(const std::string& path, std::string& bytes) const { return m_resources.Load(path, bytes); }
+bool Runtime::LoadResource(const std::string& path, std::string& bytes, std::size_t maxBytes) const {
+    return m_resources.Load(path, bytes, maxBytes);
+}
 
 std::vector<std::string> Runtime::ListResources(const std::string& folder) const { return m_resources.List(folder); }
 

@@ -112,10 +112,11 @@ public:
     // Builds a fresh copy of the template; nullptr and an error in the log for an unknown path.
     SceneObject* Instantiate(const std::string& path, Transform* parent = nullptr);
     void RegisterResource(const std::string& path, std::string bytes);
-    // Registered bytes, else the file under the content folder. False when neither exists.
-    bool LoadResource(const std::string& path, std::string& bytes) const;
-    // Paths of the resources directly inside `folder` (registered ones and files under the content
-    // folder), sorted, without duplicates.
+    // Registered bytes, else the file under the content folder, read as ResourceRegistry::Load
+    // does (regular files up to `maxBytes` only). False when neither exists or the file is refused.
+    bool LoadResource(const std::string& path, std::string& bytes, std::size_t maxBytes = file_caps::CONFIG) const;
+    // Paths of the resources directly inside `folder` (registered ones and entries other than
+    // folders under the content folder), sorted, without duplicates.
     std::vector<std::string> ListResources(const std::string& folder) const;
 
     // --- backends (adding one from inside a frame is safe: systems are walked by index; it joins

@@ -86,7 +86,7 @@ std::optional<JsonDictionary> BucketBase::BuildDecompressedData(const JsonDictio
     if (!packed) return std::nullopt;
     std::optional<std::string> text = Compression::DecompressStringGZip(*packed);
     if (!text) return std::nullopt;
-    std::optional<JsonValue> entries = JsonSerializer::JsonDecode(*text);
+    std::optional<JsonValue> entries = JsonSerializer::JsonDecode(*text, Utils::JsonReading::Stored);
     if (!entries || !entries->IsDictionary()) return std::nullopt;
     return std::move(entries->Get<JsonDictionary>());
 }
@@ -95,7 +95,7 @@ void BucketBase::LoadFromDisk(engine::PreferenceStore* prefs) {
     m_data.Clear();
     std::string text = prefs ? prefs->GetString(GetBucketKey()) : std::string();
     if (!text.empty()) {
-        std::optional<JsonValue> stored = JsonSerializer::JsonDecode(text);
+        std::optional<JsonValue> stored = JsonSerializer::JsonDecode(text, Utils::JsonReading::Stored);
         if (!stored || !stored->IsDictionary()) {
             KeepUnreadable(*prefs, text, stored ? "not a JSON object" : "not JSON");
         } else if (auto entries = BuildDecompressedData(stored->Get<JsonDictionary>())) {

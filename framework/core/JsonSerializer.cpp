@@ -250,6 +250,37 @@ int HexValue(char c) {
     return -1;
 }
 
+// RFC 8259's number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool IsStrictNumber(std::string_view t) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < t.size() && t[i] == '-') ++i;
+    if (i < t.size() && t[i] == '0')
+        ++i;
+    else if (digits() == 0)
+        return false;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        if (digits() == 0) return false;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == t.size();
+}
+
+bool HasControlCode(const char* from, const char* to) {
+    for (; from < to; ++from)
+        if (static_cast<unsigned char>(*from) < 0x20) return true;
+    return false;
+}
+
 // [+-]?digits, magnitude limited to what int64 holds for the sign.
 bool ParseInt64(std::string_view token, std::int64_t& out) {
     std::size_t i = 0;
@@ -301,7 +332,8 @@ private:
 
 class Reader {
 public:
-    Reader(const char* begin, const char* end, MemberStack& members) : m_p(begin), m_end(end), m_stack(members) {
+    Reader(const char* begin, const char* end, MemberStack& members, bool strict)
+        : m_p(begin), m_end(end), m_stack(members), m_strict(strict) {
         m_stack.Clear();
     }
 
@@ -418,6 +450,7 @@ private:
         ++m_p;
         const char* run = m_p;
         m_p = ScanPlain(m_p);
+        if (m_strict && HasControlCode(run, m_p)) return false;
         out.assign(run, m_p);
         if (m_p < m_end && *m_p == '"') {
             ++m_p;
@@ -466,6 +499,7 @@ private:
         for (;;) {
             const char* run = m_p;
             m_p = ScanPlain(m_p);
+            if (m_strict && HasControlCode(run, m_p)) return false;
             put(run, static_cast<std::size_t>(m_p - run));
             if (m_p == m_end) return false;
             const char c = *m_p;
@@ -480,6 +514,7 @@ private:
                 const unsigned char* start = p;
                 const char32_t cp = Utf8::Decode(p, reinterpret_cast<const unsigned char*>(m_end));
                 if (cp == Utf8::REPLACEMENT && p == start + 1) {
+                    if (m_strict) return false;
                     room(4);
                     w += Utf8::Encode(Utf8::REPLACEMENT, out.data() + w);
                 } else {
@@ -553,6 +588,7 @@ private:
             ++m_p;
         }
         const std::string_view token(start, static_cast<std::size_t>(m_p - start));
+        if (m_strict && !IsStrictNumber(token)) return false;
         if (fractional) return ReadFloat(token, out);
         std::int64_t value = 0;
         if (!ParseInt64(token, value)) return false;
@@ -600,6 +636,7 @@ private:
     const char* m_p;
     const char* m_end;
     MemberStack& m_stack;
+    bool m_strict;
 };
 
 }  // namespace
@@ -616,11 +653,11 @@ std::optional<std::string> JsonSerializer::JsonEncode(const JsonValue& value, bo
     }
 }
 
-std::optional<JsonValue> JsonSerializer::JsonDecode(std::string_view json) {
+std::optional<JsonValue> JsonSerializer::JsonDecode(std::string_view json, JsonReading reading) {
     try {
         thread_local MemberStack members;
         JsonValue value;
-        Reader reader(json.data(), json.data() + json.size(), members);
+        Reader reader(json.data(), json.data() + json.size(), members, reading == JsonReading::Strict);
         if (!reader.ReadDocument(value)) return std::nullopt;
         return value;
     } catch (const std::length_error&) {

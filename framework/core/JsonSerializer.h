@@ -19,6 +19,17 @@
 // character, a lone surrogate becomes U+FFFD, as do bytes of the text that are not valid UTF-8.
 // A repeated key keeps its first place and takes the last value. Anything but whitespace after
 // the value, nesting deeper than MAX_DEPTH, or any other syntax error fails the whole decode.
+//
+// Two readings, chosen by the caller per source of the text:
+// - Strict (the default, for text the game did not write: imports, files, anything from outside):
+//   RFC 8259 on top of the rules above. A number token must have the JSON grammar (so "012", "1.",
+//   "-.123", "2.e3", "+1" fail), a string must not hold a raw control character (below U+0020) or a
+//   byte that is not valid UTF-8.
+// - Stored (the save store's own buckets): the stored-text rules read a number token as the
+//   number its text parses to, so those tokens are read ("012" is 12, "1." is 1), raw control
+//   characters are kept and stray bytes become U+FFFD. Text written by any version of the writer
+//   reads the same both ways; the lenient reading only keeps a bucket that another writer of the
+//   format produced from being set aside as damaged.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -27,6 +38,8 @@
 #include "framework/core/JsonValue.h"
 
 namespace OVCore::Utils {
+
+enum class JsonReading { Strict, Stored };
 
 class JsonSerializer {
 public:
@@ -40,9 +53,9 @@ public:
     // Never throws (short of running out of memory).
     static std::optional<std::string> JsonEncode(const JsonValue& value, bool isPretty = false);
 
-    // nullopt on any syntax error or number token that does not parse. Never throws (short of
-    // running out of memory).
-    static std::optional<JsonValue> JsonDecode(std::string_view json);
+    // nullopt on any syntax error or number token that does not parse (under `reading`, see
+    // above). Never throws (short of running out of memory).
+    static std::optional<JsonValue> JsonDecode(std::string_view json, JsonReading reading = JsonReading::Strict);
 };
 
 }  // namespace OVCore::Utils

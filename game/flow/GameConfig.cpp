@@ -1,9 +1,11 @@
 #include "game/flow/GameConfig.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -18,14 +20,22 @@ std::shared_ptr<T> LoadFirst(const char* type, Parse parse) {
     if (!rt) return nullptr;
     for (const std::string& path : rt->ListResources(CONFIG_FOLDER)) {
         std::string text;
-        if (!rt->LoadResource(path, text)) continue;
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            engine::Log::Error("configuration file '" + path + "' is not valid JSON; skipped");
+        if (!rt->LoadResource(path, text, engine::file_caps::CONFIG)) continue;  // a refusal is logged
+        std::string error;
+        const auto j = engine::ParseJsonText(text, error);
+        if (!j || !j->is_object()) {
+            engine::Log::Error("configuration file '" + path + "' is not a JSON object (" +
+                               (j ? std::string("another value") : error) + "); skipped");
             continue;
         }
-        if (j.value("type", std::string()) != type) continue;
-        if (auto asset = parse(text)) return asset;
+        auto t = j->find("type");
+        if (t == j->end()) continue;  // not a configuration asset (a scene list, a table)
+        if (!t->is_string()) {
+            engine::LogBadField(path, "type", "a string naming the asset", "skipped");
+            continue;
+        }
+        if (t->get<std::string>() != type) continue;
+        if (auto asset = parse(*j, path)) return asset;
     }
     engine::Log::Error(std::string("no ") + type + " asset in the resource folder \"Config\"");
     return nullptr;
@@ -45,7 +55,9 @@ struct Held {
         Held& h = Of();
         if (!h.tried) {
             h.tried = true;
-            h.asset = LoadFirst<T>(type, T::FromJsonText);
+            h.asset = LoadFirst<T>(type, [](const nlohmann::json& j, const std::string& source) {
+                return T::FromJson(j, source);
+            });
         }
         return h.asset.get();
     }
@@ -57,48 +69,82 @@ struct Held {
     }
 };
 
-// [[time, value], ...], smooth between the points.
-engine::AnimationCurve CurveFromJson(const nlohmann::json& j) {
+// The allowed range of each tuning value; a value outside it keeps the default, with one line.
+struct FloatField {
+    const char* key;
+    float GameplayConfig::*member;
+    engine::NumberRange range;
+};
+constexpr FloatField GAMEPLAY_FIELDS[] = {
+    {"BlowtorchSensitivity", &GameplayConfig::BlowtorchSensitivity, {0.01, 1000.0}},
+    {"JumpHeightMult", &GameplayConfig::JumpHeightMult, {0.0, 100.0}},
+    {"KnifeSpeed", &GameplayConfig::KnifeSpeed, {0.1, 100.0}},
+    {"MinFillThreshold", &GameplayConfig::MinFillThreshold, {0.01, 1.0}},
+    {"MinTravelDist", &GameplayConfig::MinTravelDist, {0.0, 1.0}},
+    {"BurntPower", &GameplayConfig::BurntPower, {0.0, 100.0}},
+    {"MeshExpandSpeed", &GameplayConfig::MeshExpandSpeed, {0.0, 100.0}},
+};
+constexpr engine::NumberRange CURVE_TIME{0.0, 1.0};
+constexpr engine::NumberRange CURVE_VALUE{-100.0, 100.0};
+
+// [[time, value], ...], smooth between the points; nullopt when any point is not two numbers in range.
+std::optional<engine::AnimationCurve> CurveFromJson(const nlohmann::json& j) {
+    if (!j.is_array()) return std::nullopt;
     engine::AnimationCurve curve;
     curve.interpolation = engine::CurveInterpolation::Smooth;
-    if (!j.is_array()) return curve;
-    for (const auto& k : j)
-        if (k.is_array() && k.size() >= 2 && k[0].is_number() && k[1].is_number())
-            curve.keys.push_back({k[0].get<float>(), k[1].get<float>()});
+    for (const auto& k : j) {
+        if (!k.is_array() || k.size() != 2) return std::nullopt;
+        const auto time = engine::NumberIn(k[0], CURVE_TIME);
+        const auto value = engine::NumberIn(k[1], CURVE_VALUE);
+        if (!time || !value) return std::nullopt;
+        curve.keys.push_back({static_cast<float>(*time), static_cast<float>(*value)});
+    }
     std::sort(curve.keys.begin(), curve.keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
     return curve;
 }
 
-float Number(const nlohmann::json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
-
 }  // namespace
 
-std::shared_ptr<GameplayConfig> GameplayConfig::FromJsonText(const std::string& text) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return nullptr;
+std::shared_ptr<GameplayConfig> GameplayConfig::FromJsonText(const std::string& text, const std::string& source) {
+    std::string error;
+    const auto j = engine::ParseJsonText(text, error);
+    if (!j || !j->is_object()) {
+        engine::Log::Error(source + ": not a JSON object" + (j ? std::string() : " (" + error + ")"));
+        return nullptr;
+    }
+    return FromJson(*j, source);
+}
+
+std::shared_ptr<GameplayConfig> GameplayConfig::FromJson(const nlohmann::json& j, const std::string& source) {
     auto c = std::make_shared<GameplayConfig>();
-    c->BlowtorchSensitivity = Number(j, "BlowtorchSensitivity", c->BlowtorchSensitivity);
-    if (auto it = j.find("KnifeJumpCurve"); it != j.end()) c->KnifeJumpCurve = CurveFromJson(*it);
-    c->JumpHeightMult = Number(j, "JumpHeightMult", c->JumpHeightMult);
-    c->KnifeSpeed = Number(j, "KnifeSpeed", c->KnifeSpeed);
-    c->MinFillThreshold = Number(j, "MinFillThreshold", c->MinFillThreshold);
-    c->MinTravelDist = Number(j, "MinTravelDist", c->MinTravelDist);
-    c->BurntPower = Number(j, "BurntPower", c->BurntPower);
-    c->MeshExpandSpeed = Number(j, "MeshExpandSpeed", c->MeshExpandSpeed);
+    for (const FloatField& f : GAMEPLAY_FIELDS) engine::ReadField(j, f.key, (*c).*f.member, f.range, source);
+    if (auto it = j.find("KnifeJumpCurve"); it != j.end()) {
+        if (auto curve = CurveFromJson(*it))
+            c->KnifeJumpCurve = std::move(*curve);
+        else
+            engine::LogBadField(source, "KnifeJumpCurve",
+                                "a list of [time, value] pairs, times from 0 to 1, values from -100 to 100",
+                                "using an empty curve");
+    }
     return c;
 }
 
 GameplayConfig* GameplayConfig::Instance() { return Held<GameplayConfig>::Get("GameplayConfig"); }
 void GameplayConfig::SetInstance(std::shared_ptr<GameplayConfig> config) { Held<GameplayConfig>::Set(std::move(config)); }
 
-std::shared_ptr<AssetsConfig> AssetsConfig::FromJsonText(const std::string& text) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return nullptr;
+std::shared_ptr<AssetsConfig> AssetsConfig::FromJsonText(const std::string& text, const std::string& source) {
+    std::string error;
+    const auto j = engine::ParseJsonText(text, error);
+    if (!j || !j->is_object()) {
+        engine::Log::Error(source + ": not a JSON object" + (j ? std::string() : " (" + error + ")"));
+        return nullptr;
+    }
+    return FromJson(*j, source);
+}
+
+std::shared_ptr<AssetsConfig> AssetsConfig::FromJson(const nlohmann::json& j, const std::string& source) {
     auto c = std::make_shared<AssetsConfig>();
-    c->WoodChipVFX = j.value("WoodChipVFX", std::string());
+    engine::ReadField(j, "WoodChipVFX", c->WoodChipVFX, source);
     return c;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // The game's configuration assets, read on first use from the resource folder "Config": every JSON
-// file there whose "type" names the asset; the first one (by path) is kept.
+// file there whose "type" names the asset; the first one (by path) is kept. The files are outside
+// input (engine/core/JsonFile.h): each value is checked for type and range, and a bad one keeps its
+// default with one line naming the file, the key and the allowed range.
 #include <memory>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/anim/AnimationClip.h"
 
@@ -21,7 +25,10 @@ public:
     static GameplayConfig* Instance();
     static void SetInstance(std::shared_ptr<GameplayConfig> config);
 
-    static std::shared_ptr<GameplayConfig> FromJsonText(const std::string& text);
+    // None (logged) when the text is not a JSON object; `source` names it in every line.
+    static std::shared_ptr<GameplayConfig> FromJsonText(const std::string& text,
+                                                        const std::string& source = "GameplayConfig");
+    static std::shared_ptr<GameplayConfig> FromJson(const nlohmann::json& j, const std::string& source);
 };
 
 class AssetsConfig {
@@ -31,5 +38,7 @@ public:
     static AssetsConfig* Instance();
     static void SetInstance(std::shared_ptr<AssetsConfig> config);
 
-    static std::shared_ptr<AssetsConfig> FromJsonText(const std::string& text);
+    static std::shared_ptr<AssetsConfig> FromJsonText(const std::string& text,
+                                                      const std::string& source = "AssetsConfig");
+    static std::shared_ptr<AssetsConfig> FromJson(const nlohmann::json& j, const std::string& source);
 };

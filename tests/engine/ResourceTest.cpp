@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "tests/support/TempDir.h"
 
@@ -56,4 +59,49 @@ TEST(Resources, RegisteredBytesWinThenContentFilesAndNothingOutsideTheFolder) {
     Runtime bare;  // no content folder: only what is registered
     std::string bytes;
     EXPECT_FALSE(bare.LoadResource("anim/b.json", bytes));
+}
+
+// A content file that is not a bounded regular file is refused at once and named, never read: a
+// FIFO would block the game for ever, a link to /dev/zero would grow until memory runs out.
+TEST(Resources, ContentFilesThatAreNotBoundedRegularFilesAreRefusedByName) {
+    testsupport::TempDir dir;
+    const auto content = dir.Path() / "content";
+    Write(content / "Config" / "fine.json", "{}");
+    Write(content / "Config" / "big.json", std::string(file_caps::CONFIG + 1, ' '));
+    ASSERT_EQ(::mkfifo((content / "Config" / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", content / "Config" / "zero.json");
+    std::filesystem::create_directory(content / "Config" / "folder.json");
+    RuntimeOptions options;
+    options.contentDir = content;
+    Runtime rt(options);
+
+    struct Case {
+        const char* path;
+        const char* reason;  // empty: loads
+    } cases[] = {
+        {"Config/fine.json", ""},
+        {"Config/big.json", "larger than the 4 MiB allowed"},
+        {"Config/fifo.json", "not a regular file"},
+        {"Config/zero.json", "not a regular file"},
+        {"Config/folder.json", "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        std::string bytes;
+        const bool loaded = rt.LoadResource(c.path, bytes);
+        EXPECT_EQ(loaded, *c.reason == 0);
+        if (*c.reason) {
+            ASSERT_EQ(log.Count(LogLevel::Error), 1);
+            EXPECT_TRUE(log.Contains(c.path));
+            EXPECT_TRUE(log.Contains(c.reason)) << log.Entries()[0].message;
+            EXPECT_TRUE(bytes.empty());
+        }
+    }
+    // A caller with a larger kind of file passes its own cap.
+    std::string bytes;
+    EXPECT_TRUE(rt.LoadResource("Config/big.json", bytes, file_caps::GHOST));
+    // Listed, so that a loader walking the folder names what it cannot use instead of skipping it.
+    EXPECT_EQ(rt.ListResources("Config"), (std::vector<std::string>{"Config/big.json", "Config/fifo.json",
+                                                                     "Config/fine.json", "Config/zero.json"}));
 }

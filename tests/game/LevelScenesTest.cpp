@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include "support/TempDir.h"
 #include "content/Content.h"
 #include "content/knife/KnifeContent.h"
 #include "content/levels/LevelScenes.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
@@ -188,26 +192,110 @@ TEST(LevelFormat, ObjectsAreBuiltUnderTheRootWithTheirKindData) {
     EXPECT_FLOAT_EQ(block.GetComponent<LevelObjectData>()->m_size.x, 1.f);
 }
 
+// What is wrong with a level's shape refuses the level, in one line naming the file.
 TEST(LevelFormat, MalformedLevelsAreRefusedWithAReason) {
+    std::string tooMany = R"({"name": "A", "objects": [)";
+    for (std::size_t i = 0; i <= content::MAX_LEVEL_OBJECTS; ++i) tooMany += std::string(i ? "," : "") + R"({"kind": "paper"})";
+    tooMany += "]}";
+    // Unknown fields are kept on the object, so a deep one would be copied recursively.
+    std::string deep = R"({"name": "A", "objects": [{"kind": "paper", "note": )";
+    for (int i = 0; i < 100000; ++i) deep += R"({"a": )";
+    deep += "1" + std::string(100000, '}') + "}]}";
     struct Case {
-        const char* text;
+        std::string text;
         const char* reason;
     } cases[] = {
-        {R"({"name": "A", "objects": [)", "malformed"},
+        {R"({"name": "A", "objects": [)", "malformed JSON"},
+        {R"({"name": "A", "objects": [012]})", "malformed JSON"},
+        {R"(["A"])", "a level is a JSON object"},
         {R"({"name": "A", "objects": [{"kind": "lava"}]})", "unknown object kind 'lava'"},
-        {R"({"name": "A", "objects": [{"position": [0, 0, 1]}]})", "no \"kind\""},
-        {R"({"name": "A", "objects": [{"kind": "paper", "position": [0, 1]}]})", "'position'"},
-        {R"({"name": "A", "root": {"end": "far"}})", "'end'"},
+        {R"({"name": "A", "objects": [{"position": [0, 0, 1]}]})", "object 0 has no \"kind\""},
+        {R"({"name": "A", "objects": [{"kind": 3}]})", "object 0 has no \"kind\""},
+        {R"({"name": "A", "objects": [{"kind": "paper"}, null]})", "object 1 is not a JSON object"},
+        {R"({"name": "A", "objects": null})", "\"objects\" must be a list"},
+        {R"({"name": "A", "objects": {"kind": "paper"}})", "\"objects\" must be a list"},
+        {R"({"name": "A", "root": null})", "\"root\" must be a JSON object"},
         {R"({"name": "", "objects": []})", "no name"},
+        {tooMany, "more than the 256 a level may have"},
+        {deep, "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
         engine::Runtime rt;
         engine::LogCapture log;
-        EXPECT_FALSE(content::RegisterLevelScene(rt, c.text, "case.json")) << c.text;
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.reason)) << c.text;
-        EXPECT_TRUE(log.Contains("case.json"));
+        EXPECT_FALSE(content::RegisterLevelScene(rt, c.text, "case.json"));
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.reason)) << log.Entries()[0].message;
+        EXPECT_TRUE(log.Contains("level 'case.json' refused"));
         EXPECT_FALSE(rt.CanLoadScene("A"));
     }
+}
+
+// A bad value is not a bad level: it keeps its default, with one line naming the file, the object and
+// the key, so nothing non-finite, zero-sized or of the wrong type reaches the scene.
+TEST(LevelFormat, BadValuesKeepTheirDefaultsWithALine) {
+    struct Case {
+        const char* object;  // the level's one object
+        const char* line;
+        std::function<void(const content::LevelObjectDesc&)> check;
+    } cases[] = {
+        {R"({"kind": "paper", "position": [0, 1e308, 2]})", "\"position\" must be a list of three numbers",
+         [](auto& d) { EXPECT_EQ(d.position, glm::vec3(0.f)); }},
+        {R"({"kind": "paper", "position": [0, 1]})", "\"position\"", [](auto& d) { EXPECT_EQ(d.position, glm::vec3(0.f)); }},
+        {R"({"kind": "paper", "size": [1, -2, 1]})", "\"size\" must be a list of three numbers from 0.001 to 1000",
+         [](auto& d) { EXPECT_EQ(d.size, glm::vec3(1.f)); }},
+        {R"({"kind": "block", "scale": [1, 0, 1]})", "\"scale\"", [](auto& d) { EXPECT_EQ(d.scale, glm::vec3(1.f)); }},
+        {R"({"kind": "decor", "rotation": [0, "left", 0]})", "\"rotation\"",
+         [](auto& d) { EXPECT_EQ(d.rotation, glm::vec3(0.f)); }},
+        {R"({"kind": "paper", "name": 7})", "\"name\" must be a string", [](auto& d) { EXPECT_EQ(d.name, "paper"); }},
+        // The builders' own fields get the builders' defaults, so no builder meets a wrong type.
+        {R"({"kind": "paper", "throwForce": "hard"})", "\"throwForce\" must be a number from 0 to 100, not \"hard\"; using 0.6",
+         [](auto& d) { EXPECT_EQ(d.extra.at("throwForce"), 0.6); }},
+        {R"({"kind": "paper", "throwForce": 1e39})", "\"throwForce\"",
+         [](auto& d) { EXPECT_EQ(d.extra.at("throwForce"), 0.6); }},
+        {R"({"kind": "block", "material": 3, "inverse": false})", "\"material\" must be a string",
+         [](auto& d) { EXPECT_EQ(d.extra, (nlohmann::json{{"material", "wood"}, {"inverse", false}})); }},
+        {R"({"kind": "block", "inverse": "yes"})", "\"inverse\" must be true or false",
+         [](auto& d) { EXPECT_EQ(d.extra.at("inverse"), false); }},
+        {R"({"kind": "decor", "model": null})", "\"model\" must be a string",
+         [](auto& d) { EXPECT_EQ(d.extra.at("model"), ""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        engine::LogCapture log;
+        const auto level = content::ParseLevel(std::string(R"({"name": "A", "objects": [)") + c.object + "]}", "a.json");
+        ASSERT_TRUE(level.has_value());
+        ASSERT_EQ(level->objects.size(), 1u);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string("a.json, object 0: ") + c.line)) << log.Entries()[0].message;
+        c.check(level->objects[0]);
+    }
+
+    // The root's values the same way; a zero end direction would turn the next piece towards nothing.
+    engine::LogCapture log;
+    const auto level = content::ParseLevel(R"({"name": "A", "root": {"start": "here", "end": [0, 0, 1e39],
+                                              "endForward": [0, 0, 0]}, "title": ["x"]})", "a.json");
+    ASSERT_TRUE(level.has_value());
+    EXPECT_EQ(level->start, glm::vec3(0.f));
+    EXPECT_EQ(level->end, glm::vec3(0.f));
+    EXPECT_EQ(level->endForward, glm::vec3(0, 0, 1));
+    EXPECT_EQ(level->title, "");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4);
+    EXPECT_TRUE(log.Contains("a.json: \"endForward\" must be a direction"));
+}
+
+// Hostile files in the level folder are named and skipped; the rest of the levels still register.
+TEST(LevelFormat, FolderEntriesThatAreNotBoundedRegularFilesAreRefusedByName) {
+    engine::Runtime rt;
+    testsupport::TempDir temp;
+    const auto& dir = temp.Path();
+    std::ofstream(dir / "good.json") << R"({"name": "Good", "objects": [{"kind": "paper"}]})";
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);  // a blocking read would hang here
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+    std::ofstream(dir / "huge.json") << std::string(engine::file_caps::LEVEL + 1, ' ');
+    engine::LogCapture log;
+    EXPECT_EQ(content::RegisterLevelScenes(rt, dir), (std::vector<std::string>{"Good"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
+    for (const char* name : {"fifo.json", "zero.json", "huge.json"}) EXPECT_TRUE(log.Contains(name)) << name;
 }
 
 TEST(LevelFormat, NewKindsJoinTheTable) {

@@ -2,13 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace OVGameplay {
 
 std::shared_ptr<ExpData> ExpData::FromJsonText(const std::string& text) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("levelData") || !j["levelData"].is_array()) {
+    std::string error;
+    const nlohmann::json j = engine::ParseJsonText(text, error).value_or(nlohmann::json());
+    if (!j.is_object() || !j.contains("levelData") || !j["levelData"].is_array()) {
         engine::Log::Error("experience table: a \"levelData\" array is needed");
         return nullptr;
     }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/core/Saturating.h"
@@ -139,12 +140,13 @@ std::shared_ptr<UpgradeData> UpgradeData::Load(const engine::Runtime& runtime, c
         engine::Log::Error("upgrade asset '" + path + "' not found");
         return nullptr;
     }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        engine::Log::Error("upgrade asset '" + path + "' is not valid JSON");
+    std::string error;
+    const std::optional<nlohmann::json> j = engine::ParseJsonText(text, error);
+    if (!j) {
+        engine::Log::Error("upgrade asset '" + path + "' is not valid JSON: " + error);
         return nullptr;
     }
-    auto data = FromJson(j);
+    auto data = FromJson(*j);
     if (!data) engine::Log::Error("upgrade asset '" + path + "' could not be read");
     return data;
 }

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -47,9 +48,15 @@ bool ParseLoadType(const std::string& name, SceneHandler::LoadType& out) {
 // not overflow stays what it was.
 uint32_t DifficultySeed(int stageIndex, int32_t fudge) { return static_cast<uint32_t>(stageIndex) + static_cast<uint32_t>(fudge); }
 
-glm::vec3 ReadVec3(const nlohmann::json& j) {
-    if (!j.is_array() || j.size() != 3) throw std::invalid_argument("expected an array of three numbers");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+// The settings' values: a bad one keeps the field as it was, with one line naming file and key.
+constexpr engine::NumberRange INT32_RANGE{-2147483648.0, 2147483647.0};
+constexpr engine::NumberRange OFFSET_RANGE{-10000.0, 10000.0};
+
+SceneReference ReadScene(const nlohmann::json& j, const char* key, const SceneReference& current,
+                         const std::string& path) {
+    std::string name = current.GetName();
+    engine::ReadField(j, key, name, path);
+    return SceneReference(name);
 }
 
 }  // namespace
@@ -78,18 +85,24 @@ bool SceneHandler::LoadSettings(const engine::Runtime& runtime, const std::strin
         return false;
     }
     try {
-        const nlohmann::json j = nlohmann::json::parse(bytes);
+        std::string error;
+        const std::optional<nlohmann::json> parsed = engine::ParseJsonText(bytes, error);
+        if (!parsed) throw std::invalid_argument(error);
+        const nlohmann::json& j = *parsed;
         LoadType loader = m_loader;
-        if (j.contains("loader") && !ParseLoadType(j.at("loader").get<std::string>(), loader))
-            throw std::invalid_argument("unknown loader '" + j.at("loader").get<std::string>() + "'");
+        if (!j.is_object()) throw std::invalid_argument("not a JSON object");
+        std::string loaderName;
+        if (engine::ReadField(j, "loader", loaderName, path) && !loaderName.empty() && !ParseLoadType(loaderName, loader))
+            throw std::invalid_argument("unknown loader '" + loaderName + "'");
         // Assets first, so a broken reference leaves every field as it was.
         auto simple = m_simple;
         auto overrideList = m_multiOverrideList;
         auto difficultyList = m_multiDifficultyList;
         auto difficultyData = m_difficultyData;
         auto loadAsset = [&](const char* key, auto& target, auto loader) {
-            if (!j.contains(key) || j.at(key).get<std::string>().empty()) return;
-            auto asset = loader(runtime, j.at(key).get<std::string>());
+            std::string assetPath;
+            if (!engine::ReadField(j, key, assetPath, path) || assetPath.empty()) return;
+            auto asset = loader(runtime, assetPath);
             if (!asset) throw std::invalid_argument(std::string("asset of '") + key + "' could not be read");
             target = std::move(asset);
         };
@@ -98,15 +111,23 @@ bool SceneHandler::LoadSettings(const engine::Runtime& runtime, const std::strin
         loadAsset("multiDifficultyList", difficultyList, &MultiSceneListData::Load);
         loadAsset("difficultyData", difficultyData, &StageDifficultyData::Load);
 
-        const glm::vec3 offset = j.contains("sceneStartOffset") ? ReadVec3(j.at("sceneStartOffset")) : m_sceneStartOffset;
+        glm::vec3 offset = m_sceneStartOffset;
+        engine::ReadField(j, "sceneStartOffset", offset, OFFSET_RANGE, path);
+        int fudge = m_randomSeedFudge;
+        engine::ReadField(j, "randomSeedFudge", fudge, INT32_RANGE, path);
+        int buffer = m_loopedLevelbuffer;
+        const bool hasBuffer = j.contains("loopedLevelbuffer");
+        engine::ReadField(j, "loopedLevelbuffer", buffer, INT32_RANGE, path);
+        bool orientation = m_useOrientation;
+        engine::ReadField(j, "useOrientation", orientation, path);
         m_loader = loader;
         m_sceneStartOffset = offset;
-        m_randomSeedFudge = j.value("randomSeedFudge", m_randomSeedFudge);
-        if (j.contains("loopedLevelbuffer")) SetLoopedLevelBuffer(j.at("loopedLevelbuffer").get<int32_t>());
-        m_useOrientation = j.value("useOrientation", m_useOrientation);
-        m_startScene = j.value("startScene", m_startScene);
-        m_inbetweenScene = j.value("inbetweenScene", m_inbetweenScene);
-        m_finalScene = j.value("finalScene", m_finalScene);
+        m_randomSeedFudge = fudge;
+        if (hasBuffer) SetLoopedLevelBuffer(buffer);
+        m_useOrientation = orientation;
+        m_startScene = ReadScene(j, "startScene", m_startScene, path);
+        m_inbetweenScene = ReadScene(j, "inbetweenScene", m_inbetweenScene, path);
+        m_finalScene = ReadScene(j, "finalScene", m_finalScene, path);
         m_simple = simple;
         m_multiOverrideList = overrideList;
         m_multiDifficultyList = difficultyList;

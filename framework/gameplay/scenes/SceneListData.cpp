@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -39,7 +40,10 @@ std::shared_ptr<T> LoadAsset(const engine::Runtime& runtime, const std::string& 
         return nullptr;
     }
     try {
-        return T::FromJson(nlohmann::json::parse(bytes));
+        std::string error;
+        std::optional<nlohmann::json> j = engine::ParseJsonText(bytes, error);
+        if (!j) throw std::invalid_argument(error);
+        return T::FromJson(*j);
     } catch (const std::exception& e) {
         engine::Log::Error("scene list '" + path + "' is malformed: " + e.what());
         return nullptr;

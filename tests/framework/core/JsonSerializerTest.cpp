@@ -198,8 +198,9 @@ TEST(JsonDecode, NumberTokens) {
         // Finite but beyond float range: kept as a double rather than lost.
         {"1.5E+300", 1.5e300},
     };
+    // The store's reading: every token the stored-text rules parse.
     for (const auto& c : cases) {
-        const std::optional<JsonValue> value = JsonSerializer::JsonDecode(c.token);
+        const std::optional<JsonValue> value = JsonSerializer::JsonDecode(c.token, JsonReading::Stored);
         ASSERT_TRUE(value.has_value()) << c.token;
         EXPECT_EQ(*value, c.value) << c.token << " read as " << JsonKindName(value->GetKind());
     }
@@ -214,6 +215,40 @@ TEST(JsonDecode, NumberTokensThatDoNotParseFailTheDecode) {
         EXPECT_FALSE(JsonSerializer::JsonDecode(token).has_value()) << token;
         EXPECT_FALSE(JsonSerializer::JsonDecode(std::string("{\"k\":[") + token + "]}").has_value()) << token;
     }
+}
+
+// Text the game did not write reads strictly by default; the store's own buckets read as the
+// stored-text rules allow. What the writer writes reads the same either way.
+TEST(JsonDecode, StrictReadingRefusesWhatJsonDoesNotAllow) {
+    const struct {
+        std::string json;
+        bool stored;  // read by the store's reading
+    } refusedWhenStrict[] = {
+        {"[012]", true}, {"[-01]", true}, {"[1.]", true}, {"[-.123]", true}, {"[2.e3]", true}, {"[0.e1]", true},
+        {"[1.5e]", false}, {"[-]", false}, {"[\"raw\ttab\"]", true}, {"[\"nul\x01\"]", true},
+        {std::string("[\"a\0b\"]", 7), true}, {"[\"\n\"]", true}, {"[\"bad \xff\"]", true},
+        {"[\"cut \xc3\"]", true}, {"{\"k\xfe\": 1}", true},
+    };
+    for (const auto& c : refusedWhenStrict) {
+        EXPECT_FALSE(JsonSerializer::JsonDecode(c.json).has_value()) << c.json;
+        EXPECT_EQ(JsonSerializer::JsonDecode(c.json, JsonReading::Stored).has_value(), c.stored) << c.json;
+    }
+    for (const char* json : {"[0]", "[-0]", "[10]", "[-0.5]", "[1e5]", "[1E+15]", "[1E-05]", "[0.349999994039536]",
+                             "[2.5e-3]", "[\"\\t \\u0001 \xc3\xa9\"]"}) {
+        const auto strict = JsonSerializer::JsonDecode(json);
+        ASSERT_TRUE(strict.has_value()) << json;
+        EXPECT_EQ(strict, JsonSerializer::JsonDecode(json, JsonReading::Stored)) << json;
+    }
+    // Everything the writer produces reads back strictly.
+    JsonDictionary d;
+    d.Set("text", JsonValue(std::string("tab\t nul") + '\0' + " \xc3\xa9 \x7f"));
+    d.Set("small", JsonValue(1e-5f));
+    d.Set("big", JsonValue(1e15));
+    d.Set("float", JsonValue(0.35f));
+    const JsonValue value(std::move(d));
+    const auto written = JsonSerializer::JsonEncode(value);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_TRUE(JsonSerializer::JsonDecode(*written).has_value()) << *written;
 }
 
 TEST(JsonDecode, StringEscapes) {
@@ -236,7 +271,7 @@ TEST(JsonDecode, StringEscapes) {
         {"\"tab\there\nnewline\"", "tab\there\nnewline"},                        // raw controls accepted
     };
     for (const auto& c : cases) {
-        const std::optional<JsonValue> value = JsonSerializer::JsonDecode(c.json);
+        const std::optional<JsonValue> value = JsonSerializer::JsonDecode(c.json, JsonReading::Stored);
         ASSERT_TRUE(value.has_value()) << c.json;
         EXPECT_EQ(*value, JsonValue(c.text)) << c.json;
     }
@@ -255,7 +290,7 @@ TEST(JsonDecode, StringEscapes) {
         for (const auto& tail : tails) {
             const std::string p(static_cast<size_t>(pad), 'p');
             const std::string json = "[\"" + p + "\\\"q" + tail.json + "z\", 1]";
-            const std::optional<JsonValue> value = JsonSerializer::JsonDecode(json);
+            const std::optional<JsonValue> value = JsonSerializer::JsonDecode(json, JsonReading::Stored);
             ASSERT_TRUE(value.has_value()) << json;
             EXPECT_EQ(*value, JsonValue(JsonList{p + "\"q" + tail.text + "z", 1})) << json;
         }

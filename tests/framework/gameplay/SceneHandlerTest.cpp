@@ -653,6 +653,31 @@ TEST_F(SceneHandlerTest, SettingsReadFromJsonResources) {
     EXPECT_TRUE(log.Contains("SOMETIMES"));
 }
 
+// A bad value in the settings keeps its field, with one line naming the file and the key, instead of
+// a bare type error or a number past the field's type.
+TEST_F(SceneHandlerTest, BadSettingsValuesKeepTheirFieldsWithALine) {
+    rt.RegisterResource("odd.json", R"({"sceneStartOffset": [0, 1e39, 0], "randomSeedFudge": 1e308,
+        "loopedLevelbuffer": "many", "useOrientation": 1, "startScene": 5, "finalScene": "F", "loader": 2})");
+    SceneHandler* h = MakeHandler([&](SceneHandler& s) {
+        s.m_simple = Simple({"A", "B", "C"});
+        s.m_randomSeedFudge = 3;
+        s.m_loopedLevelbuffer = 2;
+        s.m_startScene = SceneReference("S");
+    });
+    engine::LogCapture log;
+    EXPECT_TRUE(h->LoadSettings(rt, "odd.json"));
+    ExpectNear(h->m_sceneStartOffset, {0, 0, 0});
+    EXPECT_EQ(h->m_randomSeedFudge, 3);
+    EXPECT_EQ(h->m_loopedLevelbuffer, 2);
+    EXPECT_FALSE(h->IsUsingOrientation());
+    EXPECT_EQ(h->m_startScene.GetName(), "S");
+    EXPECT_EQ(h->m_finalScene.GetName(), "F");
+    EXPECT_EQ(h->LoadingType(), SceneHandler::LoadType::SIMPLE_SCENE);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 6);
+    for (const char* key : {"sceneStartOffset", "randomSeedFudge", "loopedLevelbuffer", "useOrientation", "startScene", "loader"})
+        EXPECT_TRUE(log.Contains(std::string("odd.json: \"") + key + "\" must be")) << key;
+}
+
 // ------------------------------------------------------------ SceneHelper
 
 TEST_F(SceneHandlerTest, SceneHelperRefusesUnknownAndUnloadedScenes) {
