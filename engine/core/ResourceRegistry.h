@@ -25,6 +25,8 @@ public:
     const TemplateBuilder* Template(const std::string& path) const;
 
     void RegisterResource(const std::string& path, std::string bytes);
+    // True for bytes registered in memory (not a file under the content folder).
+    bool IsRegistered(const std::string& path) const { return m_resources.count(path) != 0; }
     // Registered bytes, else the file under the content folder. False when neither exists.
     bool Load(const std::string& path, std::string& bytes) const;
     // Paths of the resources directly inside `folder` (registered ones and files under the content
