@@ -79,6 +79,7 @@ struct VideoDecoder::State {
     SwsContext* scale = nullptr;  // made again whenever a picture's size or pixel format changes
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
+    AVFrame* rgba = nullptr;      // the converter's output: FFmpeg's own padded buffer, see Next
     int stream = -1;
     double timeBase = 0.0;
     int64_t startPts = 0;   // the stream's first time stamp: frame times count from it
@@ -92,6 +93,7 @@ struct VideoDecoder::State {
     ~State() {
         sws_freeContext(scale);
         av_frame_free(&frame);
+        av_frame_free(&rgba);
         av_packet_free(&packet);
         avcodec_free_context(&codec);
         avformat_close_input(&format);  // leaves a caller's input alone
@@ -187,7 +189,8 @@ bool VideoDecoder::OpenBytes(std::string bytes, const std::string& name) {
         return fail("a picture of " + SizeText(s->codec->width, s->codec->height) + " is larger than allowed");
     s->packet = av_packet_alloc();
     s->frame = av_frame_alloc();
-    if (!s->packet || !s->frame) return fail("out of memory");
+    s->rgba = av_frame_alloc();
+    if (!s->packet || !s->frame || !s->rgba) return fail("out of memory");
     s->timeBase = av_q2d(stream->time_base);
     if (stream->start_time != AV_NOPTS_VALUE) s->startPts = stream->start_time;
     AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
@@ -243,13 +246,26 @@ bool VideoDecoder::Next(VideoFrame& out) {
         av_frame_unref(s.frame);
         return Fail(std::string("cannot convert pictures in pixel format ") + (formatName ? formatName : "unknown"));
     }
+    // The converter's vector code may write past the end of a row, so it writes into a buffer of
+    // FFmpeg's own with padded rows; the rows are then copied out bottom row first.
+    if (s.rgba->width != w || s.rgba->height != h) {
+        av_frame_unref(s.rgba);
+        s.rgba->format = AV_PIX_FMT_RGBA;
+        s.rgba->width = w;
+        s.rgba->height = h;
+        if (av_frame_get_buffer(s.rgba, 0) < 0) {
+            av_frame_unref(s.frame);
+            return Fail("out of memory for a picture of " + SizeText(w, h));
+        }
+    }
+    const int rows = sws_scale(s.scale, s.frame->data, s.frame->linesize, 0, h, s.rgba->data, s.rgba->linesize);
     out.width = w;
     out.height = h;
-    out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    // Written bottom row first: start at the last row and step backwards.
-    uint8_t* planes[4] = {out.rgba.data() + static_cast<size_t>(h - 1) * static_cast<size_t>(w) * 4, nullptr, nullptr, nullptr};
-    int strides[4] = {-w * 4, 0, 0, 0};
-    const int rows = sws_scale(s.scale, s.frame->data, s.frame->linesize, 0, h, planes, strides);
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    out.rgba.resize(rowBytes * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.rgba.data() + static_cast<size_t>(h - 1 - y) * rowBytes, s.rgba->data[0] + static_cast<ptrdiff_t>(y) * s.rgba->linesize[0],
+                    rowBytes);
     const int64_t pts = s.frame->best_effort_timestamp;
     av_frame_unref(s.frame);
     if (rows != h) return Fail("a picture could not be converted");

@@ -241,6 +241,8 @@ TEST(VideoDecoder, FollowsPicturesThatChangeSizeOrPixelFormatMidStream) {
         {24, 8, 4, {0, 250, 0, 255}},     // larger, RGBA
         {16, 16, 1, {128, 0, 0, 0}},      // grey
         {32, 32, 3, {0, 0, 250, 0}},      // RGB again, larger still
+        {13, 7, 3, {250, 0, 0, 0}},       // rows of odd length: the converter must not write past them
+        {1, 1, 4, {0, 250, 0, 255}},
     };
     VideoDecoder decoder;
     ASSERT_TRUE(decoder.OpenBytes(Clip(pictures), "steps.png"));
