@@ -28,6 +28,8 @@ public:
     const TemplateBuilder* Template(const std::string& path) const;
 
     void RegisterResource(const std::string& path, std::string bytes);
+    // True for bytes registered in memory (not a file under the content folder).
+    bool IsRegistered(const std::string& path) const { return m_resources.count(path) != 0; }
     // Registered bytes, else the file under the content folder. False when neither exists, and
     // when the file is refused (not a regular file, or larger than `maxBytes`: logged).
     bool Load(const std::string& path, std::string& bytes, std::size_t maxBytes = file_caps::CONFIG) const;

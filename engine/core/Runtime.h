@@ -112,6 +112,7 @@ public:
     // Builds a fresh copy of the template; nullptr and an error in the log for an unknown path.
     SceneObject* Instantiate(const std::string& path, Transform* parent = nullptr);
     void RegisterResource(const std::string& path, std::string bytes);
+    bool HasRegisteredResource(const std::string& path) const { return m_resources.IsRegistered(path); }
     // Registered bytes, else the file under the content folder, read as ResourceRegistry::Load
     // does (regular files up to `maxBytes` only). False when neither exists or the file is refused.
     bool LoadResource(const std::string& path, std::string& bytes, std::size_t maxBytes = file_caps::CONFIG) const;

@@ -92,7 +92,9 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Completion done) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, tr.request.timeoutMs);
+    // curl reads 0 as no limit at all: a request that names none gets the default instead.
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, tr.request.timeoutMs > 0 ? tr.request.timeoutMs : m_defaultTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, tr.errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &tr);
     if (tr.request.method == "POST") {

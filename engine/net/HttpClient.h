@@ -1,7 +1,8 @@
 #pragma once
 // HTTP requests on libcurl's multi interface, driven once per frame on the main thread: a transfer
 // never blocks a frame, and its completion runs from the frame loop on a frame after the one that
-// sent it. Only http and https are spoken, redirects included, with TLS verification on.
+// sent it. Only http and https are spoken, redirects included, with TLS verification on. A gzip
+// answer is asked for and decoded; the body cap counts the decoded bytes.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,7 +20,7 @@ struct HttpRequest {
     std::string method = "POST";
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    long timeoutMs = 30000;               // the whole transfer, connecting included
+    long timeoutMs = 0;                   // the whole transfer, connecting included; <= 0: the client's default
     size_t maxBodyBytes = 1024 * 1024;    // a longer answer ends the transfer as an error
 };
 
@@ -43,6 +44,11 @@ public:
     // The runtime's client, added on first use.
     static HttpClient& For(Runtime& runtime);
 
+    static constexpr long DEFAULT_TIMEOUT_MS = 30000;
+    // For requests that name no timeout; a value <= 0 restores DEFAULT_TIMEOUT_MS. There is never none.
+    void SetDefaultTimeout(long ms) { m_defaultTimeoutMs = ms > 0 ? ms : DEFAULT_TIMEOUT_MS; }
+    long DefaultTimeout() const { return m_defaultTimeoutMs; }
+
     // Starts a transfer; `done` runs exactly once from a later Poll unless the request is cancelled.
     RequestId Send(HttpRequest request, Completion done);
     // The transfer stops and its completion never runs. Unknown or finished ids are ignored.
@@ -64,6 +70,7 @@ private:
     std::vector<std::unique_ptr<Transfer>> m_transfers;
     static inline RequestId s_nextId = 1;  // unique across clients: a stale id never names a new request
     uint64_t m_pollGeneration = 0;
+    long m_defaultTimeoutMs = DEFAULT_TIMEOUT_MS;
     std::vector<std::unique_ptr<Transfer>>* m_completing = nullptr;  // while Poll runs completions
 };
 

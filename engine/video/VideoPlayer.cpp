@@ -51,22 +51,30 @@ bool VideoPlayer::Restart() {
     m_time = m_shownAt = 0.0;
     m_frameIndex = -1;
     if (!m_decoder->Rewind()) return false;  // harmless on a file just opened
-    DecodeAhead();
+    if (!DecodeAhead()) return false;
     if (!m_hasNext) {
         Log::Error("video '" + m_path.string() + "' has no frame to show", &Owner());
         return false;
     }
-    m_next = m_texture->SwapPixels(std::move(m_next));
+    ShowNext();
     m_frameIndex = 0;
     m_shownAt = 0.0;
-    DecodeAhead();
+    return DecodeAhead();
+}
+
+bool VideoPlayer::DecodeAhead() {
+    m_hasNext = m_decoder->Next(m_next);
+    if (m_decoder->Failed()) {
+        m_playing = false;  // the decoder said why; the last good picture stays
+        return false;
+    }
     return true;
 }
 
-void VideoPlayer::DecodeAhead() {
-    double at = 0.0;
-    m_hasNext = m_decoder->Next(m_next, at);
-    m_nextAt = at;
+void VideoPlayer::ShowNext() {
+    if (m_next.width != m_texture->Width() || m_next.height != m_texture->Height())
+        m_texture->Resize(m_next.width, m_next.height);
+    m_next.rgba = m_texture->SwapPixels(std::move(m_next.rgba));
 }
 
 void VideoPlayer::Advance(double dt) {
@@ -74,11 +82,12 @@ void VideoPlayer::Advance(double dt) {
     m_time += dt;
     // A long frame may pass the end of a looping clip more than once; bounded for huge frames.
     for (int guard = 0; guard < 100; ++guard) {
-        while (m_hasNext && m_nextAt <= m_time + EPSILON) {
-            m_next = m_texture->SwapPixels(std::move(m_next));
-            m_shownAt = m_nextAt;
+        while (m_hasNext && m_next.seconds <= m_time + EPSILON) {
+            const double at = m_next.seconds;
+            ShowNext();
+            m_shownAt = at;
             ++m_frameIndex;
-            DecodeAhead();
+            if (!DecodeAhead()) return;
         }
         const double end = m_shownAt + m_decoder->FrameDuration();
         if (m_hasNext || m_time + EPSILON < end) return;

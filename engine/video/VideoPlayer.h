@@ -7,6 +7,8 @@
 // - Play() continues from where Pause() held it; at the end a looping player starts over, any
 //   other stops on its last frame (a later Play() starts over from the first).
 // - A file that does not open logs an error and leaves the image as it was.
+// - A picture that changes size mid-stream resizes the texture; a clip that stops decoding logs one
+//   error and stops its player on the last good picture (Play() no longer starts it).
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -38,6 +40,7 @@ public:
     void Pause();
     bool IsPlaying() const { return m_playing; }
     bool IsPrepared() const { return m_decoder && m_decoder->IsOpen(); }
+    bool Failed() const { return m_decoder && m_decoder->Failed(); }
     double Time() const { return m_time; }
     int FrameIndex() const { return m_frameIndex; }  // of the frame on show; -1 before the first
     const std::shared_ptr<Texture>& GetTexture() const { return m_texture; }
@@ -47,12 +50,12 @@ public:
 
 private:
     bool Restart();      // first frame on show, the second decoded ahead
-    void DecodeAhead();
+    bool DecodeAhead();  // false when the clip stopped decoding
+    void ShowNext();
 
     std::unique_ptr<VideoDecoder> m_decoder;
     std::shared_ptr<Texture> m_texture;
-    std::vector<uint8_t> m_next;  // the frame after the one on show
-    double m_nextAt = 0.0;        // its start time
+    VideoFrame m_next;            // the frame after the one on show
     bool m_hasNext = false;
     double m_time = 0.0;
     double m_shownAt = 0.0;       // start time of the frame on show

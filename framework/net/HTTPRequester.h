@@ -37,7 +37,8 @@ public:
     // Drops the request in flight and both events' subscribers (a runtime that ends, tests).
     static void Reset();
 
-    // Limits of one request; a longer wait or a larger answer is an error.
+    // Limits of one request; a longer wait or a larger answer (decoded) is an error. A timeout <= 0
+    // is the HTTP client's default, never no timeout.
     static inline long s_timeoutMs = 30000;
     static inline size_t s_maxBodyBytes = 1024 * 1024;
 

@@ -25,6 +25,11 @@ float GetFloat(const unsigned char* p) { return std::bit_cast<float>(GetLE<uint3
 
 }  // namespace
 
+bool EventsFitTheFile(int32_t frameEvent) {
+    const auto f = static_cast<float>(frameEvent);
+    return f < 2147483648.f && static_cast<int32_t>(f) == frameEvent;
+}
+
 std::string Encode(double recordingTime, double frameRate, const std::vector<Frame>& frames) {
     std::string out;
     out.reserve(HEADER_SIZE + FRAME_BYTES * frames.size());
@@ -53,6 +58,10 @@ bool Decode(std::string_view bytes, Contents& out, std::string& error) {
         error = "negative sample count " + std::to_string(count);
         return false;
     }
+    if (count < 2) {
+        error = "a recording needs at least 2 samples to play, this one has " + std::to_string(count);
+        return false;
+    }
     const int64_t needed = static_cast<int64_t>(HEADER_SIZE) + count * static_cast<int64_t>(FRAME_BYTES);
     if (needed > static_cast<int64_t>(bytes.size())) {
         error = "the header promises " + std::to_string(count) + " samples (" + std::to_string(needed) +
@@ -62,8 +71,9 @@ bool Decode(std::string_view bytes, Contents& out, std::string& error) {
     // Narrowed as the game reads them; a rate that overflows a float becomes infinite and is refused.
     const float rate = static_cast<float>(frameRate);
     const float time = static_cast<float>(recordingTime);
-    if (!std::isfinite(rate) || rate <= 0.f) {
-        error = "frame rate " + std::to_string(frameRate) + " is not a positive finite number";
+    if (!(rate >= MIN_FRAME_RATE && rate <= MAX_FRAME_RATE)) {
+        error = "frame rate " + std::to_string(frameRate) + " is outside " + std::to_string(MIN_FRAME_RATE) + ".." +
+                std::to_string(MAX_FRAME_RATE) + " samples per second";
         return false;
     }
     if (!std::isfinite(time)) {
@@ -83,6 +93,18 @@ bool Decode(std::string_view bytes, Contents& out, std::string& error) {
                 out = {};
                 return false;
             }
+        if (std::fabs(v[0]) > MAX_COORDINATE || std::fabs(v[1]) > MAX_COORDINATE || std::fabs(v[2]) > MAX_COORDINATE) {
+            error = "sample " + std::to_string(i) + " has a position beyond " + std::to_string(MAX_COORDINATE);
+            out = {};
+            return false;
+        }
+        // In doubles: the squares of huge components would overflow a float.
+        const double length = std::sqrt(double{v[3]} * v[3] + double{v[4]} * v[4] + double{v[5]} * v[5] + double{v[6]} * v[6]);
+        if (!(length >= MIN_ROTATION_LENGTH && length <= MAX_ROTATION_LENGTH)) {
+            error = "sample " + std::to_string(i) + " has a rotation of length " + std::to_string(length) + ", not a rotation";
+            out = {};
+            return false;
+        }
         // Truncation to int32 is defined only inside its range.
         if (v[7] <= -2147483904.f || v[7] >= 2147483648.f) {
             error = "sample " + std::to_string(i) + " has an event value outside 32 bits";

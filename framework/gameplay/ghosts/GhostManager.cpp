@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -29,23 +28,32 @@ std::filesystem::path AuthoringPath(const std::string& fileName) {
     return folder.empty() ? folder : folder / (fileName + GhostManager::FILE_EXTENSION);
 }
 
-// The packaged resource first, then the writable copy. False when neither exists.
+std::filesystem::path PackagedPath(const std::string& fileName) {
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (!rt || rt->Options().contentDir.empty()) return {};
+    return rt->Options().contentDir / ResourcePath(fileName);
+}
+
+// Anything at the path counts, a FIFO included: reading it then says why it is refused.
+bool SomethingAt(const std::filesystem::path& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// The packaged resource first (registered bytes, else the content folder's file), then the
+// writable copy. False when none exists or the file is refused.
 bool ReadGhostBytes(const std::string& fileName, std::string& bytes, std::string& error) {
     engine::Runtime* rt = engine::Runtime::Current();
-    if (rt && rt->LoadResource(ResourcePath(fileName), bytes)) return true;
-    const std::filesystem::path path = AuthoringPath(fileName);
-    if (!path.empty()) {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            if (!in.bad()) {
-                bytes = ss.str();
-                return true;
-            }
-            error = "cannot read " + path.string();
+    if (rt && rt->HasRegisteredResource(ResourcePath(fileName))) return rt->LoadResource(ResourcePath(fileName), bytes, engine::file_caps::GHOST);
+    for (const std::filesystem::path& path : {PackagedPath(fileName), AuthoringPath(fileName)}) {
+        if (!SomethingAt(path)) continue;
+        engine::FileReadResult file = engine::ReadRegularFile(path, engine::file_caps::GHOST);
+        if (!file.ok) {
+            error = file.error;
             return false;
         }
+        bytes = std::move(file.bytes);
+        return true;
     }
     error = "no recording named " + fileName;
     return false;
@@ -77,7 +85,7 @@ std::filesystem::path GhostManager::AuthoringFolder() {
 void GhostManager::StartRecording(const glm::vec3& pos, const glm::quat& rot) {
     // A rate that is not positive would move the sample grid backwards and never stop writing; a
     // huge one would write billions of samples in one step.
-    if (!std::isfinite(m_frameRate) || m_frameRate <= 0.f || m_frameRate > MAX_FRAME_RATE) {
+    if (!(m_frameRate >= MIN_FRAME_RATE && m_frameRate <= MAX_FRAME_RATE)) {
         engine::Log::Error("GhostManager: cannot record at a frame rate of " + std::to_string(m_frameRate), &Owner());
         m_record = false;
         return;
@@ -87,8 +95,10 @@ void GhostManager::StartRecording(const glm::vec3& pos, const glm::quat& rot) {
     m_frameDuration = 1.0 / m_frameRate;
     const double now = Now();
     m_lastRecordedPositionTime = now;
-    m_lastRecordedPosition = Frame{pos, rot, 0};
-    WriteFrame(pos, rot, 0);
+    // Normalised as every later sample is, so the file reads back.
+    const glm::quat start = NormalisedLerp(rot, rot, 0.f);
+    m_lastRecordedPosition = Frame{pos, start, 0};
+    WriteFrame(pos, start, 0);
     m_record = true;
     m_nextFrameTime = now + m_frameDuration;
     m_recordingStartTime = now;
@@ -116,20 +126,25 @@ void GhostManager::Record(const glm::vec3& pos, const glm::quat& targetRotation)
 }
 
 void GhostManager::RecordEvent(int recordedEvent) {
-    if (recordedEvent < 0 || recordedEvent > MAX_EVENT) {
-        engine::Log::Error("GhostManager: event " + std::to_string(recordedEvent) + " is outside 0.." +
-                               std::to_string(MAX_EVENT) + " and would not survive the file; not recorded",
-                           &Owner());
+    if (recordedEvent < 0) {
+        engine::Log::Error("GhostManager: event " + std::to_string(recordedEvent) + " is negative; not recorded", &Owner());
         return;
     }
     m_pendingEvents.push_back(recordedEvent);
 }
 
 int32_t GhostManager::EncodeEvents() {
-    int32_t bits = 0;
-    for (int e : m_pendingEvents) bits |= int32_t{1} << (e % 32);
+    uint32_t bits = 0;
+    for (int e : m_pendingEvents) bits |= 1u << (e % 32);
     m_pendingEvents.clear();
-    return bits;
+    const auto set = static_cast<int32_t>(bits);
+    if (!GhostFile::EventsFitTheFile(set)) {
+        engine::Log::Warning("GhostManager: events " + std::to_string(bits) +
+                                 " of one sample span more bits than the file keeps exactly; that sample's events are dropped",
+                             &Owner());
+        return 0;
+    }
+    return set;
 }
 
 void GhostManager::WriteFrame(const glm::vec3& pos, const glm::quat& rot, int32_t frameEvent) {
@@ -146,6 +161,13 @@ std::string GhostManager::FinishRecording(const std::string& id) {
 std::string GhostManager::SaveGhostData(const std::string& id) {
     if (!IsSafeGhostName(id)) {
         engine::Log::Error("GhostManager: track id \"" + id + "\" would leave the ghost folder\n Cannot create file.", &Owner());
+        return {};
+    }
+    // Playback needs an interval between two samples; a shorter file would be refused when read.
+    if (m_ghostDataList.size() < 2) {
+        engine::Log::Error("GhostManager: a recording of " + std::to_string(m_ghostDataList.size()) +
+                               " samples cannot be played; record for longer\n Cannot create file.",
+                           &Owner());
         return {};
     }
     const std::filesystem::path folder = AuthoringFolder();
@@ -194,14 +216,14 @@ std::string GhostManager::GhostFileName(const std::string& id, int ghostNum) {
 bool GhostManager::GhostFileExists(const std::string& id, int ghostNum) {
     const std::string name = GhostFileName(id, ghostNum);
     engine::Runtime* rt = engine::Runtime::Current();
-    std::string bytes;
     engine::Log::Info("GhostManager: probing " + ResourcePath(name));
-    if (rt && rt->LoadResource(ResourcePath(name), bytes)) return true;
-    const std::filesystem::path path = AuthoringPath(name);
-    if (path.empty()) return false;
-    engine::Log::Info("GhostManager: probing " + path.string());
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    if (rt && rt->HasRegisteredResource(ResourcePath(name))) return true;
+    for (const std::filesystem::path& path : {PackagedPath(name), AuthoringPath(name)}) {
+        if (path.empty()) continue;
+        engine::Log::Info("GhostManager: probing " + path.string());
+        if (SomethingAt(path)) return true;
+    }
+    return false;
 }
 
 std::string GhostManager::NextFileName(const std::string& id) const {

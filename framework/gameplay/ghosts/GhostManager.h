@@ -5,6 +5,7 @@
 // Recordings are read from the content folder "GhostData/" and from the writable copy of that folder
 // under the runtime's data folder, where new recordings go: a recording made during a run can be
 // listed and played in the same run. New files are created exclusively, so nothing is overwritten.
+// Whether a recording exists is a stat; reading one takes a regular file up to file_caps::GHOST.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,10 +36,9 @@ public:
     static constexpr int FRAME_SIZE = 8;
     static constexpr const char* RECORDING_COUNT_NAME = "TrackNumRecordings";
     static constexpr const char* RECORDING_FILE_NAME = "Track";
-    // A float holds integers exactly up to 2^24, so bit 24 and above would blur the lower bits.
-    static constexpr int MAX_EVENT = 23;
-    // Recording refuses rates outside 0 < rate ≤ this (samples per second).
-    static constexpr float MAX_FRAME_RATE = 1000.f;
+    // Recording refuses rates outside these (samples per second); so does reading.
+    static constexpr float MIN_FRAME_RATE = GhostFile::MIN_FRAME_RATE;
+    static constexpr float MAX_FRAME_RATE = GhostFile::MAX_FRAME_RATE;
 
     // Configuration.
     float m_frameRate = 30.f;
@@ -49,7 +49,9 @@ public:
     // --- recording; times are seconds since the current level scene was loaded
     void StartRecording(const glm::vec3& pos, const glm::quat& rot);
     void Record(const glm::vec3& pos, const glm::quat& targetRotation);
-    // Events 0..MAX_EVENT; others are refused with a log line.
+    // Any event e >= 0, kept as bit e mod 32 of the next sample; a negative one is refused with a log
+    // line. The file holds a sample's bit set in a float: a set whose bits span more than 24 would not
+    // read back as written, so that sample's set is dropped with a warning.
     void RecordEvent(int recordedEvent);
     // Saves what was recorded so far; recording goes on until the next StartRecording. The saved
     // name, or empty when the save failed (the samples stay in memory).

@@ -12,8 +12,23 @@
 #include "engine/core/Runtime.h"
 #include "framework/net/HTTPRequester.h"
 #include "framework/net/ProjectStarterData.h"
+#include "support/GzipOfZeros.h"
 
 namespace {
+
+std::string Gzip(const std::string& text) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
 
 // A real server on the loopback address, with one route per kind of answer.
 class LocalServer {
@@ -45,6 +60,21 @@ public:
         });
         m_server.Post("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(64 * 1024, ' ') + "{}", "application/json");
+        });
+        // Encoded by hand, with a type the server would not compress itself.
+        m_server.Post("/gzip", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(Gzip(R"({"editorToolSettings":{"toolVersion":")" + req.get_header_value("Accept-Encoding") + R"("}})"),
+                            "application/octet-stream");
+        });
+        m_server.Post("/gzipbomb", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(testsupport::GzipOfZeros(8u << 20), "application/octet-stream");
+        });
+        m_server.Post("/nulls", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"cpiSettings":{"projectSettings":{"projectName":null,"version":"3","scenes":null},"buildSettings":null},)"
+                            R"("prototypeSettings":null,"editorToolSettings":{"toolVersion":"2","packages":null}})",
+                            "application/json");
         });
         m_server.Post("/tofile", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
@@ -176,6 +206,49 @@ TEST_F(HTTPRequesterTest, TimeoutAndOversizedAnswerAreErrors) {
     EXPECT_NE(m_errors[0].find("larger than 4096 bytes"), std::string::npos) << m_errors[0];
 }
 
+// curl reads a timeout of 0 as none at all: 0 and below mean the client's default instead.
+TEST_F(HTTPRequesterTest, ATimeoutOfZeroOrLessIsTheDefaultNeverNone) {
+    auto& client = engine::net::HttpClient::For(m_runtime);
+    client.SetDefaultTimeout(100);
+    for (long timeout : {0L, -1L}) {
+        SCOPED_TRACE(timeout);
+        m_errors.clear();
+        HTTPRequester::s_timeoutMs = timeout;
+        Send(m_server.Url("/slow"));
+        RunUntilDone();
+        EXPECT_TRUE(m_responses.empty());
+        ASSERT_EQ(m_errors.size(), 1u);
+    }
+    client.SetDefaultTimeout(0);
+    EXPECT_EQ(client.DefaultTimeout(), engine::net::HttpClient::DEFAULT_TIMEOUT_MS);
+}
+
+TEST_F(HTTPRequesterTest, AGzipAnswerIsAskedForAndDecodedWithinTheBodyCap) {
+    Send(m_server.Url("/gzip"));
+    RunUntilDone();
+    ASSERT_EQ(m_responses.size(), 1u) << (m_errors.empty() ? "" : m_errors[0]);
+    EXPECT_EQ(m_responses[0]->editorToolSettings.toolVersion, "gzip");
+
+    m_responses.clear();
+    Send(m_server.Url("/gzipbomb"));  // 8 MiB of zeros in 8 KiB
+    RunUntilDone();
+    EXPECT_TRUE(m_responses.empty());
+    ASSERT_EQ(m_errors.size(), 1u);
+    EXPECT_NE(m_errors[0].find("larger than 1048576 bytes"), std::string::npos) << m_errors[0];
+}
+
+TEST_F(HTTPRequesterTest, ANullMemberKeepsItsDefault) {
+    Send(m_server.Url("/nulls"));
+    RunUntilDone();
+    ASSERT_EQ(m_responses.size(), 1u) << (m_errors.empty() ? "" : m_errors[0]);
+    const ProjectStarterData& data = *m_responses[0];
+    EXPECT_EQ(data.cpiSettings.projectSettings.version, "3");
+    EXPECT_TRUE(data.cpiSettings.projectSettings.projectName.empty());
+    EXPECT_TRUE(data.cpiSettings.projectSettings.scenes.empty());
+    EXPECT_TRUE(data.prototypeSettings.projectSettings.projectName.empty());
+    EXPECT_EQ(data.editorToolSettings.toolVersion, "2");
+}
+
 TEST_F(HTTPRequesterTest, ASecondRequestSupersedesTheFirst) {
     Send(m_server.Url("/slow"));
     m_runtime.Step();
@@ -205,8 +278,11 @@ TEST(ProjectStarterData, ReadsByFieldName) {
         HTTPRequester::ParseData(R"({"prototypeSettings":{"buildSettings":{"defineSymbols":["X"]}},"unknown":1})", type));
     ASSERT_TRUE(data);
     EXPECT_EQ(data->prototypeSettings.buildSettings.defineSymbols, (std::vector<std::string>{"X"}));
-    EXPECT_THROW(type.CreateFromJSON("[1,2]"), std::exception);
-    EXPECT_THROW(type.CreateFromJSON("not json"), std::exception);
+    // Wrong types stay errors, null or not: a record that is not an object, a null inside a list.
+    for (const char* text : {"[1,2]", "not json", "null", R"({"cpiSettings":5})", R"({"cpiSettings":{"projectSettings":[]}})",
+                             R"({"editorToolSettings":{"packages":["a",null]}})", R"({"editorToolSettings":{"toolVersion":7}})"}) {
+        EXPECT_THROW(type.CreateFromJSON(text), std::exception) << text;
+    }
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "framework/gameplay/ghosts/GhostManager.h"
 #include "framework/gameplay/ghosts/GhostPlayer.h"
 #include "support/TempDir.h"
+
+#include <sys/stat.h>
 
 using OVGameplay::GhostManager;
 using OVGameplay::GhostPlayer;
@@ -91,12 +94,12 @@ TEST_F(GhostFixture, SamplesFallOnTheRateGridInterpolatedBetweenReportedPoses) {
     EXPECT_EQ(frames.size(), 3u);
 }
 
-TEST_F(GhostFixture, EventsLandOnTheNextSampleAndOutOfRangeNumbersAreRefused) {
+TEST_F(GhostFixture, EventsLandOnTheNextSampleAndNegativeNumbersAreRefused) {
     manager->StartRecording({0.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
     manager->RecordEvent(2);
     manager->RecordEvent(5);
-    for (int bad : {-1, 24, 31, 40}) manager->RecordEvent(bad);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4);
+    manager->RecordEvent(-1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     rt.StepFor(0.07f);  // two samples in one step: only the first carries the events
     manager->Record({1.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
     const auto& frames = manager->RecordedFrames();
@@ -105,8 +108,62 @@ TEST_F(GhostFixture, EventsLandOnTheNextSampleAndOutOfRangeNumbersAreRefused) {
     EXPECT_EQ(frames[2].frameEvent, 0);
 }
 
+// Event e is bit e mod 32; a sample's set is kept when its float slot holds it exactly, else that
+// sample carries no events and a warning says so.
+TEST_F(GhostFixture, EveryEventNumberMapsToItsBitAndOnlyInexactSetsAreDropped) {
+    const struct {
+        std::vector<int> events;
+        int32_t stored;
+        bool warned;
+    } cases[] = {
+        {{24}, 1 << 24, false},
+        {{31}, std::numeric_limits<int32_t>::min(), false},
+        {{24, 31}, static_cast<int32_t>(0x81000000u), false},  // eight bits apart: exact
+        {{32}, 1, false},
+        {{39, 67}, 0x88, false},                                 // 39 -> 7, 67 -> 3
+        {{63, 100}, 0, true},                                    // 63 -> 31, 100 -> 4: 27 bits apart
+        {{0, 23}, (1 << 23) | 1, false},                        // the widest exact span from bit 0
+        {{0, 24}, 0, true},
+        {{1, 30}, 0, true},
+        {{0, 31}, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.events));
+        log.Clear();
+        rt.StepFor(0.f);
+        manager->StartRecording({0.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+        for (int e : c.events) manager->RecordEvent(e);
+        rt.StepFor(0.04f);
+        manager->Record({1.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+        ASSERT_EQ(manager->RecordedFrames().size(), 2u);
+        const int32_t stored = manager->RecordedFrames()[1].frameEvent;
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warned ? 1 : 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+        // What is kept reads back from the file as written.
+        GhostFile::Contents back;
+        std::string error;
+        ASSERT_TRUE(GhostFile::Decode(GhostFile::Encode(1.0, 30.0, manager->RecordedFrames()), back, error)) << error;
+        EXPECT_EQ(back.frames[1].frameEvent, stored);
+    }
+}
+
+TEST_F(GhostFixture, EventsAboveBit23PlayBack) {
+    Opponent ai;
+    GhostPlayer* player = Player(ai);
+    player->m_lerpTime = 0.f;
+    rt.StepFor(0.f);
+    Ship("Track_lhigh_g0", GhostFile::Encode(1.0, 10.0, {F(0), F(1, std::numeric_limits<int32_t>::min()), F(2, 1 << 27)}));
+    auto data = manager->LoadGhostData("Track_lhigh_g0");
+    ASSERT_TRUE(data);
+    player->StartPlayback(*data);
+    Play(ai, 4, 0.06f);
+    EXPECT_EQ(ai.events, (std::vector<std::pair<int, int>>{{1, 31}, {2, 27}}));
+}
+
 TEST_F(GhostFixture, RatesThatWouldNeverFinishASampleGridAreRefused) {
-    for (float rate : {1e30f, 0.f, -30.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1001.f}) {
+    for (float rate : {1e30f, 0.f, -30.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1001.f,
+                       1e-40f, 0.009f}) {
         log.Clear();
         manager->m_frameRate = rate;
         manager->StartRecording({0.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
@@ -178,6 +235,8 @@ TEST_F(GhostFixture, SavesNeverOverwriteAndListingStopsAtTheFirstGap) {
     { std::ofstream(Authored("Track_l7_g2"), std::ios::binary) << shipped; }
 
     manager->StartRecording({0.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+    rt.StepFor(0.04f);
+    manager->Record({1.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
     EXPECT_EQ(manager->FinishRecording("7"), "Track_l7_g4");
     EXPECT_EQ(manager->FinishRecording("7"), "Track_l7_g5");
     EXPECT_EQ(FileBytes(Authored("Track_l7_g2")), shipped);
@@ -213,9 +272,19 @@ TEST(GhostSaving, WithoutADataFolderTheRecordingStaysInMemory) {
     engine::LogCapture log;
     GhostManager* manager = GhostManager::Instance();
     manager->StartRecording({0.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+    rt.StepFor(0.04f);
+    manager->Record({1.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
     EXPECT_EQ(manager->FinishRecording("1"), "");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\n Cannot create file."));
-    EXPECT_EQ(manager->RecordedFrames().size(), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no writable data folder\n Cannot create file."));
+    EXPECT_EQ(manager->RecordedFrames().size(), 2u);
+}
+
+TEST_F(GhostFixture, ARecordingTooShortToPlayIsNotSaved) {
+    manager->StartRecording({0.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+    EXPECT_EQ(manager->FinishRecording("1"), "");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be played"));
+    EXPECT_FALSE(std::filesystem::exists(Authored("Track_l1_g0")));
+    EXPECT_EQ(manager->RecordedFrames().size(), 1u) << "the sample stays in memory";
 }
 
 // --- malformed files
@@ -253,6 +322,15 @@ TEST_F(GhostFixture, MalformedFilesLogOneErrorAndYieldNoRecording) {
         {"time not finite", GhostFile::Encode(std::numeric_limits<double>::infinity(), 30.0, {F(0), F(1)})},
         {"position not a number", withFloat(8 + 1, nan)},
         {"event beyond 32 bits", withFloat(8 + 7, 1e10f)},
+        {"no samples", GhostFile::Encode(1.0, 30.0, {})},
+        {"one sample", GhostFile::Encode(1.0, 30.0, {F(0)})},
+        {"rate that narrows to a denormal", GhostFile::Encode(1.0, 1e-40, {F(0), F(1)})},
+        {"rate below the least", GhostFile::Encode(1.0, 0.001, {F(0), F(1)})},
+        {"rate a float still holds", GhostFile::Encode(1.0, 3e38, {F(0), F(1)})},
+        {"rotation of huge components", withFloat(8 + 3, 3e38f)},
+        {"rotation of huge negative components", withFloat(8 + 6, -3e38f)},
+        {"rotation of length zero", withFloat(8 + 6, 0.f)},
+        {"position far beyond any world", withFloat(8 + 2, 3e38f)},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::string name = "Track_lbad_g" + std::to_string(i);
@@ -261,6 +339,12 @@ TEST_F(GhostFixture, MalformedFilesLogOneErrorAndYieldNoRecording) {
         EXPECT_FALSE(manager->LoadGhostData(name)) << cases[i].what;
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << cases[i].what;
         EXPECT_TRUE(log.Contains("\n Cannot read from file.")) << cases[i].what;
+    }
+    // At the edges a recording still reads: the rate bounds, a slightly denormalised rotation.
+    for (const std::string& bytes : {GhostFile::Encode(1.0, 0.01, {F(0), F(1)}), GhostFile::Encode(1.0, 1000.0, {F(0), F(1)}),
+                                     withFloat(8 + 6, 1.2f)}) {
+        Ship("Track_ledge_g0", bytes);
+        EXPECT_TRUE(manager->LoadGhostData("Track_ledge_g0"));
     }
     // Trailing bytes past the promised samples are not read.
     Ship("Track_lok_g0", good + "extra");
@@ -271,6 +355,54 @@ TEST_F(GhostFixture, MalformedFilesLogOneErrorAndYieldNoRecording) {
     log.Clear();
     EXPECT_FALSE(manager->LoadGhostData("Track_lmissing_g0"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\n Cannot open file."));
+}
+
+// A recording's place may hold something that is not a recording file: each is refused by name, at
+// once, and probing for recordings never opens them.
+TEST(GhostFiles, OnlyRegularFilesUpToTheCapAreReadAndExistenceIsAStat) {
+    testsupport::TempDir content, data;
+    engine::Runtime rt{engine::RuntimeOptions{.dataDir = data.Path(), .contentDir = content.Path()}};
+    GhostManager* manager = GhostManager::Instance();
+    const std::string good = GhostFile::Encode(1.0, 30.0, {F(0), F(1)});
+    for (const auto& root : {content.Path(), data.Path()}) std::filesystem::create_directories(root / "GhostData");
+    auto at = [](const std::filesystem::path& root, const std::string& name) { return root / "GhostData" / (name + ".bytes"); };
+
+    // Track "c": hostile files in the content folder; track "d": in the data folder.
+    for (const auto& [track, root] : {std::pair{std::string("c"), content.Path()}, std::pair{std::string("d"), data.Path()}}) {
+        ASSERT_EQ(::mkfifo(at(root, "Track_l" + track + "_g0").c_str(), 0600), 0);
+        std::filesystem::create_symlink("/dev/zero", at(root, "Track_l" + track + "_g1"));
+        std::filesystem::create_directory(at(root, "Track_l" + track + "_g2"));
+        {
+            std::ofstream big(at(root, "Track_l" + track + "_g3"), std::ios::binary);
+            big.seekp(static_cast<std::streamoff>(engine::file_caps::GHOST));
+            big.put('\0');
+        }
+        std::ofstream(at(root, "Track_l" + track + "_g4"), std::ios::binary) << good;
+    }
+    const char* why[] = {"is not a regular file", "is not a regular file", "is a folder", "is larger than the 16 MiB allowed"};
+    for (const std::string track : {"c", "d"}) {
+        manager->BuildRandomisedListOfFilenamesForLevel(track);  // five names, nothing opened
+        const std::filesystem::path root = track == "c" ? content.Path() : data.Path();
+        for (int g = 0; g < 4; ++g) {
+            SCOPED_TRACE(track + std::to_string(g));
+            engine::LogCapture log;
+            const std::string name = "Track_l" + track + "_g" + std::to_string(g);
+            EXPECT_FALSE(manager->LoadGhostData(name));
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, at(root, name).string() + ": " + why[g]));
+            EXPECT_TRUE(log.Contains("\n Cannot open file."));
+        }
+        EXPECT_TRUE(manager->LoadGhostData("Track_l" + track + "_g4"));
+        engine::LogCapture quiet;
+        int loaded = 0;
+        for (int i = 0; i < 5; ++i) loaded += manager->LoadRandomGhostData() ? 1 : 0;
+        EXPECT_EQ(loaded, 1);
+    }
+    // A new recording never takes the name of what is there, file or not.
+    manager->StartRecording({0.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+    rt.StepFor(0.04f);
+    manager->Record({1.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+    EXPECT_EQ(manager->FinishRecording("d"), "Track_ld_g5");
 }
 
 TEST(GhostFloats, FloatsToFramesNeverReadsPastItsInput) {
