@@ -162,7 +162,7 @@ int CmdTune(const std::vector<std::string>& argv, CommandContext& ctx) {
                     ctx.err << "emberblade tune: the game did not reach the end of level " << level << "\n";
                     return 1;
                 }
-                runs.push_back({level, s, r->fill - r->burnt, r->complete});
+                runs.push_back({level, s, r->effectiveFill, r->complete});
                 game.runtime.Quit();
             }
         needed.emplace_back(level, need);

@@ -167,6 +167,7 @@ std::optional<LevelResult> AutoplayBot::PlayLevel(int64_t maxFrames) {
     KnifeReport report = KnifeReport::Read(m_runtime);
     result.fill = report.fill;
     result.burnt = report.burnt;
+    result.effectiveFill = report.effectiveFill;
     result.travel = report.travel;
     // Let the end screen settle, as a player would look at it before pressing on.
     m_runtime.RunFrames(30);

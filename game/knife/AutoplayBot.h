@@ -14,6 +14,7 @@ struct LevelResult {
     int64_t level = 0;        // 1-based, as the player sees it (one past the last int level too)
     float fill = 0.f;         // the knife's measured heat fill
     float burnt = 0.f;        // the knife's measured burnt amount
+    float effectiveFill = 0.f;  // what decided the travel (the fill less the burn's weight)
     float travel = 0.f;       // fraction of the level distance the knife may travel
     bool complete = false;    // level complete, else game over
     int64_t frames = 0;       // frames from the start screen to the end screen's button

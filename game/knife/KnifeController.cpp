@@ -112,6 +112,8 @@ float KnifeController::TotalBurntAmount() const {
     return static_cast<float>(static_cast<double>(burnt) / (static_cast<double>(first->Total()) * 0.5));
 }
 
+float KnifeController::EffectiveFill(float filled, float burnt) { return filled - burnt * Config().BurntPower; }
+
 float KnifeController::TravelDistance(float effectiveFill, float levelDistance, float minFillThreshold, float minTravelDist) {
     if (effectiveFill < minFillThreshold) return levelDistance * std::max(effectiveFill, minTravelDist);
     return levelDistance;
@@ -152,7 +154,7 @@ void KnifeController::Gameplay_GameStateChangedEvent(GameStates state) {
             GameManager* gm = GameManager::Instance();
             const float levelDistance = gm ? gm->GetLevelDistance() : 0.f;
             const GameplayConfig& config = Config();
-            const float effectiveFill = m_filledAmount - m_burntAmount * config.BurntPower;
+            const float effectiveFill = EffectiveFill();
             engine::Log::Info("Knife effective fill: " + std::to_string(effectiveFill), &Owner());
             m_stopDistance = TravelDistance(effectiveFill, levelDistance, config.MinFillThreshold, config.MinTravelDist);
             StartRoutine(MoveToStartRoutine());

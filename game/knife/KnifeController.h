@@ -67,6 +67,11 @@ public:
     engine::Routine MoveToStabObject();
     engine::Routine GameOverRoutine();
 
+    // The fill that decides the travel: the measured fill less the burn's weight (`BurntPower`). The
+    // game, the heat meter, the reports and the tuning all read it from here.
+    static float EffectiveFill(float filled, float burnt);
+    float EffectiveFill() const { return EffectiveFill(m_filledAmount, m_burntAmount); }
+
     // The distance this knife may travel for a fill and a level distance (see the SUNSET reaction).
     static float TravelDistance(float effectiveFill, float levelDistance, float minFillThreshold, float minTravelDist);
 

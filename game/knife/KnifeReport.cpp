@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
 #include "game/knife/KnifeController.h"
 
@@ -17,8 +16,7 @@ KnifeReport KnifeReport::Read(engine::Runtime& runtime) {
         r.travel = distance > 0.f && !knife->m_burnt ? std::clamp(knife->m_stopDistance / distance, 0.f, 1.f) : 0.f;
         r.travelled = distance > 0.f ? std::clamp(knife->m_totalMovedDistZ / distance, 0.f, 1.f) : 0.f;
         r.burntKnife = knife->m_burnt;
-        const GameplayConfig* config = GameplayConfig::Instance();
-        r.effectiveFill = r.fill - r.burnt * (config ? config->BurntPower : 1.f);
+        r.effectiveFill = knife->EffectiveFill();
     }
     return r;
 }
