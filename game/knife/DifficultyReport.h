@@ -30,9 +30,10 @@ struct DifficultyTable {
     static DifficultyTable From(std::vector<float> skills, const std::vector<std::pair<int, float>>& needed,
                                 const std::vector<TuningRun>& runs);
     std::string Text() const;
-    // Levels across, fill up (0 to the largest value shown, at least 1.2): the needed fill in black,
-    // one line per skill from cool to warm colours, a dot per level whose size is the win rate; the
-    // axes are labelled and a key names the lines.
+    // Levels across in two panels. Above, fill up (0 to the largest value shown, at least 1.2): the
+    // needed fill in black, one line per skill from cool to warm colours, a dot per level whose size
+    // is the win rate. Below, each skill's win rate (0 to 100 %) per level. The axes are labelled and
+    // a key names the lines.
     engine::ImageData Chart(int width, int height) const;
     static glm::vec3 SkillColour(size_t index, size_t count);
 };

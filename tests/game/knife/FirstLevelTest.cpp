@@ -12,6 +12,7 @@
 #include "game/knife/AutoplayBot.h"
 #include "game/knife/KnifeReport.h"
 #include "game/knife/KnifeController.h"
+#include "game/knife/BlowTorchController.h"
 #include "game/flow/GameManager.h"
 #include "support/ContentRig.h"
 #include "support/TempDir.h"
@@ -29,7 +30,7 @@ struct Pattern {
 constexpr float PI = 3.14159265f;
 
 const Pattern PATTERNS[] = {
-    {"holding still", 150, [](int) { return glm::vec2(0.f); }},
+    {"holding still", 330, [](int) { return glm::vec2(0.f); }},
     // Back and forth along one line, about a second each way.
     {"scrubbing one line", 240, [](int f) { return glm::vec2(0.2f * std::sin(static_cast<float>(f) * 2.f * PI / 120.f), 0.f); }},
     // Small circles on the spot, one a second.
@@ -66,6 +67,7 @@ Played PlayFirstLevel(const Pattern& pattern, glm::ivec2 screen) {
     for (int f = 0; f < pattern.frames; ++f) {
         input.PointerMove(0, down + pattern.at(f) * width);
         rt.Step();
+        if (f % 20 == 0) { auto rr = KnifeReport::Read(rt); auto* t = rt.FindObjectOfType<BlowTorchController>(); std::printf("   f %d fill %.3f burnt %.3f heat %.2f\n", f, rr.fill, rr.burnt, t->m_colourLerp); }
     }
     input.PointerUp(0, down + pattern.at(pattern.frames) * width);
     rt.Step();
