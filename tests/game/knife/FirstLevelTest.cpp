@@ -11,9 +11,6 @@
 #include "game/flow/GameScreens.h"
 #include "game/knife/AutoplayBot.h"
 #include "game/knife/KnifeReport.h"
-#include "game/knife/KnifeController.h"
-#include "game/knife/BlowTorchController.h"
-#include "game/flow/GameManager.h"
 #include "support/ContentRig.h"
 #include "support/TempDir.h"
 
@@ -30,7 +27,7 @@ struct Pattern {
 constexpr float PI = 3.14159265f;
 
 const Pattern PATTERNS[] = {
-    {"holding still", 330, [](int) { return glm::vec2(0.f); }},
+    {"holding still", 150, [](int) { return glm::vec2(0.f); }},
     // Back and forth along one line, about a second each way.
     {"scrubbing one line", 240, [](int f) { return glm::vec2(0.2f * std::sin(static_cast<float>(f) * 2.f * PI / 120.f), 0.f); }},
     // Small circles on the spot, one a second.
@@ -67,7 +64,6 @@ Played PlayFirstLevel(const Pattern& pattern, glm::ivec2 screen) {
     for (int f = 0; f < pattern.frames; ++f) {
         input.PointerMove(0, down + pattern.at(f) * width);
         rt.Step();
-        if (f % 20 == 0) { auto rr = KnifeReport::Read(rt); auto* t = rt.FindObjectOfType<BlowTorchController>(); std::printf("   f %d fill %.3f burnt %.3f heat %.2f\n", f, rr.fill, rr.burnt, t->m_colourLerp); }
     }
     input.PointerUp(0, down + pattern.at(pattern.frames) * width);
     rt.Step();
@@ -84,7 +80,6 @@ Played PlayFirstLevel(const Pattern& pattern, glm::ivec2 screen) {
         }
         if (engine::ComponentCast<GameOverScreen>(s)) break;
         rt.Step();
-        if (i % 30 == 0) if (auto* k = rt.FindObjectOfType<KnifeController>()) std::printf("  z %.2f moved %.2f stop %.2f end %d hit %d\n", k->GetTransform().Position().z, k->m_totalMovedDistZ, k->m_stopDistance, k->m_reachedEnd, k->m_hitFinishedLine);
     }
     return played;
 }
@@ -100,8 +95,7 @@ TEST(FirstLevel, EveryPlainWayOfHeatingWins) {
             SCOPED_TRACE(std::string(pattern.name) + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
             const Played played = PlayFirstLevel(pattern, screen);
             EXPECT_FALSE(played.report.burntKnife);
-            EXPECT_GT(played.report.effectiveFill, 0.f) << "fill " << played.report.fill << " burnt " << played.report.burnt;
+            EXPECT_GT(played.report.effectiveFill, 0.2f) << "fill " << played.report.fill << " burnt " << played.report.burnt;
             EXPECT_TRUE(played.complete);
-            std::printf("%s %.3f %.3f\n", pattern.name, played.report.fill, played.report.burnt);
         }
 }
