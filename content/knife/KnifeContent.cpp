@@ -427,6 +427,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     knife->m_heightOffset = KNIFE_HEIGHT_OFFSET;
     knife->m_animator = ui;
     knife->m_knifePieces = {&top->GetTransform(), &bottom->GetTransform()};
+    knife->m_tipReach = KNIFE_REACH;
     // The hot blade's halo: spots along it, lit by how much of both pieces is hot.
     auto* halo = rt.CreateObject("BladeHalo", p)->AddComponent<engine::ParticleSystem>();
     halo->m_blend = engine::ParticleBlend::Additive;
@@ -473,6 +474,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     torch->m_gradient = HeatGradient();
     // A held flame heats slowly and spreads wide: holding still is useful until it turns red.
     torch->m_heatSpeed = HEAT_SPEED;
+    torch->m_burningHeat = BURNING_HEAT;
     torch->m_startRadius = 0.045f;
     torch->m_endRadius = 0.12f;
     // Over the blade and a brush's width past its edges, in the model's space (tip along +z).

@@ -18,8 +18,6 @@
 #include "game/knife/KnifeFeel.h"
 
 namespace {
-constexpr const char* END_OF_LEVEL_TAG = "EndOfLevel";
-
 GameplayConfig& Config() {
     static GameplayConfig s_defaults;
     GameplayConfig* c = GameplayConfig::Instance();

@@ -23,6 +23,7 @@ public:
     static constexpr float BURNT_TRIGGER_PERC = 0.3f;
     static constexpr float EXTRA_ROTATION = -720.f;
     static constexpr float START_ROTATION_Y = 0.f;
+    static constexpr const char* END_OF_LEVEL_TAG = "EndOfLevel";
 
     engine::Ref<RuntimePhysicsObject> m_knifeBottom;
     engine::Ref<engine::Transform> m_knifeModel;
@@ -33,6 +34,7 @@ public:
     float m_heightOffset = 0.f;
     engine::Ref<OVCore::UI::UIAnimator> m_animator;
     std::vector<engine::Ref<engine::Transform>> m_knifePieces;
+    float m_tipReach = 0.f;  // how far the blade's tip leads the knife model along +z
 
     std::vector<engine::Ref<engine::ChannelCounter>> m_channelCounters;
     float m_filledAmount = 0.f;
