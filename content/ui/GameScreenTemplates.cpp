@@ -138,6 +138,7 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     stats->m_bold = true;
     kit::MakeButton(rt, root, button, color, {0.f, -450.f}, {640.f, 180.f})->OnClick().AddListener(screen, &S::ResetGame);
     auto* report = root->AddComponent<EndOfLevelReport>();
+    report->m_title = title;
     report->m_message = message;
     report->m_stats = stats;
     report->m_complete = complete;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 #include <glm/common.hpp>
@@ -187,13 +188,17 @@ engine::ImageData DifficultyTable::Chart(int width, int height) const {
     return canvas.image;
 }
 
-float NeededFill(engine::Runtime& runtime, const char* endTag, float knifeReach) {
-    GameManager* gm = GameManager::InstanceIfExists();
+float FinishLineZ(engine::Runtime& runtime, const char* endTag) {
     engine::SceneObject* trigger = runtime.FindWithTag(endTag);
     auto* box = trigger ? trigger->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box) return std::numeric_limits<float>::quiet_NaN();
+    return trigger->GetTransform().TransformPoint(box->Center() - glm::vec3(0.f, 0.f, box->Size().z * 0.5f)).z;
+}
+
+float NeededFill(engine::Runtime& runtime, const char* endTag, float knifeReach) {
+    GameManager* gm = GameManager::InstanceIfExists();
+    const float nearZ = FinishLineZ(runtime, endTag);
     const float distance = gm ? gm->GetLevelDistance() : 0.f;
-    if (!box || distance <= 0.f) return -1.f;
-    const engine::Transform& t = trigger->GetTransform();
-    const float nearZ = t.TransformPoint(box->Center() - glm::vec3(0.f, 0.f, box->Size().z * 0.5f)).z;
+    if (std::isnan(nearZ) || distance <= 0.f) return -1.f;
     return (nearZ - gm->StartPos().z - knifeReach) / distance;
 }

@@ -38,6 +38,10 @@ struct DifficultyTable {
     static glm::vec3 SkillColour(size_t index, size_t count);
 };
 
+// World z of the near face of the loaded level's trigger tagged `endTag` (its finish line); NaN when
+// there is none.
+float FinishLineZ(engine::Runtime& runtime, const char* endTag);
+
 // The effective fill the loaded level needs: the share of its distance the knife travels before its
 // front (`knifeReach` ahead of the model) touches the near face of the trigger tagged `endTag`. Negative
 // when the level has no such trigger.

@@ -24,6 +24,8 @@ public:
     static constexpr float EXTRA_ROTATION = -720.f;
     static constexpr float START_ROTATION_Y = 0.f;
     static constexpr const char* END_OF_LEVEL_TAG = "EndOfLevel";
+    // How far short of the finish line the tip of a knife that ran out of travel comes to rest.
+    static constexpr float FINISH_CLEARANCE = 0.05f;
 
     engine::Ref<RuntimePhysicsObject> m_knifeBottom;
     engine::Ref<engine::Transform> m_knifeModel;
@@ -50,6 +52,7 @@ public:
     glm::vec3 m_knifeModelStartRot{0.f};
     engine::Ref<engine::Transform> m_camTargetOriginalParent;
     std::vector<engine::Ref<engine::SceneObject>> m_spawnedVFX;
+    float m_finishLineZ = 0.f;  // world z of the finish line's near side, NaN without one; read at SUNSET
 
     KnifeController();
     void OnCreate() override;
@@ -80,6 +83,7 @@ public:
 private:
     void UpdatePaint();
     void UpdateMovement();
+    void HoldShortOfTheFinishLine();
     void SetAnimatorEnabled(bool enabled);
     void Play(const char* state, float crossFade, OVCore::UI::UIAnimator::Callback onFinished = nullptr);
 };

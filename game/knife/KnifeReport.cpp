@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/flow/GameManager.h"
+#include "game/knife/DifficultyReport.h"
 #include "game/knife/KnifeController.h"
 
 KnifeReport KnifeReport::Read(engine::Runtime& runtime) {
@@ -18,5 +19,14 @@ KnifeReport KnifeReport::Read(engine::Runtime& runtime) {
         r.burntKnife = knife->m_burnt;
         r.effectiveFill = knife->EffectiveFill();
     }
+    return r;
+}
+
+KnifeReport KnifeReport::WithTrack(engine::Runtime& runtime) {
+    KnifeReport r = Read(runtime);
+    auto* knife = runtime.FindObjectOfType<KnifeController>();
+    const float need = knife ? NeededFill(runtime, KnifeController::END_OF_LEVEL_TAG, knife->m_tipReach) : -1.f;
+    // Without a finish line the level's own distance is the measure.
+    r.toFinish = need > 0.f ? std::clamp(r.travelled / need, 0.f, 1.f) : r.travelled;
     return r;
 }
