@@ -40,6 +40,7 @@ const Pattern PATTERNS[] = {
 
 struct Played {
     bool complete = false;
+    std::string praise;  // the last flavour text the game screen played
     KnifeReport report;
 };
 
@@ -79,6 +80,7 @@ Played PlayFirstLevel(const Pattern& pattern, glm::ivec2 screen) {
             break;
         }
         if (engine::ComponentCast<GameOverScreen>(s)) break;
+        if (auto* game = engine::ComponentCast<GameScreen>(s); game && !game->LastFlavourText().empty()) played.praise = game->LastFlavourText();
         rt.Step();
     }
     return played;
@@ -88,7 +90,7 @@ Played PlayFirstLevel(const Pattern& pattern, glm::ivec2 screen) {
 
 // Holding the flame still spreads its heat and fills the meter; a scrub along one line and circles on
 // one spot heat enough too: none of them burns through, and each wins the first level, in a tall and
-// in a wide window.
+// in a wide window. The level is all paper, and its cuts earn a praise text all the same.
 TEST(FirstLevel, EveryPlainWayOfHeatingWins) {
     for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1280, 720)})
         for (const Pattern& pattern : PATTERNS) {
@@ -97,5 +99,6 @@ TEST(FirstLevel, EveryPlainWayOfHeatingWins) {
             EXPECT_FALSE(played.report.burntKnife);
             EXPECT_GT(played.report.effectiveFill, 0.2f) << "fill " << played.report.fill << " burnt " << played.report.burnt;
             EXPECT_TRUE(played.complete);
+            EXPECT_EQ(played.praise, "Amazing") << "the first cut's praise";
         }
 }

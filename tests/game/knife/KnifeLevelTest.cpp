@@ -47,7 +47,7 @@ TEST_F(KnifeLevel, WellHeatedKnifeCutsEverythingAndCompletesTheLevel) {
             EXPECT_FALSE(bend->m_collider->IsTrigger()) << half->Name();
         }
     }
-    EXPECT_EQ(slicedEvents, 4);
+    EXPECT_EQ(slicedEvents, 8) << "a cut event per half, of the sheets as of the blocks";
     // Paper halves fly apart and dissolve.
     auto* paperPos = rt.Find("Paper 1_pos")->GetComponent<SliceablePaper>();
     auto* paperNeg = rt.Find("Paper 1_neg")->GetComponent<SliceablePaper>();
