@@ -56,21 +56,21 @@ void SweepHint::MakeHand() {
     m_group->m_alpha = 0.f;
     engine::SceneObject* hand = rt.CreateObject("Hand", &GetTransform());
     auto* rect = hand->AddComponent<engine::ui::RectTransform>();
-    rect->Place({0.5f, 0.5f}, {160.f, 160.f}, {0.f, 0.f});
+    rect->Place({0.5f, 0.5f}, {230.f, 230.f}, {0.f, 0.f});
     rect->m_pivot = {0.5f, 0.5f};
     // Where the fingertip presses: a soft spot, with the pointing hand over it.
     static const engine::SpriteRef s_spot = engine::Sprite::Create(engine::Texture::Circle(64, {255, 255, 255, 255}, "hint-spot"));
     engine::SceneObject* spot = rt.CreateObject("Touch", &hand->GetTransform());
-    spot->AddComponent<engine::ui::RectTransform>()->Place({0.5f, 0.5f}, {110.f, 110.f}, {0.f, 0.f});
+    spot->AddComponent<engine::ui::RectTransform>()->Place({0.5f, 0.5f}, {130.f, 130.f}, {0.f, 0.f});
     auto* image = spot->AddComponent<engine::ui::Image>();
     image->m_sprite = s_spot;
     image->m_color = {1.f, 0.85f, 0.55f, 0.55f};
     image->m_raycastTarget = false;
     engine::SceneObject* finger = rt.CreateObject("Finger", &hand->GetTransform());
-    finger->AddComponent<engine::ui::RectTransform>()->Place({0.5f, 0.5f}, {180.f, 180.f}, {-2.f, -52.f});
+    finger->AddComponent<engine::ui::RectTransform>()->Place({0.5f, 0.5f}, {230.f, 230.f}, {-4.f, -72.f});
     auto* glyph = finger->AddComponent<engine::ui::Text>();
     glyph->SetText("\u261D");  // a hand pointing up: its fingertip on the spot
-    glyph->m_fontSize = 150.f;
+    glyph->m_fontSize = 200.f;
     glyph->m_color = {1.f, 1.f, 1.f, 0.95f};
     m_hand = rect;
 }
