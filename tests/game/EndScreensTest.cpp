@@ -18,6 +18,7 @@
 #include "game/flow/ScreenReveal.h"
 #include "game/knife/AutoplayBot.h"
 #include "game/knife/EndOfLevelReport.h"
+#include "game/knife/KnifeController.h"
 #include "support/ContentRig.h"
 #include "support/SaveStoreFixture.h"
 
@@ -48,6 +49,30 @@ TEST(EndOfLevelReport, SaysWhyTheLevelEndedAndHowFarItGot) {
         EXPECT_EQ(EndOfLevelReport::Title(c.report, c.complete), c.title) << c.name;
         EXPECT_NE(EndOfLevelReport::Message(c.report, c.complete).find(c.message), std::string::npos) << c.name;
         EXPECT_EQ(EndOfLevelReport::Stats(c.report, c.complete, c.best), c.stats) << c.name;
+    }
+}
+
+// The game-over screen as built: a burnt blade's panel is titled for the burn and counts the heat put
+// in; a cold one keeps the screen's own title.
+TEST(EndOfLevelReport, TheGameOverPanelIsTitledForABurn) {
+    for (bool burnt : {true, false}) {
+        SCOPED_TRACE(burnt ? "burnt" : "cold");
+        auto owned = testsupport::MakeContentRuntime();
+        engine::Runtime& rt = *owned;
+        rt.LoadSceneAsync(content::GAME_SCENE, engine::LoadSceneMode::Single);
+        rt.RunFrames(3);
+        auto* knife = rt.FindObjectOfType<KnifeController>();
+        ASSERT_NE(knife, nullptr);
+        knife->SetEnabled(false);  // the measurements below stand
+        knife->m_filledAmount = 0.8f;
+        knife->m_burntAmount = burnt ? 0.35f : 0.f;
+        knife->m_burnt = burnt;
+        engine::SceneObject* screen = rt.Instantiate("Prefabs/Screens/GameOverScreen");
+        ASSERT_NE(screen, nullptr);
+        auto* report = screen->GetComponent<EndOfLevelReport>();
+        ASSERT_TRUE(report && report->m_title.Get() && report->m_stats.Get());
+        EXPECT_EQ(report->m_title->m_text, burnt ? "BURNT THROUGH!" : "OUT OF STEAM");
+        EXPECT_EQ(report->m_stats->m_text.rfind("HEAT 80%", 0), 0u) << report->m_stats->m_text;
     }
 }
 
