@@ -28,10 +28,11 @@ const char* TUNE_USAGE =
     "usage: emberblade tune [--skills LIST] [--seeds N] [--levels LIST] [--out FILE] [--size WxH]\n"
     "  Plays every level headless with the autoplay bot at each skill and seed, each run from a fresh\n"
     "  game, and prints per level the fill it needs, the fill each skill reaches and each skill's win\n"
-    "  rate; writes the same as a PNG chart (levels across, fill up, the needed fill dashed, a line per\n"
-    "  skill from blue to orange, dots sized by the win rate). Nothing of the player's data is touched.\n"
-    "  --skills LIST  comma-separated skills in 0..1 (default 0.2,0.4,0.6,0.8,1)\n"
-    "  --seeds N      runs per level and skill, seeds 1..N (default 3, at most 50)\n"
+    "  rate; writes the same as a PNG chart (levels across; above, fill up, the needed fill dashed, a\n"
+    "  line per skill from blue to orange, dots sized by the win rate; below, each skill's win rate).\n"
+    "  Nothing of the player's data is touched.\n"
+    "  --skills LIST  comma-separated skills in 0..1 (default 0.2,0.5,0.8,0.85,1)\n"
+    "  --seeds N      runs per level and skill, seeds 1..N (default 10, at most 50)\n"
     "  --levels LIST  comma-separated 1-based levels (default: every level of the game)\n"
     "  --out FILE     the chart (default difficulty.png)\n"
     "  --size WxH     the chart's size in pixels (default 1200x700, each side 200 to 8192)\n";
@@ -104,8 +105,8 @@ int CmdTune(const std::vector<std::string>& argv, CommandContext& ctx) {
     }
     if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + Shown(args.Positionals()[0]) + "'");
     std::vector<float> skills;
-    for (double s : NumberList("--skills", args.ValueOr("--skills", "0.2,0.4,0.6,0.8,1"), 0.0, 1.0)) skills.push_back(static_cast<float>(s));
-    const int seeds = args.IntOr("--seeds", 3, 1, 50);
+    for (double s : NumberList("--skills", args.ValueOr("--skills", "0.2,0.5,0.8,0.85,1"), 0.0, 1.0)) skills.push_back(static_cast<float>(s));
+    const int seeds = args.IntOr("--seeds", 10, 1, 50);
     const std::filesystem::path out = args.ValueOr("--out", "difficulty.png");
     int width = 1200, height = 700;
     if (auto size = args.Value("--size")) {
@@ -162,7 +163,7 @@ int CmdTune(const std::vector<std::string>& argv, CommandContext& ctx) {
                     ctx.err << "emberblade tune: the game did not reach the end of level " << level << "\n";
                     return 1;
                 }
-                runs.push_back({level, s, r->fill - r->burnt, r->complete});
+                runs.push_back({level, s, r->effectiveFill, r->complete});
                 game.runtime.Quit();
             }
         needed.emplace_back(level, need);

@@ -330,11 +330,14 @@ SceneObject* BuildDecor(engine::Runtime& rt, Transform& root, const LevelObjectD
 }  // namespace
 
 ColorGradient HeatGradient() {
+    // Most of the range glows without burning, so a flame held still spreads its heat first; the
+    // burnt red only comes at the top, after a couple of seconds in one place.
     ColorGradient g;
     g.keys = {
         {0.f, Rgb(255, 214, 92, 0.6f)},     // warm: alpha and green above the counters' threshold
-        {0.4f, Rgb(255, 150, 36, 0.85f)},   // glowing orange: still green enough
-        {0.75f, Rgb(214, 40, 20, 1.f)},     // overheating: red without green
+        {0.45f, Rgb(255, 160, 40, 0.85f)},  // glowing orange
+        {0.85f, Rgb(245, 130, 28, 1.f)},    // white hot: still green enough
+        {0.93f, Rgb(214, 40, 20, 1.f)},     // overheating: red without green
         {1.f, Rgb(150, 18, 12, 1.f)},       // burnt
     };
     return g;
@@ -424,6 +427,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     knife->m_heightOffset = KNIFE_HEIGHT_OFFSET;
     knife->m_animator = ui;
     knife->m_knifePieces = {&top->GetTransform(), &bottom->GetTransform()};
+    knife->m_tipReach = KNIFE_REACH;
     // The hot blade's halo: spots along it, lit by how much of both pieces is hot.
     auto* halo = rt.CreateObject("BladeHalo", p)->AddComponent<engine::ParticleSystem>();
     halo->m_blend = engine::ParticleBlend::Additive;
@@ -468,8 +472,11 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     torch->m_painter = painter;
     torch->m_paintbrush = brush;
     torch->m_gradient = HeatGradient();
-    torch->m_startRadius = 0.035f;
-    torch->m_endRadius = 0.07f;
+    // A held flame heats slowly and spreads wide: holding still is useful until it turns red.
+    torch->m_heatSpeed = HEAT_SPEED;
+    torch->m_burningHeat = BURNING_HEAT;
+    torch->m_startRadius = 0.045f;
+    torch->m_endRadius = 0.12f;
     // Over the blade and a brush's width past its edges, in the model's space (tip along +z).
     torch->m_heatingAreaMin = {-1.f, -0.11f, -0.04f};
     torch->m_heatingAreaMax = {1.f, 0.1f, 0.66f};

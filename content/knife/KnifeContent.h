@@ -25,6 +25,10 @@ inline constexpr glm::vec3 KNIFE_HEATING_POSITION{0.f, 0.f, 1.5f};
 inline constexpr glm::vec3 KNIFE_MODEL_HEATING_OFFSET{0.f, 1.0f, 0.f};
 inline constexpr float KNIFE_HEIGHT_OFFSET = 0.25f;
 
+// Heat gained per second of a flame held still; the gradient turns to the burnt red past this heat.
+inline constexpr float HEAT_SPEED = 0.3f;
+inline constexpr float BURNING_HEAT = 0.85f;
+
 // The heat gradient: warm yellow, glowing orange, burnt red.
 ColorGradient HeatGradient();
 

@@ -15,6 +15,7 @@
 #include "game/knife/HeatMeter.h"
 #include "game/knife/EndOfLevelReport.h"
 #include "game/knife/KnifeReport.h"
+#include "game/knife/SweepHint.h"
 
 namespace content {
 namespace {
@@ -85,6 +86,7 @@ SceneObject* BuildGameScreen(Runtime& rt) {
     Image* hint = kit::MakeImage(rt, heatingControls, "Hint", {860.f, 120.f}, {0.f, 560.f}, {1.f, 1.f, 1.f, 0.85f}, kit::PillSprite());
     hint->m_raycastTarget = false;
     kit::MakeText(rt, &hint->Owner(), "HintText", "HOLD TO HEAT - KEEP IT MOVING", 46.f, kit::INK, {800.f, 100.f})->m_bold = true;
+    kit::MakeRect(rt, heatingControls, "SweepHint", {0.5f, 0.5f}, {700.f, 400.f}, {0.f, -220.f})->Owner().AddComponent<SweepHint>();
 
     // Flavour texts, shown by the screen's animator every eighth cut.
     RectTransform* flavour = kit::MakeRect(rt, root, "Flavour", {0.5f, 0.5f}, {1000.f, 300.f}, {0.f, 250.f});
@@ -138,6 +140,7 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     stats->m_bold = true;
     kit::MakeButton(rt, root, button, color, {0.f, -450.f}, {640.f, 180.f})->OnClick().AddListener(screen, &S::ResetGame);
     auto* report = root->AddComponent<EndOfLevelReport>();
+    report->m_title = title;
     report->m_message = message;
     report->m_stats = stats;
     report->m_complete = complete;

@@ -1,6 +1,7 @@
 #include "game/flow/CameraManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 CameraNoise::CameraNoise(engine::VirtualCamera* camera) : m_camera(camera) {
@@ -53,6 +54,11 @@ void CameraManager::UseGameOverCamera() {
         over->ForceCameraPosition(position, rotation);
     }
     UseCamera(over);
+}
+
+void CameraManager::CutToKnifeHeatingCamera() {
+    UseKnifeHeatingCamera();
+    if (auto* brain = GetRuntime().FindObjectOfType<engine::CameraBrain>()) brain->Cut();
 }
 
 void CameraManager::ShakeSunsetCamera() {

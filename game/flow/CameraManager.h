@@ -37,6 +37,9 @@ public:
 
     void UseCamera(engine::VirtualCamera* newCamera);
     void UseKnifeHeatingCamera() { UseCamera(m_knifeHeatingCamera.Get()); }
+    // The heating camera at once, without a blend: a newly loaded level lies between the last shot and
+    // it, and a blend would fly through it.
+    void CutToKnifeHeatingCamera();
     void UseSunsetCamera() { UseCamera(m_sunsetCamera.Get()); }
     void UseLevelCompleteCamera() { UseCamera(m_levelCompleteCamera.Get()); }
     // Starts the game-over shot exactly where the sunset shot is.

@@ -8,6 +8,6 @@ void ProjectSaveDataInterface::CreateProjectBuckets(std::vector<std::unique_ptr<
 }
 
 const std::vector<std::string>& BucketKnifeRecords::Keys() const {
-    static const std::vector<std::string> keys = {KEY_BEST_TRACK_SHARE};
+    static const std::vector<std::string> keys = {KEY_BEST_TRACK_SHARE, KEY_SWEPT_ONCE};
     return keys;
 }

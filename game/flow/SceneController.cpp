@@ -38,7 +38,7 @@ void SceneController::GenerateScenario() {
 void SceneController::FinishedLoading_callback() {
     OVGameplay::GameProgressManager::Instance()->StartStage();
     GameStateManager::Instance()->SetState(GameStates::INTRO);
-    CameraManager::Instance()->UseKnifeHeatingCamera();
+    CameraManager::Instance()->CutToKnifeHeatingCamera();
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
     if (m_firstLoad) {
         // The very first level is shown without a transition.

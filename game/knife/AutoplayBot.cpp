@@ -2,23 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <random>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/ComponentTypes.h"
-#include "engine/core/Random.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/GameScreens.h"
+#include "game/flow/GameConfig.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/ScreenReveal.h"
+#include "game/knife/BlowTorchController.h"
 #include "game/knife/KnifeReport.h"
 
 namespace {
 
 constexpr int BOT_POINTER = 0;
+// The blade as the torch sees it, in metres: its length and its height.
+constexpr float BLADE_LENGTH = 0.62f;
+constexpr float BLADE_HEIGHT = 0.16f;
 
 bool IsScreen(const OVUserInterface::Screen* screen, const std::string& name) {
     if (!screen) return false;
@@ -82,25 +86,36 @@ bool AutoplayBot::TapButton(const std::string& name) {
     return true;
 }
 
-float AutoplayBot::Speed() const { return m_skill < 0.3f ? 32.f : 8.f + 6.f * m_skill; }
-
-int AutoplayBot::Linger() const { return m_skill >= 0.6f ? 0 : static_cast<int>((0.6f - m_skill) * 80.f); }
+AutoplayBot::Hand AutoplayBot::PlanHand(int64_t attempt) const {
+    // One draw per trait, each in 0..1, the same for every skill: a better hand with the same seed
+    // differs only by its skill.
+    std::mt19937 rng(m_seed * 2654435761u + static_cast<uint32_t>(attempt) * 40503u + 17u);
+    std::uniform_real_distribution<float> unit(0.f, 1.f);
+    const float uHold = unit(rng), uLength = unit(rng), uX = unit(rng), uY = unit(rng), uSpeed = unit(rng),
+                uPause = unit(rng), uRows = unit(rng);
+    const float s = m_skill;
+    Hand h;
+    // Skill 0 holds on far past the burn; poor hands hold a while before they start to move.
+    h.holdSeconds = s <= 0.f ? 4.5f : (1.f - s) * (0.6f + 1.4f * uHold);
+    h.length = BLADE_LENGTH * std::clamp(0.2f + 0.75f * s + 0.25f * (uLength - 0.5f), 0.05f, 1.f);
+    h.rows = 1 + static_cast<int>(std::floor(std::clamp(s * 2.2f + 0.8f * (uRows - 0.5f), 0.f, 2.f)));
+    // A careless hand works off-centre, partly beside the blade.
+    h.offset = glm::vec2((uX - 0.5f) * 0.3f, (uY - 0.5f) * 0.08f) * (1.f - s);
+    h.speed = (0.004f + 0.008f * s) * (0.75f + 0.5f * uSpeed);
+    h.pauseSeconds = (1.f - s) * 0.8f * uPause;
+    return h;
+}
 
 void AutoplayBot::Heat() {
-    // The torch follows the finger's drag, so the bot draws its sweep as drags: from the blade's
-    // middle to a corner, then rows back and forth. A finger that would leave the play area is
-    // lifted and put down again on the other side, as a player would.
+    // The torch follows the finger's drag, so the bot draws its hand's path as drags. A finger that
+    // would leave the screen is lifted and put down again on the other side, as a player would.
     auto& input = m_runtime.GetInput();
-    const float w = static_cast<float>(input.ScreenWidth()), h = static_cast<float>(input.ScreenHeight());
-    const glm::vec2 lo(0.08f * w, 0.3f * h), hi(0.92f * w, 0.75f * h);
-    engine::Random::InitState(m_seed + static_cast<uint32_t>(OVGameplay::GameProgressManager::CurrentLevel()));
-
-    std::vector<glm::vec2> path{{-336.f, 0.f}, {0.f, -98.f}};
-    int rows = static_cast<int>(std::lround(1.f + 4.f * m_skill));
-    for (int row = 0; row < rows; ++row) {
-        path.push_back({row % 2 ? -644.f : 644.f, 0.f});
-        path.push_back({0.f, 42.f});
-    }
+    const float w = static_cast<float>(std::max(1, input.ScreenWidth())), h = static_cast<float>(std::max(1, input.ScreenHeight()));
+    const GameplayConfig* config = GameplayConfig::Instance();
+    const float metresPerWidth = (config ? config->BlowtorchSensitivity : 30.f) * BlowTorchController::SENSITIVITY_FRAME;
+    const float pixelsPerMetre = w / std::max(metresPerWidth, 1e-6f);
+    const glm::vec2 lo(0.06f * w, 0.3f * h), hi(0.94f * w, 0.75f * h);
+    const Hand hand = PlanHand(m_attempts++);
 
     glm::vec2 finger(0.5f * w, 0.55f * h);
     auto step = [&] {
@@ -108,19 +123,18 @@ void AutoplayBot::Heat() {
         m_runtime.Step();
         ++m_framesThisLevel;
     };
-    input.PointerDown(BOT_POINTER, finger);
-    step();
-    // A poor hand holds the flame still at first, then creeps in jumps with short rests, so the
-    // flame stays hot and burns the steel along its way.
-    const bool creep = m_skill < 0.3f;
-    if (creep)
-        for (int i = 0; i < 80; ++i) step();
-    for (glm::vec2 segment : path) {
-        float length = glm::length(segment);
-        glm::vec2 dir = segment / length;
-        for (float done = 0.f; done < length;) {
-            float move = std::min(Speed(), length - done);
-            glm::vec2 next = finger + dir * move;
+    auto rest = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) step();
+    };
+    glm::vec2 torch(0.f);  // where the bot means the torch to be, from where it starts
+    auto moveTo = [&](glm::vec2 target) {
+        for (;;) {
+            const glm::vec2 left = target - torch;
+            const float distance = glm::length(left);
+            if (distance < 1e-5f) return;
+            const glm::vec2 move = left * (std::min(hand.speed, distance) / distance);
+            // Torch x runs along the blade, y up it; a drag up the screen is a smaller pixel y.
+            const glm::vec2 next = finger + glm::vec2(move.x, -move.y) * pixelsPerMetre;
             if (next.x < lo.x || next.x > hi.x || next.y < lo.y || next.y > hi.y) {
                 input.PointerUp(BOT_POINTER, finger);
                 step();
@@ -131,14 +145,26 @@ void AutoplayBot::Heat() {
                 continue;
             }
             finger = next;
-            input.PointerMove(BOT_POINTER, finger + glm::vec2(0.f, engine::Random::Range(-0.5f, 0.5f)));
+            torch += move;
+            input.PointerMove(BOT_POINTER, finger);
             step();
-            done += move;
-            if (creep)
-                for (int i = 0; i < 6; ++i) step();
         }
-        // A hesitant hand rests the flame at the end of each stroke; it heats up there and burns.
-        for (int i = 0; i < Linger(); ++i) step();
+    };
+
+    input.PointerDown(BOT_POINTER, finger);
+    step();
+    rest(hand.holdSeconds);
+    // Skill 0 only ever holds: a cool flame passed over scorched steel would hide the burn.
+    const int rows = m_skill > 0.f ? hand.rows : 0;
+    // Rows back and forth, from the bottom row up, starting at the row's near end.
+    const float rowGap = hand.rows > 1 ? BLADE_HEIGHT / static_cast<float>(hand.rows) : 0.f;
+    for (int row = 0; row < rows; ++row) {
+        const float y = hand.offset.y + (static_cast<float>(row) - 0.5f * static_cast<float>(hand.rows - 1)) * rowGap;
+        const float dir = row % 2 ? -1.f : 1.f;
+        if (row == 0) moveTo({hand.offset.x - dir * hand.length * 0.5f, y});
+        else moveTo({torch.x, y});
+        moveTo({hand.offset.x + dir * hand.length * 0.5f, y});
+        rest(hand.pauseSeconds);
     }
     input.PointerUp(BOT_POINTER, finger);
     step();
@@ -167,6 +193,7 @@ std::optional<LevelResult> AutoplayBot::PlayLevel(int64_t maxFrames) {
     KnifeReport report = KnifeReport::Read(m_runtime);
     result.fill = report.fill;
     result.burnt = report.burnt;
+    result.effectiveFill = report.effectiveFill;
     result.travel = report.travel;
     // Let the end screen settle, as a player would look at it before pressing on.
     m_runtime.RunFrames(30);

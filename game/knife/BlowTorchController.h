@@ -30,6 +30,7 @@ public:
     float m_cooldownSpeed = 6.f;
     float m_startRadius = 0.35f;
     float m_endRadius = 0.75f;
+    float m_burningHeat = 1.f;  // the heat from which the gradient paints burnt steel (for warnings)
     // Where the torch may go, in the knife model's local space; an empty box (min above max on any
     // axis) leaves it free.
     glm::vec3 m_heatingAreaMin{1.f};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 #include <glm/common.hpp>
@@ -114,46 +115,64 @@ engine::ImageData DifficultyTable::Chart(int width, int height) const {
         for (float f : row.reached) top = std::max(top, f);
     }
     const float margin = 0.08f * static_cast<float>(std::min(width, height));
-    const glm::vec2 lo(margin, static_cast<float>(height) - margin), hi(static_cast<float>(width) - margin, margin);
+    const float left = margin, right = static_cast<float>(width) - margin;
+    // Two panels over the same levels: the fill above, the win rate below.
+    const float fillTop = margin, fillBottom = margin + (static_cast<float>(height) - 2.f * margin) * 0.55f;
+    const float winTop = fillBottom + margin * 0.6f, winBottom = static_cast<float>(height) - margin;
     const size_t n = levels.size();
-    auto at = [&](size_t i, float fill) {
+    auto xAt = [&](size_t i) {
         const float x = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.5f;
-        return glm::vec2(glm::mix(lo.x, hi.x, x), glm::mix(lo.y, hi.y, std::max(0.f, fill) / top));
+        return glm::mix(left, right, x);
     };
-    // Grid: a line every 0.1 of fill, darker at whole numbers; a tick per level.
+    auto fillAt = [&](size_t i, float fill) { return glm::vec2(xAt(i), glm::mix(fillBottom, fillTop, std::max(0.f, fill) / top)); };
+    auto winAt = [&](size_t i, float rate) { return glm::vec2(xAt(i), glm::mix(winBottom, winTop, std::clamp(rate, 0.f, 1.f))); };
+
+    // Grids: a line every 0.1 of fill, darker at whole numbers; every 25 % of wins; a tick per level.
     for (int k = 0; k <= static_cast<int>(top * 10.f); ++k) {
-        const float f = static_cast<float>(k) / 10.f;
-        canvas.Line({lo.x, at(0, f).y}, {hi.x, at(0, f).y}, 1.f, k % 10 == 0 ? glm::vec3(150) : glm::vec3(225));
+        const float y = fillAt(0, static_cast<float>(k) / 10.f).y;
+        canvas.Line({left, y}, {right, y}, 1.f, k % 10 == 0 ? glm::vec3(150) : glm::vec3(225));
     }
-    for (size_t i = 0; i < n; ++i) canvas.Line({at(i, 0.f).x, lo.y}, {at(i, 0.f).x, lo.y + margin * 0.2f}, 2.f, glm::vec3(120));
-    canvas.Line(lo, {hi.x, lo.y}, 2.f, glm::vec3(60));
-    canvas.Line(lo, {lo.x, hi.y}, 2.f, glm::vec3(60));
+    for (int k = 0; k <= 4; ++k) {
+        const float y = winAt(0, static_cast<float>(k) / 4.f).y;
+        canvas.Line({left, y}, {right, y}, 1.f, k % 2 == 0 ? glm::vec3(175) : glm::vec3(225));
+    }
+    for (size_t i = 0; i < n; ++i) canvas.Line({xAt(i), winBottom}, {xAt(i), winBottom + margin * 0.2f}, 2.f, glm::vec3(120));
+    for (float bottom : {fillBottom, winBottom}) canvas.Line({left, bottom}, {right, bottom}, 2.f, glm::vec3(60));
+    canvas.Line({left, fillBottom}, {left, fillTop}, 2.f, glm::vec3(60));
+    canvas.Line({left, winBottom}, {left, winTop}, 2.f, glm::vec3(60));
     const float stroke = std::max(2.f, static_cast<float>(width) / 300.f);
     for (size_t s = 0; s < skills.size(); ++s) {
         const glm::vec3 colour = SkillColour(s, skills.size());
         for (size_t i = 0; i < n; ++i) {
-            if (i + 1 < n) canvas.Line(at(i, levels[i].reached[s]), at(i + 1, levels[i + 1].reached[s]), stroke, colour);
-            canvas.Disc(at(i, levels[i].reached[s]), stroke * (1.f + 2.f * levels[i].winRate[s]), colour);
+            if (i + 1 < n) {
+                canvas.Line(fillAt(i, levels[i].reached[s]), fillAt(i + 1, levels[i + 1].reached[s]), stroke, colour);
+                canvas.Line(winAt(i, levels[i].winRate[s]), winAt(i + 1, levels[i + 1].winRate[s]), stroke, colour);
+            }
+            canvas.Disc(fillAt(i, levels[i].reached[s]), stroke * (1.f + 2.f * levels[i].winRate[s]), colour);
+            canvas.Disc(winAt(i, levels[i].winRate[s]), stroke * 1.5f, colour);
         }
     }
     for (size_t i = 0; i + 1 < n; ++i)
-        canvas.Line(at(i, levels[i].needed), at(i + 1, levels[i + 1].needed), stroke * 1.5f, glm::vec3(20), stroke * 4.f);
-    if (n == 1) canvas.Disc(at(0, levels[0].needed), stroke * 2.f, glm::vec3(20));
+        canvas.Line(fillAt(i, levels[i].needed), fillAt(i + 1, levels[i + 1].needed), stroke * 1.5f, glm::vec3(20), stroke * 4.f);
+    if (n == 1) canvas.Disc(fillAt(0, levels[0].needed), stroke * 2.f, glm::vec3(20));
 
-    // Labels: fill on the left every 0.2, the level under its tick (thinned out when crowded), and a
-    // key across the top.
+    // Labels: fill every 0.2 and wins every 50 % on the left, the level under its tick (thinned out
+    // when crowded), and a key across the top.
     const int text = std::max(9, static_cast<int>(margin * 0.28f));
     const glm::vec3 ink(70);
     for (int k = 0; k <= static_cast<int>(top * 10.f); k += 2)
-        canvas.Label(fmt::format("{:.1f}", static_cast<float>(k) / 10.f), {lo.x - margin * 0.12f, at(0, k / 10.f).y}, text, ink,
+        canvas.Label(fmt::format("{:.1f}", static_cast<float>(k) / 10.f), {left - margin * 0.12f, fillAt(0, k / 10.f).y}, text, ink,
                      {1.f, 0.5f});
-    const float spacing = n > 1 ? (hi.x - lo.x) / static_cast<float>(n - 1) : hi.x - lo.x;
+    for (int k = 0; k <= 2; ++k)
+        canvas.Label(fmt::format("{}%", k * 50), {left - margin * 0.12f, winAt(0, static_cast<float>(k) / 2.f).y}, text, ink, {1.f, 0.5f});
+    const float spacing = n > 1 ? (right - left) / static_cast<float>(n - 1) : right - left;
     const size_t every = std::max<size_t>(1, static_cast<size_t>(std::ceil(static_cast<float>(text) * 2.5f / std::max(1.f, spacing))));
     for (size_t i = 0; i < n; i += every)
-        canvas.Label(std::to_string(levels[i].level), {at(i, 0.f).x, lo.y + margin * 0.25f}, text, ink, {0.5f, 0.f});
-    canvas.Label("level", {(lo.x + hi.x) * 0.5f, lo.y + margin * 0.55f}, text, ink, {0.5f, 0.f});
-    canvas.Label("fill", {lo.x, hi.y - margin * 0.18f}, text, ink, {0.5f, 1.f});
-    float x = lo.x + margin * 0.5f;
+        canvas.Label(std::to_string(levels[i].level), {xAt(i), winBottom + margin * 0.25f}, text, ink, {0.5f, 0.f});
+    canvas.Label("level", {(left + right) * 0.5f, winBottom + margin * 0.55f}, text, ink, {0.5f, 0.f});
+    canvas.Label("fill", {left, fillTop - margin * 0.18f}, text, ink, {0.5f, 1.f});
+    canvas.Label("wins", {left, winTop - margin * 0.18f}, text, ink, {0.5f, 1.f});
+    float x = left + margin * 0.5f;
     const float keyY = margin * 0.4f, swatch = margin * 0.5f;
     canvas.Line({x, keyY}, {x + swatch, keyY}, stroke * 1.5f, glm::vec3(20), stroke * 4.f);
     x += swatch + static_cast<float>(text) * 0.4f;
@@ -169,13 +188,17 @@ engine::ImageData DifficultyTable::Chart(int width, int height) const {
     return canvas.image;
 }
 
-float NeededFill(engine::Runtime& runtime, const char* endTag, float knifeReach) {
-    GameManager* gm = GameManager::InstanceIfExists();
+float FinishLineZ(engine::Runtime& runtime, const char* endTag) {
     engine::SceneObject* trigger = runtime.FindWithTag(endTag);
     auto* box = trigger ? trigger->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box) return std::numeric_limits<float>::quiet_NaN();
+    return trigger->GetTransform().TransformPoint(box->Center() - glm::vec3(0.f, 0.f, box->Size().z * 0.5f)).z;
+}
+
+float NeededFill(engine::Runtime& runtime, const char* endTag, float knifeReach) {
+    GameManager* gm = GameManager::InstanceIfExists();
+    const float nearZ = FinishLineZ(runtime, endTag);
     const float distance = gm ? gm->GetLevelDistance() : 0.f;
-    if (!box || distance <= 0.f) return -1.f;
-    const engine::Transform& t = trigger->GetTransform();
-    const float nearZ = t.TransformPoint(box->Center() - glm::vec3(0.f, 0.f, box->Size().z * 0.5f)).z;
+    if (std::isnan(nearZ) || distance <= 0.f) return -1.f;
     return (nearZ - gm->StartPos().z - knifeReach) / distance;
 }

@@ -30,12 +30,17 @@ struct DifficultyTable {
     static DifficultyTable From(std::vector<float> skills, const std::vector<std::pair<int, float>>& needed,
                                 const std::vector<TuningRun>& runs);
     std::string Text() const;
-    // Levels across, fill up (0 to the largest value shown, at least 1.2): the needed fill in black,
-    // one line per skill from cool to warm colours, a dot per level whose size is the win rate; the
-    // axes are labelled and a key names the lines.
+    // Levels across in two panels. Above, fill up (0 to the largest value shown, at least 1.2): the
+    // needed fill in black, one line per skill from cool to warm colours, a dot per level whose size
+    // is the win rate. Below, each skill's win rate (0 to 100 %) per level. The axes are labelled and
+    // a key names the lines.
     engine::ImageData Chart(int width, int height) const;
     static glm::vec3 SkillColour(size_t index, size_t count);
 };
+
+// World z of the near face of the loaded level's trigger tagged `endTag` (its finish line); NaN when
+// there is none.
+float FinishLineZ(engine::Runtime& runtime, const char* endTag);
 
 // The effective fill the loaded level needs: the share of its distance the knife travels before its
 // front (`knifeReach` ahead of the model) touches the near face of the trigger tagged `endTag`. Negative

@@ -1,6 +1,7 @@
 #include "game/knife/KnifeController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/common.hpp>
@@ -15,11 +16,10 @@
 #include "game/flow/GameScreenManager.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/knife/DifficultyReport.h"
 #include "game/knife/KnifeFeel.h"
 
 namespace {
-constexpr const char* END_OF_LEVEL_TAG = "EndOfLevel";
-
 GameplayConfig& Config() {
     static GameplayConfig s_defaults;
     GameplayConfig* c = GameplayConfig::Instance();
@@ -57,6 +57,20 @@ void KnifeController::OnDestroy() {
 void KnifeController::OnUpdate() {
     UpdatePaint();
     if (!m_burnt) UpdateMovement();
+    if (m_reachedEnd && !m_hitFinishedLine && !m_burnt) HoldShortOfTheFinishLine();
+}
+
+void KnifeController::HoldShortOfTheFinishLine() {
+    // The stop's push slides the knife on; it lost, so it must not come to rest on the line.
+    engine::Rigidbody* body = m_rigid.Get();
+    engine::Transform* model = m_knifeModel.Get();
+    if (!body || !model || body->IsKinematic() || std::isnan(m_finishLineZ)) return;
+    glm::vec3 v = body->Velocity();
+    if (v.z <= 0.f) return;
+    const float tip = model->Position().z + m_tipReach;
+    if (tip + v.z * engine::Time::DeltaTime() * 2.f < m_finishLineZ - FINISH_CLEARANCE) return;
+    v.z = 0.f;
+    body->SetVelocity(v);
 }
 
 void KnifeController::OnTriggerEnter(engine::Collider& other) {
@@ -78,10 +92,13 @@ void KnifeController::UpdatePaint() {
 
 void KnifeController::UpdateMovement() {
     if (!m_canMove) return;
-    const glm::vec3 step = glm::vec3(0.f, 0.f, 1.f) * engine::Time::DeltaTime() * Config().KnifeSpeed;
+    glm::vec3 step = glm::vec3(0.f, 0.f, 1.f) * engine::Time::DeltaTime() * Config().KnifeSpeed;
+    // The last step ends where the travel does: a whole frame's step past it could reach the line.
+    const bool runsOut = m_totalMovedDistZ + step.z >= m_stopDistance && !m_reachedEnd;
+    if (runsOut) step.z = std::max(0.f, m_stopDistance - m_totalMovedDistZ);
     GetTransform().Translate(step);
     m_totalMovedDistZ += step.z;
-    if (m_totalMovedDistZ > m_stopDistance && !m_reachedEnd) {
+    if (runsOut) {
         m_canMove = false;
         m_reachedEnd = true;
         if (auto* body = m_rigid.Get()) {
@@ -111,6 +128,8 @@ float KnifeController::TotalBurntAmount() const {
         if (engine::ChannelCounter* c = ref.Get()) burnt += c->RedCount() - c->GreenCount();
     return static_cast<float>(static_cast<double>(burnt) / (static_cast<double>(first->Total()) * 0.5));
 }
+
+float KnifeController::EffectiveFill(float filled, float burnt) { return filled - burnt * Config().BurntPower; }
 
 float KnifeController::TravelDistance(float effectiveFill, float levelDistance, float minFillThreshold, float minTravelDist) {
     if (effectiveFill < minFillThreshold) return levelDistance * std::max(effectiveFill, minTravelDist);
@@ -152,9 +171,10 @@ void KnifeController::Gameplay_GameStateChangedEvent(GameStates state) {
             GameManager* gm = GameManager::Instance();
             const float levelDistance = gm ? gm->GetLevelDistance() : 0.f;
             const GameplayConfig& config = Config();
-            const float effectiveFill = m_filledAmount - m_burntAmount * config.BurntPower;
+            const float effectiveFill = EffectiveFill();
             engine::Log::Info("Knife effective fill: " + std::to_string(effectiveFill), &Owner());
             m_stopDistance = TravelDistance(effectiveFill, levelDistance, config.MinFillThreshold, config.MinTravelDist);
+            m_finishLineZ = FinishLineZ(GetRuntime(), END_OF_LEVEL_TAG);
             StartRoutine(MoveToStartRoutine());
             break;
         }

@@ -23,6 +23,9 @@ public:
     static constexpr float BURNT_TRIGGER_PERC = 0.3f;
     static constexpr float EXTRA_ROTATION = -720.f;
     static constexpr float START_ROTATION_Y = 0.f;
+    static constexpr const char* END_OF_LEVEL_TAG = "EndOfLevel";
+    // How far short of the finish line the tip of a knife that ran out of travel comes to rest.
+    static constexpr float FINISH_CLEARANCE = 0.05f;
 
     engine::Ref<RuntimePhysicsObject> m_knifeBottom;
     engine::Ref<engine::Transform> m_knifeModel;
@@ -33,6 +36,7 @@ public:
     float m_heightOffset = 0.f;
     engine::Ref<OVCore::UI::UIAnimator> m_animator;
     std::vector<engine::Ref<engine::Transform>> m_knifePieces;
+    float m_tipReach = 0.f;  // how far the blade's tip leads the knife model along +z
 
     std::vector<engine::Ref<engine::ChannelCounter>> m_channelCounters;
     float m_filledAmount = 0.f;
@@ -48,6 +52,7 @@ public:
     glm::vec3 m_knifeModelStartRot{0.f};
     engine::Ref<engine::Transform> m_camTargetOriginalParent;
     std::vector<engine::Ref<engine::SceneObject>> m_spawnedVFX;
+    float m_finishLineZ = 0.f;  // world z of the finish line's near side, NaN without one; read at SUNSET
 
     KnifeController();
     void OnCreate() override;
@@ -67,12 +72,18 @@ public:
     engine::Routine MoveToStabObject();
     engine::Routine GameOverRoutine();
 
+    // The fill that decides the travel: the measured fill less the burn's weight (`BurntPower`). The
+    // game, the heat meter, the reports and the tuning all read it from here.
+    static float EffectiveFill(float filled, float burnt);
+    float EffectiveFill() const { return EffectiveFill(m_filledAmount, m_burntAmount); }
+
     // The distance this knife may travel for a fill and a level distance (see the SUNSET reaction).
     static float TravelDistance(float effectiveFill, float levelDistance, float minFillThreshold, float minTravelDist);
 
 private:
     void UpdatePaint();
     void UpdateMovement();
+    void HoldShortOfTheFinishLine();
     void SetAnimatorEnabled(bool enabled);
     void Play(const char* state, float crossFade, OVCore::UI::UIAnimator::Callback onFinished = nullptr);
 };

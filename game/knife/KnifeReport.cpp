@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
+#include "game/knife/DifficultyReport.h"
 #include "game/knife/KnifeController.h"
 
 KnifeReport KnifeReport::Read(engine::Runtime& runtime) {
@@ -17,8 +17,16 @@ KnifeReport KnifeReport::Read(engine::Runtime& runtime) {
         r.travel = distance > 0.f && !knife->m_burnt ? std::clamp(knife->m_stopDistance / distance, 0.f, 1.f) : 0.f;
         r.travelled = distance > 0.f ? std::clamp(knife->m_totalMovedDistZ / distance, 0.f, 1.f) : 0.f;
         r.burntKnife = knife->m_burnt;
-        const GameplayConfig* config = GameplayConfig::Instance();
-        r.effectiveFill = r.fill - r.burnt * (config ? config->BurntPower : 1.f);
+        r.effectiveFill = knife->EffectiveFill();
     }
+    return r;
+}
+
+KnifeReport KnifeReport::WithTrack(engine::Runtime& runtime) {
+    KnifeReport r = Read(runtime);
+    auto* knife = runtime.FindObjectOfType<KnifeController>();
+    const float need = knife ? NeededFill(runtime, KnifeController::END_OF_LEVEL_TAG, knife->m_tipReach) : -1.f;
+    // Without a finish line the level's own distance is the measure.
+    r.toFinish = need > 0.f ? std::clamp(r.travelled / need, 0.f, 1.f) : r.travelled;
     return r;
 }

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/slicing/Sliceable.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameplayEvents.h"
 #include "game/knife/KnifeFeel.h"
 
 void SliceablePaper::Throw() {
@@ -74,6 +75,10 @@ void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& nega
     cut.position = slicer ? slicer->Position() : negative.GetTransform().Position();
     cut.paper = positive.GetComponent<SliceablePaper>() != nullptr;
     KnifeFeelEvents::SendObjectCut(cut);
+    // Sheets do not bend past the blade, so their halves count as cut here: levels of paper alone
+    // earn their praise too.
+    if (cut.paper)
+        for (int half = 0; half < 2; ++half) GameplayEvents::SendKnifeSlicedObjectEvent();
 }
 
 void RegisterSliceNewObjectStep() { engine::SliceableObject::SetNewObjectStep(SliceNewObjectStep); }

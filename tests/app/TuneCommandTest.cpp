@@ -5,6 +5,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "content/Content.h"
 
 #include "engine/image/ImageIO.h"
 #include "engine/render/TextRasterizer.h"
@@ -44,33 +47,65 @@ std::vector<Row> ParseTable(const std::string& out, size_t skills) {
     return rows;
 }
 
-// The shipped levels get harder, and better heating wins more: over levels 1, 4, 9 and 14 every
-// skill's win rate falls or holds, at every level it rises or holds with the skill, and both change
-// somewhere; the needed fill climbs from about a half to about nine tenths.
-TEST(TuneCommand, WinRatesFallAsLevelsRiseAndRiseWithSkill) {
+// The difficulty curve of the shipped levels, as tune measures it over ten seeds: any honest heating
+// wins the first level, a middling hand wins the first five at least every other time, and the last
+// level asks for a skill of 0.85. Every skill's win rate falls or holds with the level and rises or
+// holds with the skill, and the seeds make some of them fractions.
+TEST(TuneCommand, TheLevelsFollowTheDifficultyCurve) {
     testsupport::TempDir dir;
     const std::string chart = (dir.Path() / "chart.png").string();
-    Result r = testsupport::RunCliInProcess(
-        {"tune", "--skills", "0.2,0.6,1", "--seeds", "1", "--levels", "1,4,9,14", "--out", chart, "--size", "300x200"});
+    Result r = testsupport::RunCliInProcess({"tune", "--skills", "0.2,0.5,0.8,0.85", "--levels", "1,2,5,14", "--out", chart,
+                                             "--size", "300x200"});
     ASSERT_EQ(r.code, 0) << r.err;
-    const std::vector<Row> rows = ParseTable(r.out, 3);
+    const std::vector<Row> rows = ParseTable(r.out, 4);
     ASSERT_EQ(rows.size(), 4u) << r.out;
-    EXPECT_NEAR(rows.front().needed, 0.5f, 0.03f);
+    enum { S02, S05, S08, S085 };
+    EXPECT_NEAR(rows.front().needed, 0.18f, 0.03f);
     EXPECT_NEAR(rows.back().needed, 0.9f, 0.03f);
-    for (size_t i = 1; i < rows.size(); ++i) {
-        EXPECT_GT(rows[i].needed, rows[i - 1].needed) << "level " << rows[i].level;
-        for (size_t s = 0; s < 3; ++s) EXPECT_LE(rows[i].win[s], rows[i - 1].win[s]) << "level " << rows[i].level << " skill " << s;
-    }
-    for (const Row& row : rows)
-        for (size_t s = 1; s < 3; ++s) EXPECT_GE(row.win[s], row.win[s - 1]) << "level " << row.level << " skill " << s;
-    EXPECT_GT(rows.front().win[2] + rows.front().win[1], rows.back().win[2] + rows.back().win[1]) << "the levels get harder";
-    EXPECT_GT(rows.front().win[2], rows.front().win[0]) << "skill tells";
-    EXPECT_GE(rows.front().fill[2], 0.95f) << "a thorough heating measures about a full fill";
+    EXPECT_GE(rows[0].win[S02], 90.f) << r.out;
+    for (size_t i = 0; i < 3; ++i) EXPECT_GE(rows[i].win[S05], 50.f) << "level " << rows[i].level << "\n" << r.out;
+    EXPECT_LT(rows[3].win[S08], 50.f) << r.out;
+    EXPECT_GE(rows[3].win[S085], 50.f) << r.out;
+    bool fraction = false;
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t s = 0; s < 4; ++s) {
+            if (i > 0) {
+                EXPECT_GT(rows[i].needed, rows[i - 1].needed) << "level " << rows[i].level;
+                EXPECT_LE(rows[i].win[s], rows[i - 1].win[s]) << "level " << rows[i].level << " skill " << s;
+            }
+            if (s > 0) {
+                EXPECT_GE(rows[i].win[s], rows[i].win[s - 1]) << "level " << rows[i].level << " skill " << s;
+                EXPECT_GE(rows[i].fill[s], rows[i].fill[s - 1]) << "level " << rows[i].level << " skill " << s;
+            }
+            fraction = fraction || (rows[i].win[s] > 0.f && rows[i].win[s] < 100.f);
+        }
+    EXPECT_TRUE(fraction) << "every win rate is all or nothing:\n" << r.out;
 
     engine::ImageData image;
     ASSERT_TRUE(engine::DecodeImage(testsupport::ReadFile(chart), image));
     EXPECT_EQ(image.width, 300);
     EXPECT_EQ(image.height, 200);
+}
+
+// The fill tune reports is the one the game decides the travel with: the burnt amount weighs as the
+// shipped configuration says, not once. A bot of skill 0 holds the flame still until it scorches.
+TEST(TuneCommand, ReportsTheEffectiveFillTheGameUses) {
+    testsupport::TempDir dir;
+    Result tune = testsupport::RunCliInProcess(
+        {"tune", "--skills", "0", "--seeds", "1", "--levels", "1", "--out", (dir.Path() / "chart.png").string()});
+    ASSERT_EQ(tune.code, 0) << tune.err;
+    const std::vector<Row> rows = ParseTable(tune.out, 1);
+    ASSERT_EQ(rows.size(), 1u) << tune.out;
+    Result play = testsupport::RunCliInProcess(
+        {"--data-dir", (dir.Path() / "data").string(), "autoplay", "--levels", "1", "--skill", "0", "--seed", "1"});
+    ASSERT_EQ(play.code, 0) << play.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(play.out, m, std::regex(R"(fill (\d+\.\d+) burnt (-?\d+\.\d+))"))) << play.out;
+    const float fill = std::stof(m[1]), burnt = std::stof(m[2]);
+    ASSERT_GT(burnt, 0.05f) << "the hand did not scorch the blade: " << play.out;
+    const auto config = nlohmann::json::parse(testsupport::ReadFile(content::ContentDir() / "Config/GameplayConfig.json"));
+    const float burntPower = config.at("BurntPower").get<float>();
+    EXPECT_NEAR(rows[0].fill[0], fill - burnt * burntPower, 0.015f) << tune.out << play.out;
 }
 
 TEST(TuneCommand, BadArgumentsAreUsageErrors) {

@@ -18,29 +18,61 @@
 #include "game/flow/ScreenReveal.h"
 #include "game/knife/AutoplayBot.h"
 #include "game/knife/EndOfLevelReport.h"
+#include "game/knife/KnifeController.h"
 #include "support/ContentRig.h"
 #include "support/SaveStoreFixture.h"
 
 namespace {
 
+// The track figure is the share of the way to the finish line (a knife stopped at 92 % of the way on
+// a level whose line is at half its length read 46 % before); a burnt blade's game over is titled for
+// the burn and shows the heat that was put in.
 TEST(EndOfLevelReport, SaysWhyTheLevelEndedAndHowFarItGot) {
     struct Case {
         const char* name;
-        KnifeReport report;
+        KnifeReport report;  // fill, burnt, travel, effective fill, travelled, burnt knife, to finish
         bool complete;
         float best;
+        const char* title;
         const char* message;  // a part of it
         const char* stats;
     } cases[] = {
-        {"complete", {1.2f, 0.f, 1.f, 1.2f, 0.7f, false}, true, 1.f, "clean strike", "HEAT 120%   TRACK 100%   BEST 100%"},
-        {"burnt", {0.9f, 0.4f, 0.f, 0.5f, 0.f, true}, false, 0.6f, "Burnt through", "HEAT 50%   TRACK 0%   BEST 60%"},
-        {"cold", {0.55f, 0.f, 0.55f, 0.55f, 0.553f, false}, false, 0.553f, "stopped 55% of the way",
-         "HEAT 55%   TRACK 55%   BEST 55%"},
-        {"burn outweighs", {0.1f, 0.2f, 0.1f, -0.1f, 0.1f, false}, false, 0.1f, "Not hot enough", "HEAT 0%   TRACK 10%   BEST 10%"},
+        {"complete", {1.2f, 0.f, 1.f, 1.2f, 0.7f, false, 1.f}, true, 1.f, "", "clean strike", "HEAT 120%   TRACK 100%   BEST 100%"},
+        {"burnt", {0.9f, 0.4f, 0.f, 0.1f, 0.f, true, 0.f}, false, 0.6f, "BURNT THROUGH!", "Burnt through",
+         "HEAT 90%   TRACK 0%   BEST 60%"},
+        {"cold", {0.46f, 0.f, 0.46f, 0.46f, 0.46f, false, 0.92f}, false, 0.92f, "", "stopped 92% of the way to the finish",
+         "HEAT 46%   TRACK 92%   BEST 92%"},
+        {"burn outweighs", {0.1f, 0.2f, 0.1f, -0.1f, 0.1f, false, 0.2f}, false, 0.2f, "", "Not hot enough",
+         "HEAT 0%   TRACK 20%   BEST 20%"},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(EndOfLevelReport::Title(c.report, c.complete), c.title) << c.name;
         EXPECT_NE(EndOfLevelReport::Message(c.report, c.complete).find(c.message), std::string::npos) << c.name;
         EXPECT_EQ(EndOfLevelReport::Stats(c.report, c.complete, c.best), c.stats) << c.name;
+    }
+}
+
+// The game-over screen as built: a burnt blade's panel is titled for the burn and counts the heat put
+// in; a cold one keeps the screen's own title.
+TEST(EndOfLevelReport, TheGameOverPanelIsTitledForABurn) {
+    for (bool burnt : {true, false}) {
+        SCOPED_TRACE(burnt ? "burnt" : "cold");
+        auto owned = testsupport::MakeContentRuntime();
+        engine::Runtime& rt = *owned;
+        rt.LoadSceneAsync(content::GAME_SCENE, engine::LoadSceneMode::Single);
+        rt.RunFrames(3);
+        auto* knife = rt.FindObjectOfType<KnifeController>();
+        ASSERT_NE(knife, nullptr);
+        knife->SetEnabled(false);  // the measurements below stand
+        knife->m_filledAmount = 0.8f;
+        knife->m_burntAmount = burnt ? 0.35f : 0.f;
+        knife->m_burnt = burnt;
+        engine::SceneObject* screen = rt.Instantiate("Prefabs/Screens/GameOverScreen");
+        ASSERT_NE(screen, nullptr);
+        auto* report = screen->GetComponent<EndOfLevelReport>();
+        ASSERT_TRUE(report && report->m_title.Get() && report->m_stats.Get());
+        EXPECT_EQ(report->m_title->m_text, burnt ? "BURNT THROUGH!" : "OUT OF STEAM");
+        EXPECT_EQ(report->m_stats->m_text.rfind("HEAT 80%", 0), 0u) << report->m_stats->m_text;
     }
 }
 

@@ -95,7 +95,8 @@ TEST_F(GameFlow, GameOverCameraStartsWhereTheSunsetShotIs) {
     rt.RunFrames(4);  // the first level has loaded and selected the heating camera
     cameras->UseSunsetCamera();
     engine::Transform& knife = sunset->m_follow->GetTransform().Root()->Owner().GetTransform();
-    knife.SetPosition(knife.Position() + glm::vec3(0.f, 0.f, 10.f));  // the knife has travelled 10 m
+    // The knife is 10 m away, beside the track so that it meets none of the level on the way.
+    knife.SetPosition(knife.Position() + glm::vec3(10.f, 0.f, 0.f));
     rt.RunFrames(60);  // past the blend: the real camera shows the sunset shot
     ASSERT_FALSE(brain->IsBlending());
     const glm::vec3 shownPos = brain->GetTransform().Position();

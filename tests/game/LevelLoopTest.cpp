@@ -1,4 +1,6 @@
 // The level loop end to end: headless, on a fixed step, driven by pointer input on the screens.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 
 #include "content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Runtime.h"
 #include "framework/core/Orvane.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
@@ -178,6 +181,30 @@ TEST_P(LevelLoop, NegativeSavedLevelStartsTheFirstLevel) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "progress_manager_level -1"));
     EXPECT_EQ(Orvane::GetInt(OVGameplay::GameProgressManager::KEY_LEVEL, -1), 0);
     rt.Quit();
+}
+
+// Level 1 ends with the camera at its stab target, far down the track; level 2 is built from the
+// origin with its sheets in between. The heating camera takes over at once, not by a flight through
+// the new level's sheets.
+TEST_P(LevelLoop, TheNextLevelStartsOnTheHeatingShotWithoutAFlight) {
+    engine::Runtime rt(Options());
+    Boot(rt);
+    AutoplayBot bot(rt, 1.f, 1);
+    auto* brain = rt.FindObjectOfType<engine::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    std::optional<LevelResult> first = bot.PlayLevel();
+    ASSERT_TRUE(first && first->complete);
+    const glm::vec3 endShot = brain->GetTransform().Position();
+    engine::VirtualCamera* heating = CameraManager::Instance()->m_knifeHeatingCamera.Get();
+    float farthest = 0.f;
+    for (int i = 0; i < 600 && CameraManager::Instance()->CurrentCamera() != heating; ++i) rt.Step();
+    ASSERT_EQ(CameraManager::Instance()->CurrentCamera(), heating);
+    ASSERT_GT(glm::distance(endShot, heating->GetTransform().Position()), 5.f) << "the level ended near the heating shot";
+    for (int i = 0; i < 60; ++i) {
+        farthest = std::max(farthest, glm::distance(brain->GetTransform().Position(), heating->GetTransform().Position()));
+        rt.Step();
+    }
+    EXPECT_LT(farthest, 0.05f) << "the camera flew in from the last level's end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Transitions, LevelLoop, ::testing::Bool(),

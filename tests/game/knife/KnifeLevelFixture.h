@@ -114,17 +114,12 @@ protected:
             for (int i = 0; i < 3; ++i) Frame({0.f, perFrame});
         }
     }
-    // Rests the flame on the blade in short stops, so it overheats while creeping along it: one row
-    // towards the tip along the spine, one back along the edge.
+    // Holds the flame still far past red at three spots along the blade, with quick drags between
+    // them: the way to burn it through.
     void Overheat() {
-        for (int i = 0; i < 80; ++i) Frame();
-        for (int row = 0; row < 2; ++row) {
-            for (int step = 0; step < 20; ++step) {
-                Frame({row ? 32.f : -32.f, 0.f});
-                for (int i = 0; i < 6; ++i) Frame();
-            }
-            Frame({0.f, -40.f});
-            for (int i = 0; i < 6; ++i) Frame();
+        for (float dx : {0.f, -130.f, 260.f}) {
+            for (int i = 0; i < 5; ++i) Frame({dx / 5.f, 0.f});
+            for (int i = 0; i < 240; ++i) Frame();
         }
     }
     void StepSeconds(float seconds) {

@@ -8,6 +8,8 @@
 #include "engine/render/Material.h"
 #include "game/knife/BendMesh.h"
 #include "game/knife/BlowTorchController.h"
+#include "game/knife/DifficultyReport.h"
+#include "game/knife/KnifeReport.h"
 #include "game/knife/Sliceable.h"
 #include "tests/game/knife/KnifeLevelFixture.h"
 
@@ -45,7 +47,7 @@ TEST_F(KnifeLevel, WellHeatedKnifeCutsEverythingAndCompletesTheLevel) {
             EXPECT_FALSE(bend->m_collider->IsTrigger()) << half->Name();
         }
     }
-    EXPECT_EQ(slicedEvents, 4);
+    EXPECT_EQ(slicedEvents, 8) << "a cut event per half, of the sheets as of the blocks";
     // Paper halves fly apart and dissolve.
     auto* paperPos = rt.Find("Paper 1_pos")->GetComponent<SliceablePaper>();
     auto* paperNeg = rt.Find("Paper 1_neg")->GetComponent<SliceablePaper>();
@@ -68,6 +70,8 @@ TEST_F(KnifeLevel, ShortTravelStopsBeforeTheEndAndLosesTheLevel) {
     EXPECT_TRUE(knife->m_reachedEnd);
     EXPECT_FALSE(knife->m_hitFinishedLine);
     EXPECT_NEAR(knife->m_totalMovedDistZ, knife->m_stopDistance, 0.2f) << "it stops once its travel is used up";
+    const float toLine = FinishLineZ(rt, KnifeController::END_OF_LEVEL_TAG) - GameManager::Instance()->StartPos().z - knife->m_tipReach;
+    EXPECT_NEAR(KnifeReport::WithTrack(rt).toFinish, knife->m_totalMovedDistZ / toLine, 1e-3f) << "the track is counted to the line";
     EXPECT_NE(states()->CurrentState(), GameStates::FINISHED);
     EXPECT_FALSE(knife->m_rigid->IsKinematic()) << "the stopped knife tumbles physically";
     EXPECT_EQ(CurrentScreen(), "GameOverScreen");
@@ -239,3 +243,25 @@ TEST_F(KnifeLevel, AThoroughlyHeatedBladeMeasuresAFullFill) {
 }
 
 }  // namespace
+
+// A knife whose travel runs out just short of the finish line lost: the push it gets when it stops
+// must not slide it onto the line, however close it stopped.
+TEST_F(KnifeLevel, AKnifeOutOfTravelComesToRestShortOfTheFinishLine) {
+    const float line = FinishLineZ(rt, KnifeController::END_OF_LEVEL_TAG);
+    ASSERT_FALSE(std::isnan(line));
+    for (float shortBy : {0.3f, 0.08f}) {
+        SCOPED_TRACE("stopped " + std::to_string(shortBy) + " m short");
+        states()->SetState(GameStates::INTRO);
+        rt.Step();
+        states()->SetState(GameStates::KNIFE_HEATING);
+        rt.Step();
+        states()->SetState(GameStates::SUNSET);
+        // The travel that brings the tip to the line, less a little.
+        knife->m_stopDistance = line - GameManager::Instance()->StartPos().z - knife->m_tipReach - shortBy;
+        StepSeconds(4.f);
+        ASSERT_TRUE(knife->m_reachedEnd);
+        EXPECT_FALSE(knife->m_hitFinishedLine);
+        EXPECT_LT(knife->m_knifeModel->Position().z + knife->m_tipReach, line) << "the tip rests on the line";
+        EXPECT_EQ(CurrentScreen(), "GameOverScreen");
+    }
+}
