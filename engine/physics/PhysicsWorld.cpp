@@ -482,7 +482,7 @@ void DeliverTo(Collider& self, Ref<Collider> other, bool trigger, const std::vec
             if (!o || !selfRef) return;
             if (!c || !c->IsActiveAndEnabled()) continue;
             if (trigger) {
-                c->OnTriggerEnter(*o);
+                c->GetRuntime().RunHook(*c, "OnTriggerEnter", [c, o] { c->OnTriggerEnter(*o); });
             } else {
                 Collision collision;
                 collision.collider = o;
@@ -492,7 +492,7 @@ void DeliverTo(Collider& self, Ref<Collider> other, bool trigger, const std::vec
                 glm::vec3 theirs = collision.rigidbody ? collision.rigidbody->Velocity() : glm::vec3(0.f);
                 collision.relativeVelocity = theirs - (mine ? mine->Velocity() : glm::vec3(0.f));
                 collision.contacts = contacts;
-                c->OnCollisionEnter(collision);
+                c->GetRuntime().RunHook(*c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
             }
         }
     }
