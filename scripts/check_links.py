@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that the compiled objects of the five layers use only what folders below them define.
 
-    check_links.py --build DIR      check the objects of the build folder DIR
+    check_links.py --build DIR [--root SRC]   check the objects of the build folder DIR
 
 The include check sees headers only: a function declared in a low folder's header but defined in a
 higher folder's source passes it, and is a link-level upward dependency. This reads the symbols of
@@ -21,8 +21,9 @@ from check_includes import LAYERS, folder_key, judge  # noqa: E402
 STRONG = set("TDBRGSC")  # defined in this object: text, data, bss, read-only, small data, common
 
 
-def objects(build):
-    """(folder parts, object path) of every object of the layers' libraries."""
+def objects(build, root):
+    """(folder parts, object path) of every object of the layers' libraries whose source still exists
+    (a moved file leaves its old object behind)."""
     for layer in LAYERS[""]:
         base = os.path.join(build, "CMakeFiles", f"{layer}.dir")
         for dirpath, dirnames, files in os.walk(base):
@@ -31,7 +32,8 @@ def objects(build):
                 if name.endswith(".o"):
                     path = os.path.join(dirpath, name)
                     rel = os.path.relpath(path, base).replace(os.sep, "/").split("/")
-                    if rel and rel[0] == layer:
+                    source = os.path.join(root, *rel)[: -len(".o")]
+                    if rel and rel[0] == layer and os.path.exists(source):
                         yield rel[:-1], path
 
 
@@ -55,10 +57,10 @@ def demangle(names):
     return dict(zip(names, out.splitlines()))
 
 
-def check(build):
+def check(build, root):
     where = {}
     uses = []
-    for folder, path in objects(build):
+    for folder, path in objects(build, root):
         defined, used = symbols(path)
         for s in defined:
             where.setdefault(s, folder)
@@ -84,12 +86,13 @@ def check(build):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", required=True)
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     args = parser.parse_args()
-    build = os.path.abspath(args.build)
-    if not any(True for _ in objects(build)):
+    build, root = os.path.abspath(args.build), os.path.abspath(args.root)
+    if not any(True for _ in objects(build, root)):
         print(f"no objects of the layers under {build}: build first")
         return 1
-    problems = check(build)
+    problems = check(build, root)
     for p in problems:
         print(p)
     if problems:
