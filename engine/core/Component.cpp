@@ -20,11 +20,7 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return m_live && !m_destroyed; }
-
-void Component::OnFixedUpdate() { GetRuntime().DropHook(*this, Runtime::HOOK_FIXED_UPDATE); }
-void Component::OnUpdate() { GetRuntime().DropHook(*this, Runtime::HOOK_UPDATE); }
-void Component::OnLateUpdate() { GetRuntime().DropHook(*this, Runtime::HOOK_LATE_UPDATE); }
+bool Component::IsActiveAndEnabled() const { return m_live && !m_destroyed && !m_faulted; }
 
 RoutineHandle Component::StartRoutine(Routine routine) { return GetRuntime().StartRoutine(*this, std::move(routine)); }
 

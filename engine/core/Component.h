@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -25,14 +26,15 @@ public:
 
     // Hooks. OnCreate runs once, the first time the object is active in the hierarchy (at once when
     // added to an active object); OnStart once before the component's first per-frame hook.
-    // The per-frame hooks a class leaves as they are here are called once, after which the runtime
-    // passes the class over in that hook; so an override never calls these base versions.
+    // The runtime calls a per-frame hook only on components whose class (or a class between it and
+    // Component) declares it, decided from the type given to AddComponent; calling these empty base
+    // versions from an override is harmless.
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate();
-    virtual void OnLateUpdate();
-    virtual void OnFixedUpdate();
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnFixedUpdate() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}  // delivered by the 2D world after its step
@@ -50,6 +52,9 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return m_destroyed; }
+    // An exception escaped one of its hooks: the runtime calls nothing of it any more but OnDestroy.
+    bool IsFaulted() const { return m_faulted; }
+    bool InPlay() const override { return !m_destroyed && !m_faulted; }
 
     template <class T>
     T* GetComponent() const;
@@ -78,11 +83,47 @@ private:
     bool m_started = false;
     bool m_startQueued = false;
     bool m_destroyed = false;
+    bool m_faulted = false;
     int m_routineCount = 0;
     size_t m_slot = 0;         // index in the runtime's component list
     static constexpr uint32_t NO_HOOK_SLOT = 0xFFFFFFFFu;
     uint32_t m_hookSlots[3] = {NO_HOOK_SLOT, NO_HOOK_SLOT, NO_HOOK_SLOT};  // in the runtime's per-hook lists
+    uint8_t m_hookMask = 0b111;  // per-frame hooks the class declares (bit per Runtime::Hook)
     uint32_t m_typeId = NO_TYPE_ID;
 };
+
+namespace detail {
+// Whether T, or a class between T and Component, declares a per-frame hook: the type of the member's
+// address names the class that declared it. A declaration this code cannot see (a private
+// override) counts as one, so a hook is never left out by mistake.
+template <class T>
+constexpr bool DeclaresFixedUpdate() {
+    if constexpr (requires { &T::OnFixedUpdate; })
+        return !std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool DeclaresUpdate() {
+    if constexpr (requires { &T::OnUpdate; })
+        return !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool DeclaresLateUpdate() {
+    if constexpr (requires { &T::OnLateUpdate; })
+        return !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
+    else
+        return true;
+}
+
+// Bits in the order of Runtime::Hook: fixed update, update, late update.
+template <class T>
+constexpr uint8_t HookMaskOf() {
+    return static_cast<uint8_t>((DeclaresFixedUpdate<T>() ? 1u : 0u) | (DeclaresUpdate<T>() ? 2u : 0u) |
+                                (DeclaresLateUpdate<T>() ? 4u : 0u));
+}
+}  // namespace detail
 
 }  // namespace engine

@@ -23,6 +23,8 @@ public:
     virtual ~Object() { m_life->alive = false; }
 
     const std::shared_ptr<LifeToken>& Life() const { return m_life; }
+    // Whether events may still call it (a destroyed or faulted component may not, though alive).
+    virtual bool InPlay() const { return true; }
     // Refs read empty from now on, though the memory may live a little longer.
     void MarkDead() { m_life->alive = false; }
 

@@ -104,8 +104,11 @@ void RoutineScheduler::Resume(bool endOfFrame) {
         e->inEndOfFrame = false;
         e->running = false;
         std::exception_ptr error = e->root.done() ? e->root.promise().error : nullptr;
+        Component* owner = e->owner;
         if (e->root.done() || e->stopRequested) Stop(RoutineHandle(e->id));
-        if (error) {
+        if (error && m_onError && owner) {
+            m_onError(*owner, error);
+        } else if (error) {
             sweep();
             std::rethrow_exception(error);
         }

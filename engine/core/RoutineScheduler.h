@@ -5,6 +5,8 @@
 // through Component::StartRoutine and the runtime's routine calls.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -33,8 +35,12 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     size_t Count() const { return m_index.size(); }
 
-    // Resumes the routines whose wait is over: the frame's pass, or the end-of-frame pass.
+    // Resumes the routines whose wait is over: the frame's pass, or the end-of-frame pass. A routine
+    // that throws ends; its error goes to the error handler when one is set (the pass goes on),
+    // else out of here.
     void Resume(bool endOfFrame);
+    using ErrorHandler = std::function<void(Component& owner, std::exception_ptr error)>;
+    void SetErrorHandler(ErrorHandler handler) { m_onError = std::move(handler); }
     // Destroys every routine's frames without resuming them (the runtime is going away).
     void Clear();
 
@@ -43,6 +49,7 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> m_entries;
     std::unordered_map<uint64_t, RoutineEntry*> m_index;
     uint64_t m_nextId = 1;
+    ErrorHandler m_onError;
 };
 
 }  // namespace engine

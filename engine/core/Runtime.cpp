@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -15,6 +18,14 @@ Runtime* s_current = nullptr;
 double WallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    return out;
 }
 
 // Subtree in pre-order (parents before children, siblings in order).
@@ -39,9 +50,25 @@ Runtime::Runtime(RuntimeOptions options)
     m_scenes.push_back(std::move(untitled));
     m_lastWall = -1.0;
     m_startWall = WallSeconds();
+    // A routine that throws ends there; the frame goes on.
+    m_routines.SetErrorHandler([](Component& owner, std::exception_ptr error) {
+        std::string message = "an exception that is not a std::exception";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            message = e.what();
+        } catch (...) {
+        }
+        Log::Error("a routine of '" + owner.Name() + "' (" + ReadableTypeName(typeid(owner)) + ") threw: " + message +
+                       "; the routine ends",
+                   &owner.Owner());
+    });
 }
 
 Runtime::~Runtime() {
+    // Torn down without Quit(): the components still hear that the application ends, while every
+    // object and backend is there, so what they save at quit is saved.
+    if (!m_quitRequested) Quit();
     m_quitting = true;
     // Objects first (their hooks may still talk to backends), then the backends. Scene objects go
     // before the survivors of scene loads, which carry the services and managers scene objects may
@@ -103,7 +130,7 @@ void Runtime::Quit() {
     for (Component* c : m_components)
         if (c && c->m_created && !c->m_destroyed) all.emplace_back(c);
     for (auto& r : all)
-        if (Component* c = r.Get()) c->OnApplicationQuit();
+        if (Component* c = r.Get(); c && !c->m_faulted) RunHook(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
 }
 
 void Runtime::SetPaused(bool paused) {
@@ -114,7 +141,8 @@ void Runtime::SetPaused(bool paused) {
     for (Component* c : m_components)
         if (c && c->m_created && !c->m_destroyed) all.emplace_back(c);
     for (auto& r : all)
-        if (Component* c = r.Get()) c->OnApplicationPause(paused);
+        if (Component* c = r.Get(); c && !c->m_faulted)
+            RunHook(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void Runtime::Frame(float unscaledDt) {
@@ -142,10 +170,10 @@ void Runtime::Frame(float unscaledDt) {
 
     RunFixedSteps();
     RunStarts();
-    ForEachLive(HOOK_UPDATE, [](Component& c) { c.OnUpdate(); });
+    ForEachLive(HOOK_UPDATE, [this](Component& c) { RunHook(c, "OnUpdate", [&c] { c.OnUpdate(); }); });
     m_routines.Resume(false);
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Update(*this);
-    ForEachLive(HOOK_LATE_UPDATE, [](Component& c) { c.OnLateUpdate(); });
+    ForEachLive(HOOK_LATE_UPDATE, [this](Component& c) { RunHook(c, "OnLateUpdate", [&c] { c.OnLateUpdate(); }); });
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Render(*this);
     m_routines.Resume(true);
     RunDestroys();
@@ -162,7 +190,7 @@ void Runtime::RunFixedSteps() {
     while (t.fixedTime + step <= t.time + 1e-9) {
         t.fixedTime += step;
         t.inFixedStep = true;
-        ForEachLive(HOOK_FIXED_UPDATE, [](Component& c) { c.OnFixedUpdate(); });
+        ForEachLive(HOOK_FIXED_UPDATE, [this](Component& c) { RunHook(c, "OnFixedUpdate", [&c] { c.OnFixedUpdate(); }); });
         for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->FixedStep(*this, t.fixedDeltaTime);
         t.inFixedStep = false;
     }
@@ -179,14 +207,6 @@ void Runtime::ForEachLive(Hook hook, F&& f) {
         if (c && c->m_live && c->m_started && !c->m_destroyed) f(*c);
     }
     --m_iterating;
-}
-
-void Runtime::DropHook(Component& c, Hook hook) {
-    const uint32_t type = c.m_typeId;
-    if (type == Component::NO_TYPE_ID) return;
-    if (type >= m_hooklessTypes.size()) m_hooklessTypes.resize(type + 1, 0);
-    m_hooklessTypes[type] |= static_cast<uint8_t>(1u << hook);
-    LeaveHookList(c, hook);
 }
 
 void Runtime::LeaveHookList(Component& c, Hook hook) {
@@ -226,7 +246,7 @@ void Runtime::RunStarts() {
         c->m_startQueued = false;
         if (c->m_live && !c->m_started && !c->m_destroyed) {
             c->m_started = true;
-            c->OnStart();
+            RunHook(*c, "OnStart", [c] { c->OnStart(); });
         }
     }
 }
@@ -328,9 +348,8 @@ void Runtime::RegisterComponent(Component& c) {
     c.m_slot = m_components.size();
     m_components.push_back(&c);
     m_typeLists.Add(c);
-    const uint8_t hookless = c.m_typeId < m_hooklessTypes.size() ? m_hooklessTypes[c.m_typeId] : 0;
     for (int h = 0; h < HOOK_COUNT; ++h) {
-        if (hookless & (1u << h)) continue;
+        if (!(c.m_hookMask & (1u << h))) continue;
         c.m_hookSlots[h] = static_cast<uint32_t>(m_hookLists[h].items.size());
         m_hookLists[h].items.push_back(&c);
     }
@@ -346,15 +365,15 @@ void Runtime::UnregisterComponent(Component& c) {
 void Runtime::CreateHooks(Component& c) {
     if (c.m_created || c.m_destroyed) return;
     c.m_created = true;
-    c.OnCreate();
+    RunHook(c, "OnCreate", [&c] { c.OnCreate(); });
 }
 
 void Runtime::EnableHooks(Component& c) {
-    if (!c.m_enabled || c.m_live || c.m_destroyed || !c.m_created) return;
+    if (!c.m_enabled || c.m_live || c.m_destroyed || c.m_faulted || !c.m_created) return;
     if (!c.m_owner->ActiveInHierarchy() || c.m_owner->m_destroyed) return;
     c.m_live = true;
-    c.OnEnable();
-    if (!c.m_started && !c.m_startQueued && !c.m_destroyed) {
+    RunHook(c, "OnEnable", [&c] { c.OnEnable(); });
+    if (c.m_live && !c.m_started && !c.m_startQueued && !c.m_destroyed) {
         c.m_startQueued = true;
         m_startQueue.emplace_back(&c);
     }
@@ -363,7 +382,7 @@ void Runtime::EnableHooks(Component& c) {
 void Runtime::DisableHooks(Component& c) {
     if (!c.m_live) return;
     c.m_live = false;
-    c.OnDisable();
+    RunHook(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
 void Runtime::Activate(SceneObject& object) {
@@ -438,7 +457,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     DisableHooks(c);
     c.m_destroyed = true;
     if (c.m_routineCount) StopRoutines(c);
-    if (c.m_created) c.OnDestroy();
+    if (c.m_created) RunHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
     if (c.m_routineCount) StopRoutines(c);
     UnregisterComponent(c);
     auto& list = c.m_owner->m_components;
@@ -480,7 +499,7 @@ void Runtime::DestroyNow(SceneObject& object) {
             if (Component* c = r.Get()) {
                 c->m_destroyed = true;
                 if (c->m_routineCount) StopRoutines(*c);
-                if (c->m_created) c->OnDestroy();
+                if (c->m_created) RunHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
                 if (c->m_routineCount) StopRoutines(*c);
             }
         for (size_t i = 0; i < m_systems.size(); ++i)
@@ -557,6 +576,7 @@ SceneObject* Runtime::CloneNode(const SceneObject& original, Transform* parent, 
         }
         std::unique_ptr<Component> cc(c->m_cloner(*c));
         cc->m_cloner = c->m_cloner;
+        cc->m_hookMask = c->m_hookMask;
         Component* raw = cc.get();
         copy->Attach(std::move(cc));
         map.Map(c.get(), raw);
@@ -813,6 +833,19 @@ bool Runtime::LoadResource(const std::string& path, std::string& bytes, std::siz
 }
 
 std::vector<std::string> Runtime::ListResources(const std::string& folder) const { return m_resources.List(folder); }
+
+// ---------------------------------------------------------------- hooks
+
+void Runtime::Fault(Component& c, const char* hook, std::string_view message) {
+    if (c.m_faulted) return;  // logged once: the first fault says what went wrong
+    c.m_faulted = true;
+    c.m_live = false;
+    LeaveHookLists(c);
+    if (c.m_routineCount) StopRoutines(c);
+    Log::Error(std::string(hook) + " of '" + c.m_owner->Name() + "' (" + ReadableTypeName(typeid(c)) + ") threw: " +
+                   std::string(message) + "; the component is taken out of play",
+               c.m_owner);
+}
 
 // ---------------------------------------------------------------- routines
 

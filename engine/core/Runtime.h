@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -49,7 +50,7 @@ public:
     void StepFor(float dt);         // one frame of exactly dt seconds
     void RunFrames(int frames);
     void Run();                     // wall-clock loop until Quit()
-    void Quit();                    // OnApplicationQuit everywhere, then the loop ends
+    void Quit();                    // OnApplicationQuit everywhere, then the loop ends; the destructor calls it when nobody did
     bool IsQuitting() const { return m_quitting; }
     bool QuitRequested() const { return m_quitRequested; }
     void SetPaused(bool paused);    // OnApplicationPause(paused) everywhere, when it changes
@@ -143,6 +144,23 @@ public:
         return nullptr;
     }
 
+    // --- hooks
+    // Runs one hook of a component. An exception it lets out is logged once (the hook, the object,
+    // the component's class and the message) and takes the component out of play: no hook of it
+    // runs again but OnDestroy, events pass it over, and the frame goes on. The frame loop calls
+    // every hook through this; systems use it for the hooks they call (contacts, pointer handlers).
+    template <class F>
+    void RunHook(Component& c, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            Fault(c, hook, e.what());
+        } catch (...) {
+            Fault(c, hook, "an exception that is not a std::exception");
+        }
+    }
+    void Fault(Component& c, const char* hook, std::string_view message);
+
     // --- routines (use Component::StartRoutine)
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -168,8 +186,6 @@ private:
     };
     template <class F>
     void ForEachLive(Hook hook, F&& f);
-    // A component's class leaves `hook` as Component has it: pass over the class there from now on.
-    void DropHook(Component& c, Hook hook);
     void LeaveHookList(Component& c, Hook hook);
     void LeaveHookLists(Component& c);
     void CompactHookLists();
@@ -210,7 +226,6 @@ private:
     mutable ComponentLists m_typeLists;                   // the same, by the types looked up
     size_t m_componentHoles = 0;
     HookList m_hookLists[HOOK_COUNT];
-    std::vector<uint8_t> m_hooklessTypes;  // by concrete type id: a bit per hook the class leaves as it is
     int m_iterating = 0;
     std::vector<Ref<Component>> m_startQueue;
     std::vector<std::unique_ptr<SceneObject>> m_deadObjects;

@@ -49,6 +49,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        raw->m_hookMask = detail::HookMaskOf<T>();
         if constexpr (std::is_copy_constructible_v<T>)
             raw->m_cloner = [](const Component& c) -> Component* { return new T(static_cast<const T&>(c)); };
         Attach(std::move(component));

@@ -187,7 +187,10 @@ void Physics2DWorld::DeliverContacts() {
         for (auto& ref : components) {
             Component* c = ref.Get();
             if (!other || !self) return;
-            if (c && c->IsActiveAndEnabled()) c->OnTriggerEnter2D(*other.Get());
+            if (c && c->IsActiveAndEnabled()) {
+                Collider2D* o = other.Get();
+                c->GetRuntime().RunHook(*c, "OnTriggerEnter2D", [c, o] { c->OnTriggerEnter2D(*o); });
+            }
         }
     };
     for (auto& [a, b] : fresh) {

@@ -1,12 +1,14 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
@@ -482,7 +484,7 @@ void DeliverTo(Collider& self, Ref<Collider> other, bool trigger, const std::vec
             if (!o || !selfRef) return;
             if (!c || !c->IsActiveAndEnabled()) continue;
             if (trigger) {
-                c->OnTriggerEnter(*o);
+                c->GetRuntime().RunHook(*c, "OnTriggerEnter", [c, o] { c->OnTriggerEnter(*o); });
             } else {
                 Collision collision;
                 collision.collider = o;
@@ -492,7 +494,7 @@ void DeliverTo(Collider& self, Ref<Collider> other, bool trigger, const std::vec
                 glm::vec3 theirs = collision.rigidbody ? collision.rigidbody->Velocity() : glm::vec3(0.f);
                 collision.relativeVelocity = theirs - (mine ? mine->Velocity() : glm::vec3(0.f));
                 collision.contacts = contacts;
-                c->OnCollisionEnter(collision);
+                c->GetRuntime().RunHook(*c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
             }
         }
     }
@@ -591,6 +593,62 @@ bool PhysicsWorld::ComputePenetration(const Collider& a, const glm::vec3& posA, 
 bool Physics::ComputePenetration(const Collider& a, const glm::vec3& posA, const glm::quat& rotA, const Collider& b,
                                  const glm::vec3& posB, const glm::quat& rotB, glm::vec3& direction, float& distance) {
     return PhysicsWorld::Get(a.GetRuntime()).ComputePenetration(a, posA, rotA, b, posB, rotB, direction, distance);
+}
+
+// ---------------------------------------------------------------- ray queries
+
+namespace {
+
+// The nearest hit, passing over triggers unless asked for, and over objects Bullet holds with no
+// collider behind them.
+struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
+    bool hitTriggers;
+    Collider* collider = nullptr;
+    NearestRay(const btVector3& from, const btVector3& to, bool triggers)
+        : ClosestRayResultCallback(from, to), hitTriggers(triggers) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        // A compound's child reports its index as the triangle of a local shape info.
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ResolveCollider(r.m_collisionObject, child);
+        if (!c || (c->IsTrigger() && !hitTriggers)) return m_closestHitFraction;
+        btScalar f = ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        collider = c;
+        return f;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                           bool hitTriggers) const {
+    const float length = glm::length(direction);
+    if (!(length > 0.f) || !(maxDistance > 0.f) || !std::isfinite(maxDistance)) return false;
+    const glm::vec3 dir = direction / length;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    NearestRay ray(from, to, hitTriggers);
+    m_impl->world.rayTest(from, to, ray);
+    if (!ray.hasHit() || !ray.collider) return false;
+    hit.collider = ray.collider;
+    hit.rigidbody = ray.collider->AttachedRigidbody();
+    hit.point = ToGlm(ray.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
+    hit.distance = ray.m_closestHitFraction * maxDistance;
+    return true;
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                      bool hitTriggers) {
+    Runtime* runtime = Runtime::Current();
+    return runtime && PhysicsWorld::Get(*runtime).Raycast(origin, direction, hit, maxDistance, hitTriggers);
+}
+
+bool Physics::PickAtScreenPoint(const Camera& camera, glm::vec2 screenPoint, glm::vec2 screenSize, RaycastHit& hit,
+                                bool hitTriggers) {
+    if (!(screenSize.x > 0.f) || !(screenSize.y > 0.f)) return false;
+    glm::vec3 origin, direction;
+    camera.ScreenPointToRay(screenPoint, screenSize, origin, direction);
+    const float reach = camera.m_farClip - camera.m_nearClip;
+    return PhysicsWorld::Get(camera.GetRuntime()).Raycast(origin, direction, hit, reach, hitTriggers);
 }
 
 // ---------------------------------------------------------------- Rigidbody

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/System.h"
@@ -25,9 +26,19 @@ class btCollisionObject;
 
 namespace engine {
 
+class Camera;
 class Collider;
 class Rigidbody;
 class Runtime;
+
+// The nearest collider a ray meets.
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the body the collider moves with, if any
+    glm::vec3 point{0.f};
+    glm::vec3 normal{0.f};
+    float distance = 0.f;  // from the ray's origin
+};
 
 class PhysicsWorld : public RuntimeSystem {
 public:
@@ -51,6 +62,12 @@ public:
     // pair cannot be tested (two triangle meshes).
     bool ComputePenetration(const Collider& a, const glm::vec3& posA, const glm::quat& rotA, const Collider& b,
                             const glm::vec3& posB, const glm::quat& rotB, glm::vec3& direction, float& distance);
+
+    // The nearest collider along the ray within maxDistance (triggers only when asked), as the last
+    // fixed step placed them: a collider added or moved since is seen after the next step. False,
+    // with `hit` untouched, when the ray meets nothing.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance = 1000.f,
+                 bool hitTriggers = false) const;
 
     size_t BodyCount() const { return m_bodies.size(); }
     size_t ColliderCount() const { return m_colliders.size(); }
@@ -93,6 +110,13 @@ private:
 
 // Shortcuts for game code.
 namespace Physics {
+// Raycast in the current runtime's world.
+bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance = 1000.f,
+             bool hitTriggers = false);
+// The world object under a screen point (pixels, origin bottom left) seen through `camera`: the
+// nearest collider on the camera's ray, from its near plane out to its far clip.
+bool PickAtScreenPoint(const Camera& camera, glm::vec2 screenPoint, glm::vec2 screenSize, RaycastHit& hit,
+                       bool hitTriggers = false);
 bool ComputePenetration(const Collider& a, const glm::vec3& posA, const glm::quat& rotA, const Collider& b,
                         const glm::vec3& posB, const glm::quat& rotB, glm::vec3& direction, float& distance);
 }

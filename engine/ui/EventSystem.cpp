@@ -16,13 +16,14 @@ namespace {
 // Calls `fn` on every live component of `object` implementing H. The components are gathered
 // first: a handler may add components, destroy objects or open popups.
 template <class H, class F>
-void Execute(SceneObject* object, F&& fn) {
+void Execute(SceneObject* object, const char* hook, F&& fn) {
     if (!object || object->IsDestroyed()) return;
     std::vector<Ref<Component>> targets;
     for (auto& c : object->Components())
         if (!c->IsDestroyed() && c->IsActiveAndEnabled() && IsA<H>(*c)) targets.emplace_back(c.get());
     for (auto& r : targets)
-        if (Component* c = r.Get(); c && !c->IsDestroyed() && c->IsActiveAndEnabled()) fn(*ComponentCast<H>(c));
+        if (Component* c = r.Get(); c && !c->IsDestroyed() && c->IsActiveAndEnabled())
+            c->GetRuntime().RunHook(*c, hook, [&] { fn(*ComponentCast<H>(c)); });
 }
 
 SceneObject* TopHit(Runtime& runtime, glm::vec2 p) {
@@ -93,7 +94,7 @@ void EventSystem::PointerDown(Runtime& runtime, int pointerId, glm::vec2 positio
     // Touching anything that is not a control clears the selection.
     SceneObject* selectable = hit ? FindHandler<Selectable>(hit) : nullptr;
     if (!selectable) m_selected.Reset();
-    Execute<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    Execute<IPointerDownHandler>(down, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
 void EventSystem::PointerMoved(Runtime& runtime, int pointerId, glm::vec2 position) {
@@ -116,8 +117,8 @@ void EventSystem::PointerUp(Runtime& runtime, int pointerId, glm::vec2 position)
     // The click is decided by what is under the release, before any up handler changes the UI.
     SceneObject* click = press.clickHandler.Get();
     bool clicked = click && FindHandler<IPointerClickHandler>(hit) == click;
-    Execute<IPointerUpHandler>(press.upHandler.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    if (clicked) Execute<IPointerClickHandler>(press.clickHandler.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    Execute<IPointerUpHandler>(press.upHandler.Get(), "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (clicked) Execute<IPointerClickHandler>(press.clickHandler.Get(), "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }
 
 bool EventSystem::IsPointerOverUi(Runtime& runtime, int pointerId) const {

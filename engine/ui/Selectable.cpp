@@ -8,20 +8,6 @@
 
 namespace engine::ui {
 
-void UiEvent::AddListener(std::function<void()> fn) { m_entries.push_back({Ref<Component>(), {}, std::move(fn)}); }
-
-void UiEvent::Invoke() const {
-    // Copy: a listener may add or remove listeners, or destroy the control.
-    auto entries = m_entries;
-    for (auto& e : entries) {
-        if (e.plain) {
-            e.plain();
-        } else if (Component* target = e.target.Get(); target && !target->IsDestroyed()) {
-            e.member(*target);
-        }
-    }
-}
-
 void Selectable::OnCreate() {
     if (!m_targetGraphic) m_targetGraphic = Ref<Graphic>(GetComponent<Graphic>());
 }

@@ -6,34 +6,16 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
 
-// Callbacks bound to a control. Bind members through the Ref form so a cloned template calls the
-// clone's components, not the original's.
-class UiEvent {
-public:
-    void AddListener(std::function<void()> fn);
-    template <class T>
-    void AddListener(T* target, void (T::*method)()) {
-        m_entries.push_back({Ref<Component>(target), [method](Component& c) { (static_cast<T&>(c).*method)(); }, {}});
-    }
-    void RemoveAllListeners() { m_entries.clear(); }
-    size_t Count() const { return m_entries.size(); }
-    // Member listeners whose target is gone are skipped.
-    void Invoke() const;
-
-private:
-    struct Entry {
-        Ref<Component> target;
-        std::function<void(Component&)> member;
-        std::function<void()> plain;
-    };
-    std::vector<Entry> m_entries;
-};
+// Callbacks bound to a control: the engine's one event type. Members bound to a component are held
+// through a checked reference, so a cloned template calls the clone's components, not the original's.
+using UiEvent = Event<>;
 
 enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 

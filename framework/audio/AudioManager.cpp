@@ -38,13 +38,30 @@ void AudioManager::Initialise(IDelegate* del) {
 void AudioManager::SetMusicEnabled(bool enabled) {
     m_musicEnabled = enabled;
     ApplySnapshot();
+    StopSwitchedOff();
     SaveSwitches();
 }
 
 void AudioManager::SetSFXEnabled(bool enabled) {
     m_sfxEnabled = enabled;
     ApplySnapshot();
+    StopSwitchedOff();
     SaveSwitches();
+}
+
+void AudioManager::StopSwitchedOff() {
+    for (int which = 0; which < 2; ++which) {
+        auto& sources = m_unmixed[which];
+        if (which == 0 ? m_musicEnabled : m_sfxEnabled) continue;
+        for (auto& r : sources)
+            if (engine::AudioSource* source = r.Get()) source->Stop();
+        sources.clear();
+    }
+    if (m_snapshotApplies) return;
+    // No snapshot silences the channels: what is playing on a switched-off one stops.
+    for (size_t i = 0; i < m_channels.size(); ++i)
+        if (!SwitchFor(static_cast<int>(i)))
+            if (AudioChannel* c = m_channels[i].Get()) c->Stop();
 }
 
 OVAudio::AudioSoundList* AudioManager::AudioSoundList() const {
@@ -52,11 +69,14 @@ OVAudio::AudioSoundList* AudioManager::AudioSoundList() const {
 }
 
 void AudioManager::ApplySnapshot() {
+    m_snapshotApplies = false;
     if (!m_delegate) return;
     engine::AudioMixerSnapshot* snapshot = m_musicEnabled
         ? (m_sfxEnabled ? m_delegate->GetAllSnapshot() : m_delegate->GetMusicSnapshot())
         : (m_sfxEnabled ? m_delegate->GetSFXSnapshot() : m_delegate->GetNoneSnapshot());
-    if (snapshot) snapshot->TransitionTo(0.f);
+    if (!snapshot) return;
+    snapshot->TransitionTo(0.f);
+    m_snapshotApplies = !m_channels.empty();
 }
 
 void AudioManager::SaveSwitches() {
@@ -75,8 +95,9 @@ AudioChannel& AudioManager::Checked(int channel, const char* operation) const {
 
 void AudioManager::Play(const AudioClipReference& clipRef, int channel, uint64_t delay, bool force, bool looping,
                         Callback callback, float pitch) {
+    if (!MayPlay(channel)) return;
     if (!InRange(channel)) {
-        PlayClipAtPoint(clipRef);
+        PlayUnmixed(clipRef, channel, 1.f);
         return;
     }
     if (AudioChannel* c = m_channels[static_cast<size_t>(channel)].Get())
@@ -84,11 +105,24 @@ void AudioManager::Play(const AudioClipReference& clipRef, int channel, uint64_t
 }
 
 void AudioManager::PlayOneShot(const AudioClipReference& clip, int channel, float volume, float pitch) {
+    if (!MayPlay(channel)) return;
     if (!InRange(channel)) {
-        PlayClipAtPoint(clip);
+        PlayUnmixed(clip, channel, volume);
         return;
     }
     if (AudioChannel* c = m_channels[static_cast<size_t>(channel)].Get()) c->PlayOneShot(clip, volume, pitch);
+}
+
+void AudioManager::PlayUnmixed(const AudioClipReference& clip, int channel, float volume) {
+    if (!clip.audioClip) return;
+    // With a mixer this is a channel index out of range: full volume, as always. Without one there
+    // is nothing else to apply the clip's volume.
+    const float gain = m_channels.empty() ? clip.volume * volume : 1.f;
+    engine::AudioSource* source = engine::AudioSource::PlayClipAtPoint(clip.audioClip, glm::vec3(0.f), gain);
+    if (!source) return;
+    auto& sources = m_unmixed[channel == CHANNEL_MUSIC ? 0 : 1];
+    std::erase_if(sources, [](const engine::Ref<engine::AudioSource>& r) { return !r; });
+    sources.emplace_back(source);
 }
 
 void AudioManager::PlayClipAtPoint(const AudioClipReference& clip, glm::vec3 /*position*/) {

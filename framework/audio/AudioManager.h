@@ -56,6 +56,9 @@ public:
     OVAudio::AudioSoundList* AudioSoundList() const;
 
     // Out-of-range channels (any, including CHANNEL_ONESHOT) play the clip once at the origin.
+    // A sound no mixer snapshot can silence (no mixer, no snapshot, or played at the origin) is
+    // skipped while its switch is off (channel 1 the music switch, any other the sound effects
+    // switch), and switching off stops what it is playing; without a mixer the clip's volume applies.
     void Play(const AudioClipReference& clipRef, int channel, uint64_t delay = 0, bool force = true, bool looping = false,
               Callback callback = {}, float pitch = 1.f);
     void PlayOneShot(const AudioClipReference& clip, int channel, float volume = 1.f, float pitch = 1.f);
@@ -80,12 +83,20 @@ private:
     AudioChannel& Checked(int channel, const char* operation) const;
     void ApplySnapshot();
     void SaveSwitches();
+    bool SwitchFor(int channel) const { return channel == CHANNEL_MUSIC ? m_musicEnabled : m_sfxEnabled; }
+    // Whether a play on `channel` may sound: a channel the snapshots silence always may.
+    bool MayPlay(int channel) const { return (m_snapshotApplies && InRange(channel)) || SwitchFor(channel); }
+    void PlayUnmixed(const AudioClipReference& clip, int channel, float volume);
+    void StopSwitchedOff();
 
     IDelegate* m_delegate = nullptr;
     std::vector<engine::Ref<AudioChannel>> m_channels;
     [[maybe_unused]] float m_musicPausePosition = 0.f;  // not used by any operation
     bool m_sfxEnabled = true;
     bool m_musicEnabled = true;
+    bool m_snapshotApplies = false;  // the switches are applied by a mixer snapshot
+    // Sounds played at the origin, per switch (0 music, 1 sound effects), stopped when it goes off.
+    std::vector<engine::Ref<engine::AudioSource>> m_unmixed[2];
     [[maybe_unused]] int m_oneShotIndex = 0;  // not used by any operation
 };
 

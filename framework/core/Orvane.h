@@ -72,7 +72,8 @@ public:
     static void ShowRateUs();
 
     // --- sound (ServiceHub::Audio(); channel 1 is music, 2 sound effects). These and the haptics
-    // shortcuts are defined with the start-up (framework/boot/OrvaneSound.cpp), which sees every service.
+    // shortcuts are defined beside their services (framework/audio/OrvaneSound.cpp,
+    // framework/haptics/OrvaneHaptics.cpp), so the folders that use them sit above what they link.
     static void PlaySFX(const OVAudio::AudioClipReference& clipRef, uint64_t delay = 0, bool force = true, bool looping = false,
                         Callback callback = nullptr, int channel = 2, float pitch = 1.f);
     static void PlayMusic(const OVAudio::AudioClipReference& clipRef, uint64_t delay = 0, bool force = true, bool looping = false,

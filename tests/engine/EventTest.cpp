@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Event.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 
@@ -82,6 +83,60 @@ TEST(Event, FreeFunctionsAndOwnedLambdas) {
     e.Remove(&sum);
     e.Remove(&Free);
     EXPECT_EQ(e.Count(), 0u);
+}
+
+
+// Components held by an event are checked before every call: one that forgot to unsubscribe is
+// passed over once it is destroyed or freed, not called on freed memory.
+int g_forgetfulCalls = 0;
+struct Forgetful : engine::Component {
+    void Heard(int) { ++g_forgetfulCalls; }
+};
+
+TEST(Event, AComponentThatNeverUnsubscribedIsNotCalledOnceDestroyedOrFreed) {
+    engine::Event<int> e;
+    engine::Runtime rt;
+    struct Case {
+        const char* name;
+        bool freeIt;  // freed at the end of a frame, or only destroyed so far
+    };
+    for (const Case& c : {Case{"destroyed this frame", false}, Case{"freed", true}}) {
+        SCOPED_TRACE(c.name);
+        g_forgetfulCalls = 0;
+        auto* member = rt.CreateObject("member")->AddComponent<Forgetful>();
+        auto* owner = rt.CreateObject("owner")->AddComponent<Forgetful>();
+        e.Add(member, &Forgetful::Heard);
+        e.Add(owner, [owner](int v) { owner->Heard(v); });
+        e.Invoke(1);
+        EXPECT_EQ(g_forgetfulCalls, 2);
+        rt.DestroyImmediate(&member->Owner());
+        rt.DestroyImmediate(&owner->Owner());
+        if (c.freeIt) rt.Step();
+        e.Invoke(2);
+        EXPECT_EQ(g_forgetfulCalls, 2);
+        e.Clear();
+    }
+}
+
+// A control's click listener is the same event type: a member bound to a component of a template
+// calls the clone's component once the template's object is copied.
+TEST(Event, ACopyMadeWhileCloningCallsTheCopiedReceivers) {
+    struct Holder : engine::Component {
+        engine::Event<> clicked;
+        int heard = 0;
+        void Hit() { ++heard; }
+    };
+    engine::Runtime rt;
+    auto* original = rt.CreateObject("template")->AddComponent<Holder>();
+    original->clicked.Add(original, &Holder::Hit);
+    original->clicked.Add(&g_forgetfulCalls, [] {});
+    auto* copy = rt.Clone(original->Owner())->GetComponent<Holder>();
+    copy->clicked.Invoke();
+    EXPECT_EQ(copy->heard, 1);
+    EXPECT_EQ(original->heard, 0);
+    EXPECT_EQ(copy->clicked.Count(), 2u);
+    copy->clicked.Remove(copy, &Holder::Hit);
+    EXPECT_EQ(copy->clicked.Count(), 1u) << "the copy's registration is found by its new receiver";
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The frame loop: hook order, activation cascades, deferred destroy and handles.
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/System.h"
@@ -349,3 +353,142 @@ TEST_F(FrameLoop, TimeScaleScalesFrameTimeButNotRealTime) {
 }
 
 }  // namespace
+
+// Whether a class takes part in a per-frame hook follows from what it declares, never from what an
+// override does at run time: calling the base version (a habit from other engines) keeps the class
+// in, for this instance and every later one.
+namespace hooks {
+int g_calls[4] = {};
+struct CallsBase : engine::Component {
+    void OnUpdate() override {
+        engine::Component::OnUpdate();
+        ++g_calls[0];
+    }
+};
+struct Plain : engine::Component {
+    void OnUpdate() override { ++g_calls[1]; }
+};
+struct Inherits : Plain {};  // the hook comes from a class between it and Component
+class Private : public engine::Component {
+    void OnUpdate() override { ++g_calls[3]; }
+};
+}  // namespace hooks
+
+TEST_F(FrameLoop, EveryClassThatDeclaresAHookKeepsItWhatEverItsOverrideCalls) {
+    using namespace hooks;
+    std::fill(std::begin(g_calls), std::end(g_calls), 0);
+    auto addAll = [&](engine::SceneObject* o) {
+        o->AddComponent<CallsBase>();
+        o->AddComponent<Plain>();
+        o->AddComponent<Inherits>();
+        o->AddComponent<Private>();
+    };
+    addAll(rt.CreateObject("first"));
+    rt.RunFrames(2);
+    addAll(rt.CreateObject("later"));  // made after every class has run its hook
+    rt.RunFrames(3);
+    // Plain counts both Plain and Inherits: 2 + 3 frames of the first, 3 of the later, twice.
+    EXPECT_EQ(g_calls[0], 8) << "a class whose override calls the base hook";
+    EXPECT_EQ(g_calls[1], 16) << "a plain override and a class inheriting it";
+    EXPECT_EQ(g_calls[3], 8) << "a private override";
+}
+
+// An exception from any hook: logged once with the hook, the object, the class and the message;
+// that component is out of play (no hook again but OnDestroy, events pass it over); the rest of the
+// frame and the later frames run; the application still quits through every other component.
+namespace faults {
+struct Throwing : engine::Component {
+    std::string in;  // the hook that throws
+    int updates = 0;
+    std::vector<std::string>* trace = nullptr;
+    void Check(const char* hook) {
+        if (in == hook) throw std::invalid_argument(std::string("no bucket registered the key in ") + hook);
+    }
+    void OnCreate() override { Check("OnCreate"); }
+    void OnEnable() override { Check("OnEnable"); }
+    void OnStart() override { Check("OnStart"); }
+    void OnFixedUpdate() override { Check("OnFixedUpdate"); }
+    void OnUpdate() override {
+        ++updates;
+        Check("OnUpdate");
+    }
+    void OnLateUpdate() override { Check("OnLateUpdate"); }
+    void OnApplicationPause(bool) override { Check("OnApplicationPause"); }
+    void OnApplicationQuit() override {
+        if (trace) trace->push_back("quit " + in);
+        Check("OnApplicationQuit");
+    }
+    void OnDestroy() override {
+        if (trace) trace->push_back("destroy " + in);
+    }
+};
+struct Bystander : engine::Component {
+    int updates = 0;
+    bool quit = false;
+    void OnUpdate() override { ++updates; }
+    void OnApplicationQuit() override { quit = true; }
+};
+}  // namespace faults
+
+TEST_F(FrameLoop, AHookThatThrowsTakesItsComponentOutOfPlayAndTheLoopRunsOn) {
+    using namespace faults;
+    const char* hooks[] = {"OnCreate",      "OnEnable",     "OnStart",           "OnFixedUpdate",
+                           "OnUpdate",      "OnLateUpdate", "OnApplicationPause", "OnApplicationQuit"};
+    for (const char* hook : hooks) {
+        SCOPED_TRACE(hook);
+        engine::LogCapture log;
+        std::vector<std::string> events;
+        engine::Runtime local;
+        auto* before = local.CreateObject("before")->AddComponent<Bystander>();
+        engine::SceneObject* object = local.CreateObject("faulty");
+        object->SetActive(false);
+        auto* faulty = object->AddComponent<Throwing>();
+        faulty->in = hook;
+        faulty->trace = &events;
+        engine::Event<> heard;
+        int heardCalls = 0;
+        heard.Add(faulty, [&heardCalls] { ++heardCalls; });
+        EXPECT_NO_THROW(object->SetActive(true));
+        auto* after = local.CreateObject("after")->AddComponent<Bystander>();
+        EXPECT_NO_THROW(local.RunFrames(3));
+        EXPECT_NO_THROW(local.SetPaused(true));
+        EXPECT_NO_THROW(local.SetPaused(false));
+        EXPECT_NO_THROW(local.RunFrames(2));
+        EXPECT_NO_THROW(local.Quit());
+        EXPECT_EQ(before->updates, 5);
+        EXPECT_EQ(after->updates, 5);
+        EXPECT_TRUE(before->quit && after->quit) << "the others still hear the quit";
+        EXPECT_FALSE(faulty->IsActiveAndEnabled());
+        if (std::string(hook) == "OnUpdate") {
+            EXPECT_EQ(faulty->updates, 1) << "its hook runs no more";
+        }
+        heard.Invoke();
+        EXPECT_EQ(heardCalls, 0) << "events pass it over";
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1) << "logged once";
+        const std::string& message = log.Entries().back().message;
+        EXPECT_NE(message.find(hook), std::string::npos) << message;
+        EXPECT_NE(message.find("'faulty'"), std::string::npos) << message;
+        EXPECT_NE(message.find("Throwing"), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string("no bucket registered the key in ") + hook), std::string::npos) << message;
+        object->GetComponent<Throwing>()->trace = &events;
+        local.DestroyImmediate(object);
+        EXPECT_EQ(events.back(), std::string("destroy ") + hook) << "OnDestroy still runs, to let go of what it holds";
+    }
+}
+
+TEST_F(FrameLoop, ARuntimeDestroyedWithoutQuitStillTellsItsComponentsTheApplicationEnds) {
+    bool quit = false;
+    {
+        engine::Runtime local;
+        local.CreateObject("a")->AddComponent<faults::Bystander>();
+        local.RunFrames(1);
+        auto* b = local.CreateObject("b")->AddComponent<faults::Bystander>();
+        struct Watch : engine::Component {
+            bool* out;
+            explicit Watch(bool* o) : out(o) {}
+            void OnApplicationQuit() override { *out = true; }
+        };
+        b->Owner().AddComponent<Watch>(&quit);
+    }
+    EXPECT_TRUE(quit);
+}

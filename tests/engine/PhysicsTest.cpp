@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -424,4 +425,58 @@ TEST_F(PhysicsScene, ObjectsAtRestMeetThingsWhereTheyWereMovedTo) {
     SceneObject* ball = Ball("Ball", {8, 2, 0});
     rt.RunFrames(120);
     EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+// Ray queries find the nearest collider the ray meets; a finger on the screen picks what the camera
+// sees under it.
+TEST_F(PhysicsScene, ARayFindsTheNearestColliderAndAScreenPointPicksWhatIsUnderIt) {
+    Box("far", {0.f, 0.f, 10.f}, glm::vec3(2.f));
+    Box("near", {0.f, 0.f, 5.f}, glm::vec3(2.f));
+    Box("gate", {0.f, 0.f, 2.f}, glm::vec3(2.f), true);
+    Box("aside", {6.f, 0.f, 5.f}, glm::vec3(2.f));
+    SceneObject* ball = Ball("ball", {6.f, 0.f, 20.f});
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+    rt.RunFrames(2);  // colliders join the world at the next fixed step
+
+    struct Case {
+        const char* name;
+        glm::vec3 origin, direction;
+        float reach;
+        bool triggers;
+        const char* expect;  // nullptr: nothing
+        float distance;
+    };
+    const Case cases[] = {
+        {"the nearest of two in line", {0, 0, 0}, {0, 0, 1}, 100.f, false, "near", 4.f},
+        {"a trigger only when asked", {0, 0, 0}, {0, 0, 1}, 100.f, true, "gate", 1.f},
+        {"a direction that is not unit length", {0, 0, 0}, {0, 0, 3}, 100.f, false, "near", 4.f},
+        {"out of reach", {0, 0, 0}, {0, 0, 1}, 3.5f, false, nullptr, 0.f},
+        {"pointing away", {0, 0, 0}, {0, 0, -1}, 100.f, false, nullptr, 0.f},
+        {"a dynamic body", {6, 0, 10}, {0, 0, 1}, 100.f, false, "ball", 9.5f},
+        {"no direction", {0, 0, 0}, {0, 0, 0}, 100.f, false, nullptr, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.origin, c.direction, hit, c.reach, c.triggers);
+        ASSERT_EQ(found, c.expect != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->Owner().Name(), c.expect);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.z, c.origin.z + c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f);
+        EXPECT_EQ(hit.rigidbody != nullptr, std::string(c.expect) == "ball");
+    }
+
+    SceneObject* eye = rt.CreateObject("camera");
+    auto* camera = eye->AddComponent<Camera>();
+    const glm::vec2 screen(800.f, 600.f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::PickAtScreenPoint(*camera, {400.f, 300.f}, screen, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "near") << "the middle of the screen, past the trigger";
+    glm::vec3 aside = camera->WorldToScreenPoint({6.f, 0.f, 4.f}, screen);
+    ASSERT_TRUE(Physics::PickAtScreenPoint(*camera, {aside.x, aside.y}, screen, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "aside");
+    EXPECT_FALSE(Physics::PickAtScreenPoint(*camera, {5.f, 595.f}, screen, hit)) << "a corner with nothing";
+    EXPECT_FALSE(Physics::PickAtScreenPoint(*camera, {400.f, 300.f}, {0.f, 0.f}, hit));
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace {
@@ -143,11 +144,26 @@ TEST_F(Routines, ARoutineMayStopItself) {
     EXPECT_EQ(rt.RoutineCount(), 0u);
 }
 
-TEST_F(Routines, ExceptionsReachTheFrameLoopCaller) {
+// A later step that throws ends that routine only: the error is logged with its owner, the others
+// and the frame go on.
+TEST_F(Routines, AnErrorInALaterStepEndsThatRoutineAndIsLogged) {
+    engine::LogCapture log;
+    int ticks = 0;
+    auto counting = [](int* t) -> engine::Routine {
+        for (;;) {
+            ++*t;
+            co_await engine::NextFrame{};
+        }
+    };
     host->StartRoutine(Throws());
-    EXPECT_THROW(rt.Step(), std::logic_error);
-    EXPECT_EQ(rt.RoutineCount(), 0u);
+    host->StartRoutine(counting(&ticks));
     EXPECT_NO_THROW(rt.Step());
+    EXPECT_EQ(rt.RoutineCount(), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a routine of 'host'")) << "the owner is named";
+    EXPECT_TRUE(log.Contains("boom"));
+    rt.RunFrames(2);
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 
 TEST_F(Routines, WaitUntilChecksFromTheNextFrame) {

@@ -341,3 +341,53 @@ TEST_F(AudioManagerTest, PressingASelectableControlClicksUnlessTaggedOrSilenced)
         EXPECT_EQ(m.GetAudioSourceForChannel(2)->IsPlaying(), c.clicks);
     }
 }
+
+// Without a snapshot to silence them (no mixer at all, or a mixer without its snapshots) the
+// switches still hold: a switched-off sound is not started, and what plays stops when its switch
+// goes off; without a mixer the clip's volume applies to what plays at the origin.
+TEST_F(AudioManagerTest, WithoutASnapshotToApplyThemTheSwitchesAndVolumesStillHold) {
+    struct Case {
+        const char* name;
+        bool mixer;
+    };
+    for (const Case& c : {Case{"no mixer", false}, Case{"a mixer without snapshots", true}}) {
+        SCOPED_TRACE(c.name);
+        AudioManager m;
+        content->m_allSnapshot = content->m_noneSnapshot = content->m_musicSnapshot = content->m_sfxSnapshot = nullptr;
+        m.Initialise(c.mixer ? content : nullptr);
+        OVCore::ServiceHub::Reset();
+        OVCore::ServiceHub::InitialiseCoreServiceHub(&store, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        OVCore::ServiceHub::InitialiseAudioServiceHub(&m);
+        auto playing = [&](int channel) {
+            if (c.mixer) return m.GetAudioSourceForChannel(channel)->IsPlaying();
+            for (auto* s : runtime.FindObjectsOfType<engine::AudioSource>())
+                if (s->Owner().Name() == "One shot audio" && s->IsPlaying()) return true;
+            return false;
+        };
+
+        Orvane::PlayMusic({ConstantClip(2.f), 0.4f});
+        ASSERT_TRUE(playing(AudioManager::CHANNEL_MUSIC));
+        if (!c.mixer) {
+            EXPECT_FLOAT_EQ(runtime.FindObjectOfType<engine::AudioSource>()->Volume(), 0.4f) << "the clip's volume";
+        }
+        m.SetMusicEnabled(false);
+        runtime.Step();
+        EXPECT_FALSE(playing(AudioManager::CHANNEL_MUSIC)) << "switching off stops the music";
+        Orvane::PlayMusic({ConstantClip(2.f), 0.4f});
+        runtime.Step();
+        EXPECT_FALSE(playing(AudioManager::CHANNEL_MUSIC)) << "and it stays silent";
+
+        m.SetSFXEnabled(false);
+        Orvane::PlaySFX({ConstantClip(1.f), 1.f});
+        Orvane::PlayOneShotSFX({ConstantClip(1.f), 1.f});
+        runtime.Step();
+        EXPECT_FALSE(playing(AudioManager::CHANNEL_SFX));
+        m.SetSFXEnabled(true);
+        Orvane::PlayOneShotSFX({ConstantClip(1.f), 0.5f}, 0.5f);
+        EXPECT_TRUE(playing(AudioManager::CHANNEL_SFX));
+        m.SetMusicEnabled(true);
+        m.SetSFXEnabled(true);
+        for (auto* s : runtime.FindObjectsOfType<engine::AudioSource>()) s->Stop();
+        runtime.RunFrames(2);
+    }
+}

@@ -197,4 +197,39 @@ TEST_F(BootstrapTest, OfflineEarningsOpenThePopupWithoutAnyCallOfTheGame) {
     engine::Clock::SetOverrideSeconds(std::nullopt);
 }
 
+// The game keeps what it wrote however the run ends: a runtime torn down without Quit(), and a
+// game component whose hook throws (a misspelt key) on the way there.
+struct Misspelt : engine::Component {
+    int updates = 0;
+    void OnUpdate() override {
+        if (++updates == 2) OVCore::ServiceHub::Core().SetInt("progress_manager_levle", 1);
+    }
+};
+
+TEST_F(BootstrapTest, WhatWasWrittenIsSavedWithoutQuitAndAfterAHookThrew) {
+    struct Case {
+        const char* name;
+        bool throwing;
+        int level;  // different each case: the file is shared
+    };
+    for (const Case& c : {Case{"torn down without Quit", false, 11}, Case{"a hook threw, then torn down", true, 12}}) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture quiet;
+        {
+            engine::Runtime rt(Options());
+            Build(rt);
+            if (c.throwing) rt.CreateObject("misspelt")->AddComponent<Misspelt>();
+            Store()->SetInt("progress_manager_level", "", c.level);
+            rt.RunFrames(4);
+            Store()->SetInt("progress_manager_stage", "", c.level + 1);
+            rt.RunFrames(1);
+        }
+        EXPECT_EQ(ReadBack("progress_manager_level"), c.level);
+        EXPECT_EQ(ReadBack("progress_manager_stage"), c.level + 1) << "written after the hook threw";
+        if (c.throwing) {
+            EXPECT_TRUE(quiet.Contains(engine::LogLevel::Error, "progress_manager_levle"));
+        }
+    }
+}
+
 }  // namespace

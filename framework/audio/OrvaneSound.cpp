@@ -1,7 +1,6 @@
-// The sound and haptics shortcuts of the facade.
+// The sound shortcuts of the facade, beside the service they reach.
 #include "framework/audio/AudioAccess.h"
 #include "framework/core/Orvane.h"
-#include "framework/haptics/HapticsAccess.h"
 
 using OVCore::ServiceHub;
 
@@ -23,14 +22,4 @@ void Orvane::StopSFX(int channel) { ServiceHub::Audio().Stop(channel); }
 void Orvane::SetChannelVolume(int channel, float volume) { ServiceHub::Audio().SetChannelVolume(channel, volume); }
 void Orvane::SetChannelVolumeInTime(int channel, float volume, float time) {
     ServiceHub::Audio().SetChannelVolumeInTime(channel, volume, time);
-}
-
-void Orvane::TriggerHaptics(OVHaptics::Haptics::HapticType type) { ServiceHub::Haptics().Trigger(type); }
-void Orvane::TriggerHapticsBurst(int hapticBurstAmount, float timeBetweenHapticsBurst) {
-    TriggerHapticsBurst(hapticBurstAmount, timeBetweenHapticsBurst, OVHaptics::Haptics::HapticType::MEDIUM);
-}
-
-void Orvane::TriggerHapticsBurst(int hapticBurstAmount, float timeBetweenHapticsBurst, OVHaptics::Haptics::HapticType hapticType,
-                                 bool useRealTime) {
-    ServiceHub::Haptics().TriggerBurst(hapticBurstAmount, timeBetweenHapticsBurst, hapticType, useRealTime);
 }
