@@ -15,6 +15,10 @@
 // BM_TravelFrameWithIdleObjects adds N papers built by the game's own paper builder beside the track,
 // where the knife never reaches them: the difference between its arguments is what an idle object
 // costs a frame.
+//
+// BM_TravelFrameDensePapers puts N papers, built the same way, in the knife's path: evenly over the
+// 5 m after the start marker, so every one is cut and its halves fall among the others'. Its cost
+// should grow in step with N.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -26,6 +30,7 @@
 #include "content/levels/LevelScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/flow/GameManager.h"
 #include "game/knife/AutoplayBot.h"
 #include "tests/support/TempDir.h"
 
@@ -75,13 +80,35 @@ void AddIdlePapers(engine::Runtime& rt, int count) {
     }
 }
 
+// Papers across the track ahead of the start marker, where the knife cuts them.
+void AddPapersInThePath(engine::Runtime& rt, int count) {
+    engine::SceneObject* root = rt.Find(content::LEVEL_ROOT_NAME);
+    GameManager* gm = GameManager::Instance();
+    if (!root || !gm || count <= 0) return;
+    const content::LevelObjectBuilder& paper = content::LevelObjectKinds().at("paper");
+    const glm::vec3 start = root->GetTransform().InverseTransformPoint(gm->StartPos());
+    for (int i = 0; i < count; ++i) {
+        content::LevelObjectDesc desc;
+        desc.kind = "paper";
+        desc.name = "Dense paper " + std::to_string(i);
+        desc.position = start + glm::vec3(0.f, 0.6f, 2.f + 5.f * static_cast<float>(i) / static_cast<float>(count));
+        desc.size = {1.2f, 1.0f, 0.02f};
+        rt.BeginBatch();
+        paper(rt, root->GetTransform(), desc);
+        rt.EndBatch();
+    }
+}
+
+enum class Extra { Idle, InThePath };
+
 // One level as the bot plays it, timing the heating and the travel. False when the game got stuck.
-bool PlayTimedLevel(Game& g, int idleObjects, PhaseTimes& out) {
+bool PlayTimedLevel(Game& g, int extraPapers, Extra where, PhaseTimes& out) {
     constexpr int64_t MAX_FRAMES = 20000;
     if (!g.bot.WaitForScreen("StartScreen", MAX_FRAMES) || !g.bot.TapButton("PLAY Button") ||
         !g.bot.WaitForScreen("GameScreen", MAX_FRAMES))
         return false;
-    AddIdlePapers(g.rt, idleObjects);
+    if (where == Extra::Idle) AddIdlePapers(g.rt, extraPapers);
+    else AddPapersInThePath(g.rt, extraPapers);
     const int64_t frame0 = g.rt.GetTime().frameCount;
     const auto t0 = Clock::now();
     g.bot.Heat();
@@ -103,12 +130,12 @@ bool PlayTimedLevel(Game& g, int idleObjects, PhaseTimes& out) {
 
 enum class Phase { Heating, Travel };
 
-void RunLevels(benchmark::State& state, Phase phase, int idleObjects) {
+void RunLevels(benchmark::State& state, Phase phase, int extraPapers, Extra where = Extra::Idle) {
     Game g;
     PhaseTimes total;
     for (auto _ : state) {
         PhaseTimes level;
-        if (!PlayTimedLevel(g, idleObjects, level)) {
+        if (!PlayTimedLevel(g, extraPapers, where, level)) {
             state.SkipWithError("the bot did not reach the end of the level");
             return;
         }
@@ -147,6 +174,11 @@ void BM_TravelFrameWithIdleObjects(benchmark::State& state) {
     RunLevels(state, Phase::Travel, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_TravelFrameWithIdleObjects)->Arg(4)->Arg(64)->Arg(256)->UseManualTime()->Iterations(6)->Unit(benchmark::kMicrosecond);
+
+void BM_TravelFrameDensePapers(benchmark::State& state) {
+    RunLevels(state, Phase::Travel, static_cast<int>(state.range(0)), Extra::InThePath);
+}
+BENCHMARK(BM_TravelFrameDensePapers)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->UseManualTime()->Iterations(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

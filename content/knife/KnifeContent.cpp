@@ -170,6 +170,7 @@ void MakePaintable(SceneObject* o, glm::vec4 steelColor) {
     auto* paint = o->AddComponent<engine::PaintableTexture>();
     paint->m_width = paint->m_height = BLADE_TEXTURE_SIZE;
     paint->m_initialColor = glm::vec4(0.f);
+    paint->m_undoLimit = 0;  // the game never undoes a stroke: no copy of the blade per stroke
     o->AddComponent<engine::ChannelCounter>()->SetThreshold(BLADE_COUNTER_THRESHOLD);
     auto* surface = o->AddComponent<PaintedSurface>();
     surface->m_baseColor = steelColor;

@@ -49,6 +49,8 @@ bool ShouldMeet(const btCollisionObject* a, const btCollisionObject* b) {
     if (!x.body && !y.body) return false;
     if (x.body && x.body == y.body) return false;
     if (x.trigger || y.trigger) return true;
+    if (x.body && y.body && x.body->CollisionGroup() != 0 && x.body->CollisionGroup() == y.body->CollisionGroup())
+        return false;
     return x.dynamic || y.dynamic;
 }
 
@@ -662,6 +664,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       m_drag(other.m_drag),
       m_angularDrag(other.m_angularDrag),
       m_constraints(other.m_constraints),
+      m_collisionGroup(other.m_collisionGroup),
       m_velocity(other.m_velocity),
       m_angularVelocity(other.m_angularVelocity) {}
 Rigidbody::~Rigidbody() {

@@ -9,7 +9,8 @@
 // touches and did not touch in the previous step; it stays known while Bullet keeps its contact.
 //
 // Pairs are considered as on a device: at least one side needs a Rigidbody; two solid colliders
-// need at least one dynamic body; colliders of the same body never meet.
+// need at least one dynamic body; colliders of the same body never meet, nor solid colliders of two
+// bodies in the same collision group (triggers still report them).
 #include <cstdint>
 #include <memory>
 #include <unordered_map>

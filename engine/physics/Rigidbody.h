@@ -53,6 +53,10 @@ public:
     void SetAngularDrag(float drag) { m_angularDrag = drag; }
     uint32_t Constraints() const { return m_constraints; }
     void SetConstraints(uint32_t flags) { m_constraints = flags; }
+    // Bodies sharing a non-zero group never collide with each other (pieces of cut objects that
+    // would otherwise pile into costly contacts); they still meet everything else. 0: no group.
+    uint32_t CollisionGroup() const { return m_collisionGroup; }
+    void SetCollisionGroup(uint32_t group) { m_collisionGroup = group; }
 
     const glm::vec3& Velocity() const { return m_velocity; }
     void SetVelocity(const glm::vec3& v) { m_velocity = v; }
@@ -80,6 +84,7 @@ private:
     float m_drag = 0.f;
     float m_angularDrag = 0.05f;
     uint32_t m_constraints = RigidbodyConstraints::NONE;
+    uint32_t m_collisionGroup = 0;
     glm::vec3 m_velocity{0.f};
     glm::vec3 m_angularVelocity{0.f};
     glm::vec3 m_pendingForce{0.f};

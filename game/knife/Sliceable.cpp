@@ -63,6 +63,9 @@ void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& nega
         posTag->SideTag = SlicedTag::Side::POS;
         negTag->SideTag = SlicedTag::Side::NEG;
     }
+    // Halves fall through each other: a dense level's pieces piling up cost more than all else.
+    for (engine::SceneObject* half : {&positive, &negative})
+        if (auto* body = half->GetComponent<engine::Rigidbody>()) body->SetCollisionGroup(CUT_PIECES_COLLISION_GROUP);
     auto* posSliceable = positive.GetComponent<Sliceable>();
     auto* negSliceable = negative.GetComponent<Sliceable>();
     if (posSliceable && negSliceable) {

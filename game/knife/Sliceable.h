@@ -56,5 +56,7 @@ public:
 
 // The slicer's new-object step: names the halves, tags their sides and throws them. Registered with
 // the engine's slicer by RegisterSliceNewObjectStep (content does it at start-up).
+// Both halves' bodies join CUT_PIECES_COLLISION_GROUP: cut pieces never collide with each other.
+inline constexpr uint32_t CUT_PIECES_COLLISION_GROUP = 1;
 void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& negative);
 void RegisterSliceNewObjectStep();

@@ -480,3 +480,36 @@ TEST_F(PhysicsScene, ARayFindsTheNearestColliderAndAScreenPointPicksWhatIsUnderI
     EXPECT_FALSE(Physics::PickAtScreenPoint(*camera, {5.f, 595.f}, screen, hit)) << "a corner with nothing";
     EXPECT_FALSE(Physics::PickAtScreenPoint(*camera, {400.f, 300.f}, {0.f, 0.f}, hit));
 }
+
+namespace {
+
+TEST_F(PhysicsScene, BodiesOfOneCollisionGroupPassThroughEachOtherButStillLand) {
+    struct Case {
+        uint32_t lower, upper;
+        bool stacks;
+    } cases[] = {{0, 0, true}, {1, 2, true}, {1, 0, true}, {1, 1, false}};
+    float x = 0.f;
+    struct Placed {
+        Case c;
+        SceneObject* lower;
+        SceneObject* upper;
+    };
+    std::vector<Placed> placed;
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 10});
+    for (const Case& c : cases) {
+        SceneObject* lower = Box("Lower", {x, 0.5f, 0}, {1, 1, 1});
+        lower->AddComponent<Rigidbody>()->SetCollisionGroup(c.lower);
+        SceneObject* upper = Box("Upper", {x, 2.f, 0}, {1, 1, 1});
+        upper->AddComponent<Rigidbody>()->SetCollisionGroup(c.upper);
+        placed.push_back({c, lower, upper});
+        x += 5.f;
+    }
+    rt.RunFrames(180);
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(testing::Message() << "groups " << p.c.lower << " and " << p.c.upper);
+        EXPECT_NEAR(p.lower->GetTransform().Position().y, 0.5f, 0.05f) << "on the floor";
+        EXPECT_NEAR(p.upper->GetTransform().Position().y, p.c.stacks ? 1.5f : 0.5f, 0.05f);
+    }
+}
+
+}  // namespace

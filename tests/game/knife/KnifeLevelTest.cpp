@@ -242,6 +242,24 @@ TEST_F(KnifeLevel, AThoroughlyHeatedBladeMeasuresAFullFill) {
     EXPECT_NEAR(knife->TotalBurntAmount(), 0.5f, 0.02f);
 }
 
+// Nothing in the game undoes a stroke, so the blade keeps no copies of itself: each stroke used to
+// copy the whole paint texture for an undo that never came.
+TEST_F(KnifeLevel, HeatingStrokesKeepNoUndoCopiesOfTheBlade) {
+    states()->SetState(GameStates::KNIFE_HEATING);
+    rt.Step();
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        Down();
+        for (int i = 0; i < 10; ++i) Frame({-14.f, 0.f});
+        Up();
+    }
+    ASSERT_GT(knife->TotalFilledAmount(), 0.f) << "the strokes never reached the blade";
+    for (const auto& piece : knife->m_knifePieces) {
+        auto* paint = piece->Owner().GetComponent<engine::PaintableTexture>();
+        ASSERT_NE(paint, nullptr);
+        EXPECT_FALSE(paint->CanUndo()) << piece->Owner().Name();
+    }
+}
+
 }  // namespace
 
 // A knife whose travel runs out just short of the finish line lost: the push it gets when it stops

@@ -295,6 +295,9 @@ TEST(SliceStep, NamesAlwaysTagsAndThrowsOnlyWhenBothHalvesCanBe) {
         SliceNewObjectStep(*pos, *neg);
         EXPECT_EQ(pos->Name(), "Sheet_pos");
         EXPECT_EQ(neg->Name(), "Sheet_neg");
+        for (SceneObject* half : {pos, neg})
+            EXPECT_EQ(half->GetComponent<engine::Rigidbody>()->CollisionGroup(), CUT_PIECES_COLLISION_GROUP)
+                << "cut halves never collide with each other";
         if (c.tagged) {
             EXPECT_EQ(pos->GetComponent<SlicedTag>()->SideTag, SlicedTag::Side::POS);
             EXPECT_EQ(neg->GetComponent<SlicedTag>()->SideTag, SlicedTag::Side::NEG);
