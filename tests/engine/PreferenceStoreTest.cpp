@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "support/FaultyVfs.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
@@ -214,26 +215,101 @@ TEST(PreferenceStore, DamagedSchemaPageIsMovedAside) {
     EXPECT_EQ(MovedAside(dir.Path()).size(), 1u);
 }
 
-TEST(PreferenceStore, NoAutomaticCheckpointBetweenFlushes) {
+// Saves in a run that never pauses keep the WAL small: a small disk never fills with it. Without a
+// checkpoint by size the log would grow to megabytes here and the limit below would fail every flush.
+TEST(PreferenceStore, WalStaysSmallAcrossManyFlushes) {
+    testsupport::FaultyVfs vfs;
+    vfs.LimitWal(256 * 1024);
     testsupport::TempDir dir;
-    fs::path file = dir.Path() / PreferenceStore::FILE_NAME;
-    fs::path wal = file.string() + "-wal";
     PreferenceStore store(dir.Path());
-    store.SetInt("seed", 1);
-    ASSERT_TRUE(store.Flush());
-    store.Checkpoint();
-    auto baseSize = fs::file_size(file);
-    // Well past SQLite's default of 1000 WAL pages: an automatic checkpoint would grow the main file.
-    std::string value(3000, 'v');
+    const std::string value(3000, 'v');
     for (int i = 0; i < 600; ++i) {
-        store.SetString("k" + std::to_string(i), value);
-        ASSERT_TRUE(store.Flush());
+        store.SetString("k" + std::to_string(i % 40), value + std::to_string(i));
+        ASSERT_TRUE(store.Flush()) << "flush " << i << ": " << store.WriteError();
     }
-    EXPECT_EQ(fs::file_size(file), baseSize);
-    EXPECT_GT(fs::file_size(wal), 1000u * 4096u);
-    store.Checkpoint();
-    EXPECT_GT(fs::file_size(file), baseSize);
-    EXPECT_EQ(fs::file_size(wal), 0u);
+    store.WaitForCheckpoints();
+    EXPECT_LE(vfs.LargestWal(), 256 * 1024);
+    EXPECT_FALSE(store.LastFlushFailed());
+    vfs.Clear();
+    PreferenceStore reopened(dir.Path());
+    EXPECT_EQ(reopened.GetString("k39"), value + "599");
+}
+
+// A disk that fills up: the flush fails, says so once however often it is tried, keeps its changes
+// and writes them as soon as there is room again.
+TEST(PreferenceStore, FailedFlushIsReportedOnceAndRetried) {
+    testsupport::TempDir dir;
+    testsupport::FaultyVfs vfs;
+    engine::LogCapture log;
+    PreferenceStore store(dir.Path());
+    store.SetInt("level", 3);
+    ASSERT_TRUE(store.Flush());
+    vfs.FailWrites(true);
+    for (int level = 4; level <= 8; ++level) {
+        store.SetInt("level", level);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_TRUE(store.LastFlushFailed());
+        EXPECT_TRUE(store.HasPendingChanges());
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(store.WriteError().find("full"), std::string::npos) << store.WriteError();
+    vfs.FailWrites(false);
+    store.SetInt("other", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.LastFlushFailed());
+    EXPECT_TRUE(store.WriteError().empty());
+    EXPECT_EQ(PreferenceStore(dir.Path()).GetInt("level"), 8);
+}
+
+// Errors that say nothing about the bytes in the file never move it aside: it stays byte for byte,
+// the store runs in memory, and the next flush opens it again. One that held a save is never
+// written over by a run that could not read it; a file that was not there yet gets this run's data.
+TEST(PreferenceStore, OpenErrorsLeaveTheFileAndAreRetriedAtTheNextFlush) {
+    struct Case {
+        const char* name;
+        bool saved;  // a save is there when the store opens
+        int error;
+    };
+    const Case cases[] = {
+        {"no permission, saved", true, SQLITE_CANTOPEN},
+        {"I/O error, saved", true, SQLITE_IOERR},
+        {"disk full, saved", true, SQLITE_FULL},
+        {"locked, saved", true, SQLITE_BUSY},
+        {"no inodes, first run", false, SQLITE_CANTOPEN},
+        {"disk full, first run", false, SQLITE_FULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const fs::path file = dir.Path() / PreferenceStore::FILE_NAME;
+        if (c.saved) {
+            PreferenceStore saved(dir.Path());
+            saved.SetInt("level", 21);
+            ASSERT_TRUE(saved.Flush());
+        }
+        const std::string before = c.saved ? ReadFile(file) : "";
+        testsupport::FaultyVfs vfs;
+        vfs.FailOpenOf(PreferenceStore::FILE_NAME, c.error);
+        engine::LogCapture log;
+        {
+            PreferenceStore store(dir.Path());
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_TRUE(store.MovedAsidePath().empty());
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be opened"));
+            store.SetInt("level", 1);
+            EXPECT_FALSE(store.Flush());  // the file still cannot be opened
+            EXPECT_TRUE(store.LastFlushFailed());
+            vfs.Clear();
+            EXPECT_EQ(store.Flush(), !c.saved);
+            EXPECT_EQ(store.LastFlushFailed(), c.saved);
+        }
+        EXPECT_TRUE(MovedAside(dir.Path()).empty());
+        EXPECT_EQ(PreferenceStore(dir.Path()).GetInt("level"), c.saved ? 21 : 1);
+        if (c.saved) {
+            EXPECT_TRUE(ReadFile(file) == before) << "the save changed";
+        }
+    }
 }
 
 TEST(PreferenceStore, PauseOfTheRuntimeCheckpointsOffTheFrameThread) {
