@@ -34,6 +34,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     float skill = static_cast<float>(args.DoubleOr("--skill", 0.8, 0.0, 1.0));
     int seed = args.IntOr("--seed", 1, 0, 2147483647);
 
+    HoldDataDirForGame(ctx);
     engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
     // A signal stops the run after the frame it arrives in; quitting saves, as playing does.
@@ -57,6 +58,11 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
         ctx.out << line << std::flush;
     }
     runtime.Quit();
+    // Once for the run, however many levels it could not save.
+    if (const std::string failure = LastSaveFailure(); !failure.empty()) {
+        ctx.err << "emberblade autoplay: " << failure << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -9,8 +9,11 @@
 
 #include "app/Args.h"
 #include "app/Commands.h"
+#include "app/GameRuntime.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "framework/core/SaveDataManager.h"
+#include "game/flow/ProjectSaveDataInterface.h"
 
 namespace app {
 
@@ -73,6 +76,21 @@ std::vector<std::pair<std::string, engine::PreferenceStore::Value>> ReadImport(c
     return entries;
 }
 
+// A bucket the game could not read (damaged, or too large to decode safely) would only be kept
+// aside at the next start: refused here, before anything changes.
+void CheckBucketTexts(const std::vector<std::pair<std::string, engine::PreferenceStore::Value>>& entries) {
+    ProjectSaveDataInterface delegate;
+    OVCore::SaveData::SaveDataManager buckets(nullptr);
+    buckets.Initialise(&delegate);
+    for (const auto& [key, value] : entries) {
+        const auto* text = std::get_if<std::string>(&value);
+        if (!text || !buckets.GetBucketByStorageKey(key)) continue;
+        std::string why;
+        if (!OVCore::SaveData::BucketBase::ReadStoredText(*text, why))
+            throw UsageError("entry '" + Shown(key) + "': the game cannot read this save bucket (" + why + "); nothing imported");
+    }
+}
+
 int RunPrefs(const std::vector<std::string>& argv, CommandContext& ctx) {
     Args args(argv, {}, {"--help"});
     if (args.Has("--help")) {
@@ -94,7 +112,10 @@ int RunPrefs(const std::vector<std::string>& argv, CommandContext& ctx) {
     if (pos[0] == "import") {
         if (pos.size() != 2) throw UsageError("usage: emberblade prefs import FILE");
         auto entries = ReadImport(pos[1]);
+        CheckBucketTexts(entries);
+        HoldDataDirForChange(ctx);
         engine::PreferenceStore prefs(ctx.dataDir);
+        prefs.BeginUpdate();
         if (!prefs.WriteError().empty()) throw std::runtime_error("nothing imported: " + prefs.WriteError());
         for (auto& [key, value] : entries) prefs.Set(key, std::move(value));
         if (!prefs.Flush()) throw std::runtime_error("nothing imported: " + prefs.WriteError());

@@ -6,6 +6,7 @@
 
 #include "app/Args.h"
 #include "app/Commands.h"
+#include "app/GameRuntime.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/audio/AudioManager.h"
@@ -57,10 +58,13 @@ std::string FloatText(float value) {
     return std::string(buf, end);
 }
 
-// The store as the game sees it: the framework's buckets and the game's.
+// The store as the game sees it: the framework's buckets and the game's. For a change, the buckets
+// are read inside the write transaction that saving them commits, so no other writer's save falls
+// between the read and the write.
 struct OpenStore {
     OpenStore(const std::filesystem::path& dataDir, engine::PreferenceStore::Access access)
         : prefs(dataDir, access), store(&prefs) {
+        if (access == engine::PreferenceStore::Access::ReadWrite) prefs.BeginUpdate();
         store.Initialise(&delegate);
     }
     engine::PreferenceStore prefs;
@@ -217,6 +221,7 @@ int RunSave(const std::vector<std::string>& argv, CommandContext& ctx) {
     if (action == "set") {
         expect(3, "set KEY VALUE [--sub SUB] --type TYPE");
         ValueType type = ParseType(args.Value("--type"));
+        HoldDataDirForChange(ctx);
         OpenStore open(ctx.dataDir, Access::ReadWrite);
         if (!CheckRegistered(open.store, pos[1], ctx)) return 2;
         CheckRule(pos[1], sub, type, pos[2]);
@@ -228,6 +233,7 @@ int RunSave(const std::vector<std::string>& argv, CommandContext& ctx) {
     }
     if (action == "delete") {
         expect(2, "delete KEY [--sub SUB]");
+        HoldDataDirForChange(ctx);
         OpenStore open(ctx.dataDir, Access::ReadWrite);
         if (!CheckRegistered(open.store, pos[1], ctx)) return 2;
         CheckReadable(open, ctx.dataDir);

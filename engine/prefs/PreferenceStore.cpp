@@ -204,10 +204,27 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir, Access access) :
     } else {
         // Left where it is: it may well be intact. The next save tries again.
         m_unopened = m_path;
-        m_unopenedHeldData = existed;
-        Log::Error("PreferenceStore: " + m_writeError + "; it is left as it is, changes are kept in memory and saved once it opens");
+        m_unopenedHeldData = existed && !ReadWhatCanBeRead();
+        Log::Error("PreferenceStore: " + m_writeError + "; it is left as it is" +
+                   (existed && !m_unopenedHeldData ? ", its entries were read" : "") +
+                   ", changes are kept in memory and saved once it opens");
     }
     m_path.clear();
+}
+
+bool PreferenceStore::ReadWhatCanBeRead() {
+    // A file that cannot be opened for writing (no room for its -shm, say) may still be read: the run
+    // then goes on from the save rather than from nothing.
+    EntryMap read;
+    std::string error;
+    const bool wasReadOnly = m_readOnly;
+    m_readOnly = true;
+    const bool ok = TryOpen(error, read) == OpenResult::Ok;
+    Close(false);
+    RemoveReadCopy();
+    m_readOnly = wasReadOnly;
+    if (ok) m_entries = std::move(read);
+    return ok;
 }
 
 PreferenceStore::~PreferenceStore() {

@@ -16,8 +16,9 @@
 // - Only a file that is damaged (not a database, a failed integrity check, a table of another shape)
 //   is moved aside under a time-stamped name (never deleted); the store then starts empty. Any other
 //   error opening it (no space, no inodes, no permission, an I/O error, a lock) leaves the file where
-//   it is: the store runs in memory, says why in one line, and the next Flush tries to open the file
-//   again. A file that held entries this run could not read is never written over by this run.
+//   it is: the store runs in memory (from the file's entries if it can still be read), says why in one
+//   line, and the next Flush tries to open the file again. A file whose entries this run could not
+//   read is never written over by this run.
 // - A Flush that fails keeps its changes pending for the next one; the first failure in a row goes
 //   to the log (one line), and LastFlushFailed() stays true until a Flush succeeds.
 // - An empty data directory gives a store in memory only (tests, tools).
@@ -121,6 +122,7 @@ private:
     bool LoadAll(std::string& error, int& code, EntryMap& loaded);
     bool MoveAside();
     bool Reopen();
+    bool ReadWhatCanBeRead();
     void Close(bool writePending = true);
     bool Commit(std::string& error, int& code);
     bool WriteChanges(std::string& error);
@@ -130,7 +132,7 @@ private:
     std::filesystem::path m_path;
     std::filesystem::path m_movedAside;
     std::filesystem::path m_unopened;  // the file that could not be opened; Flush tries it again
-    bool m_unopenedHeldData = false;   // it was there (and may hold entries) when the store opened
+    bool m_unopenedHeldData = false;   // it was there and its entries could not even be read
     std::filesystem::path m_readCopy;  // a private copy read in place of a WAL no -shm can be made for
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_upsert = nullptr;

@@ -262,21 +262,24 @@ TEST(PreferenceStore, FailedFlushIsReportedOnceAndRetried) {
 }
 
 // Errors that say nothing about the bytes in the file never move it aside: it stays byte for byte,
-// the store runs in memory, and the next flush opens it again. One that held a save is never
-// written over by a run that could not read it; a file that was not there yet gets this run's data.
+// the store runs in memory (from the save, when it can still be read), and the next flush opens the
+// file again. A save this run could not read is never written over; a file that was not there yet,
+// or whose entries were read, gets this run's changes.
 TEST(PreferenceStore, OpenErrorsLeaveTheFileAndAreRetriedAtTheNextFlush) {
     struct Case {
         const char* name;
-        bool saved;  // a save is there when the store opens
+        bool saved;     // a save is there when the store opens
         int error;
+        bool readable;  // only opening for writing fails
     };
     const Case cases[] = {
-        {"no permission, saved", true, SQLITE_CANTOPEN},
-        {"I/O error, saved", true, SQLITE_IOERR},
-        {"disk full, saved", true, SQLITE_FULL},
-        {"locked, saved", true, SQLITE_BUSY},
-        {"no inodes, first run", false, SQLITE_CANTOPEN},
-        {"disk full, first run", false, SQLITE_FULL},
+        {"no permission", true, SQLITE_CANTOPEN, false},
+        {"I/O error", true, SQLITE_IOERR, false},
+        {"locked", true, SQLITE_BUSY, false},
+        {"disk full, readable", true, SQLITE_FULL, true},
+        {"no room for the -shm, readable", true, SQLITE_IOERR_SHMSIZE, true},
+        {"no inodes, first run", false, SQLITE_CANTOPEN, false},
+        {"disk full, first run", false, SQLITE_FULL, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,8 +291,9 @@ TEST(PreferenceStore, OpenErrorsLeaveTheFileAndAreRetriedAtTheNextFlush) {
             ASSERT_TRUE(saved.Flush());
         }
         const std::string before = c.saved ? ReadFile(file) : "";
+        const bool writesLater = !c.saved || c.readable;
         testsupport::FaultyVfs vfs;
-        vfs.FailOpenOf(PreferenceStore::FILE_NAME, c.error);
+        vfs.FailOpenOf(PreferenceStore::FILE_NAME, c.error, c.readable);
         engine::LogCapture log;
         {
             PreferenceStore store(dir.Path());
@@ -297,16 +301,19 @@ TEST(PreferenceStore, OpenErrorsLeaveTheFileAndAreRetriedAtTheNextFlush) {
             EXPECT_TRUE(store.MovedAsidePath().empty());
             EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
             EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be opened"));
-            store.SetInt("level", 1);
+            EXPECT_EQ(store.GetInt("level"), c.readable ? 21 : 0);
+            store.SetInt("played", 1);
             EXPECT_FALSE(store.Flush());  // the file still cannot be opened
             EXPECT_TRUE(store.LastFlushFailed());
             vfs.Clear();
-            EXPECT_EQ(store.Flush(), !c.saved);
-            EXPECT_EQ(store.LastFlushFailed(), c.saved);
+            EXPECT_EQ(store.Flush(), writesLater);
+            EXPECT_EQ(store.LastFlushFailed(), !writesLater);
         }
         EXPECT_TRUE(MovedAside(dir.Path()).empty());
-        EXPECT_EQ(PreferenceStore(dir.Path()).GetInt("level"), c.saved ? 21 : 1);
-        if (c.saved) {
+        PreferenceStore after(dir.Path());
+        EXPECT_EQ(after.GetInt("level"), c.saved ? 21 : 0);
+        EXPECT_EQ(after.GetInt("played"), writesLater ? 1 : 0);
+        if (!writesLater) {
             EXPECT_TRUE(ReadFile(file) == before) << "the save changed";
         }
     }

@@ -13,11 +13,13 @@ namespace testsupport {
 
 class FaultyVfs {
 public:
-    // Opening a file whose name ends with this fails with `openError` (empty: no fault).
-    void FailOpenOf(std::string suffix, int openError = SQLITE_CANTOPEN) {
+    // Opening a file whose name ends with this fails with `openError` (empty: no fault); with
+    // `forWritingOnly`, an open for reading only still works.
+    void FailOpenOf(std::string suffix, int openError = SQLITE_CANTOPEN, bool forWritingOnly = false) {
         std::lock_guard lock(Mutex());
         m_openSuffix = std::move(suffix);
         m_openError = openError;
+        m_openForWritingOnly = forWritingOnly;
     }
     // Every write fails as on a full disk.
     void FailWrites(bool fail) { m_failWrites = fail; }
@@ -68,7 +70,8 @@ private:
         auto* self = static_cast<FaultyVfs*>(vfs->pAppData);
         {
             std::lock_guard lock(Mutex());
-            if (name && EndsWith(name, self->m_openSuffix)) return self->m_openError;
+            const bool spared = self->m_openForWritingOnly && !(flags & SQLITE_OPEN_READWRITE);
+            if (name && EndsWith(name, self->m_openSuffix) && !spared) return self->m_openError;
         }
         auto* f = reinterpret_cast<File*>(file);
         f->base.pMethods = nullptr;
@@ -124,6 +127,7 @@ private:
     sqlite3_vfs m_vfs{};
     std::string m_openSuffix;
     int m_openError = SQLITE_CANTOPEN;
+    bool m_openForWritingOnly = false;
     std::atomic<bool> m_failWrites{false};
     std::atomic<sqlite3_int64> m_walLimit{0};
     std::atomic<sqlite3_int64> m_largestWal{0};
