@@ -319,6 +319,33 @@ TEST(PreferenceStore, OpenErrorsLeaveTheFileAndAreRetriedAtTheNextFlush) {
     }
 }
 
+// A read-modify-write through BeginUpdate starts from what the file holds at that moment, not from
+// what the store read when it opened: another connection's save in between is not lost.
+TEST(PreferenceStore, BeginUpdateReadsTheFileAgain) {
+    testsupport::TempDir dir;
+    PreferenceStore tool(dir.Path());
+    tool.SetInt("mine", 1);  // pending before the update: kept on top
+    {
+        PreferenceStore other(dir.Path());
+        other.SetString("bucket", "other's");
+        other.SetInt("mine", 0);
+        ASSERT_TRUE(other.Flush());
+    }
+    ASSERT_TRUE(tool.BeginUpdate());
+    EXPECT_EQ(tool.GetString("bucket"), "other's");
+    EXPECT_EQ(tool.GetInt("mine"), 1);
+    tool.SetString("bucket", tool.GetString("bucket") + " + tool's");
+    ASSERT_TRUE(tool.Flush());
+    // Nothing pending: the update ends without a write.
+    ASSERT_TRUE(tool.BeginUpdate());
+    EXPECT_TRUE(tool.Flush());
+
+    PreferenceStore reopened(dir.Path());
+    EXPECT_EQ(reopened.GetString("bucket"), "other's + tool's");
+    EXPECT_EQ(reopened.GetInt("mine"), 1);
+    EXPECT_FALSE(PreferenceStore({}).BeginUpdate());  // nothing to update in memory only
+}
+
 TEST(PreferenceStore, PauseOfTheRuntimeCheckpointsOffTheFrameThread) {
     testsupport::TempDir dir;
     engine::RuntimeOptions options;
