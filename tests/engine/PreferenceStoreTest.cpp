@@ -1,9 +1,11 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -344,6 +346,67 @@ TEST(PreferenceStore, BeginUpdateReadsTheFileAgain) {
     EXPECT_EQ(reopened.GetString("bucket"), "other's + tool's");
     EXPECT_EQ(reopened.GetInt("mine"), 1);
     EXPECT_FALSE(PreferenceStore({}).BeginUpdate());  // nothing to update in memory only
+}
+
+// A small tmpfs mounted for one test (root only), read-only once filled.
+class ScratchMount {
+public:
+    explicit ScratchMount(const fs::path& at) : m_at(at) {
+        fs::create_directories(at);
+        m_mounted = geteuid() == 0 && Run("mount -t tmpfs -o size=1m tmpfs " + Quoted()) == 0;
+    }
+    ~ScratchMount() {
+        if (m_mounted) Run("umount " + Quoted());
+    }
+    bool Mounted() const { return m_mounted; }
+    bool MakeReadOnly() { return Run("mount -o remount,ro " + Quoted()) == 0; }
+
+private:
+    static int Run(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()); }
+    std::string Quoted() const { return "'" + m_at.string() + "'"; }
+    fs::path m_at;
+    bool m_mounted = false;
+};
+
+// On a read-only filesystem no -shm file can be made beside a WAL, yet the WAL holds the newest
+// commits: the whole save is read, for reading tools and for a game alike.
+TEST(PreferenceStore, ReadOnlyFilesystemWithAWalAndNoShmIsRead) {
+    testsupport::TempDir dir;
+    ScratchMount mount(dir.Path() / "ro");
+    if (!mount.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+    {
+        PreferenceStore writer(dir.Path() / "src");
+        writer.SetInt("level", 21);
+        ASSERT_TRUE(writer.Flush());
+        writer.Checkpoint();
+        writer.SetString("newest", "in the WAL only");
+        ASSERT_TRUE(writer.Flush());
+        // A copy as a crash would leave it: the database, its WAL, no -shm.
+        for (const char* name : {"prefs.db", "prefs.db-wal"})
+            fs::copy_file(dir.Path() / "src" / name, dir.Path() / "ro" / name);
+    }
+    ASSERT_TRUE(mount.MakeReadOnly());
+    const fs::path tmp = dir.Path() / "tmp";
+    fs::create_directories(tmp);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keptTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    for (auto access : {PreferenceStore::Access::ReadOnly, PreferenceStore::Access::ReadWrite}) {
+        SCOPED_TRACE(access == PreferenceStore::Access::ReadOnly ? "reading" : "a game");
+        engine::LogCapture log;
+        PreferenceStore store(dir.Path() / "ro", access);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("level"), 21);
+        EXPECT_EQ(store.GetString("newest"), "in the WAL only");
+        store.SetInt("level", 22);
+        EXPECT_FALSE(store.Flush());
+    }
+    if (oldTmp)
+        ::setenv("TMPDIR", keptTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    // The private copy it read went with the store.
+    EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 TEST(PreferenceStore, PauseOfTheRuntimeCheckpointsOffTheFrameThread) {
