@@ -240,6 +240,15 @@ PreferenceStore& PreferenceStore::AddTo(Runtime& runtime) {
 
 PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error, EntryMap& loaded) {
     loaded.clear();
+    {
+        // A FIFO would block the first read for ever, a device would never end: neither is a store.
+        std::error_code ec;
+        const auto status = std::filesystem::status(m_path, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            error = "not a regular file";
+            return OpenResult::Damaged;
+        }
+    }
     int rc = SQLITE_OK;
     if (m_readOnly) {
         rc = OpenForReading();

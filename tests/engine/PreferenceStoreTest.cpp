@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -198,6 +199,31 @@ TEST(PreferenceStore, UnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
         auto aside = MovedAside(dir.Path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(PreferenceStore(dir.Path()).GetString("after"), "ok");
+    }
+}
+
+// Something in the file's place that is not a file at all would block or never end: it is moved
+// aside (the link itself, not what it points to), and the store starts empty at once.
+TEST(PreferenceStore, AFifoOrADeviceInPlaceOfTheFileIsMovedAside) {
+    for (const char* kind : {"fifo", "link to /dev/zero"}) {
+        SCOPED_TRACE(kind);
+        testsupport::TempDir dir;
+        const fs::path file = dir.Path() / PreferenceStore::FILE_NAME;
+        if (std::string(kind) == "fifo")
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            fs::create_symlink("/dev/zero", file);
+        engine::LogCapture log;
+        {
+            PreferenceStore store(dir.Path());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not a regular file"));
+            store.SetInt("k", 1);
+            EXPECT_TRUE(store.Flush());
+        }
+        EXPECT_EQ(MovedAside(dir.Path()).size(), 1u);
+        EXPECT_EQ(PreferenceStore(dir.Path()).GetInt("k"), 1);
+        EXPECT_FALSE(PreferenceStore(dir.Path(), PreferenceStore::Access::ReadOnly).Entries().empty());
     }
 }
 
