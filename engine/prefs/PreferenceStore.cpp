@@ -123,14 +123,17 @@ private:
         sqlite3_close_v2(db);
     }
 
-    static void CheckpointAndRestart(sqlite3* db) {
+    void CheckpointAndRestart(sqlite3* db) {
         int log = -1, copied = -1;
         const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
         if (rc != SQLITE_OK) {
-            if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_INTERRUPT)
+            // Once until one succeeds: on a full disk every request would say the same.
+            if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_INTERRUPT && !m_warned)
                 Log::Warning(std::string("PreferenceStore: background checkpoint failed (") + sqlite3_errmsg(db) + ")");
+            m_warned = m_warned || ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_INTERRUPT);
             return;
         }
+        m_warned = false;
         if (log <= 0 || copied != log) return;
         // Everything is copied: the next commit starts the WAL over, and the first frame after a
         // restart syncs the WAL's header. A one-page commit here makes that sync this thread's.
@@ -153,6 +156,7 @@ private:
     sqlite3* m_db = nullptr;  // set and cleared by the thread, under the mutex
     uint64_t m_requested = 0, m_finished = 0;
     bool m_stop = false;
+    bool m_warned = false;  // the thread's own: a failure was logged
     std::thread m_thread;  // last: it starts once the rest is ready
 };
 
@@ -639,7 +643,10 @@ bool PreferenceStore::Flush() {
     bool ok = Commit(error, code);
     if (!ok && (code & 0xff) == SQLITE_FULL) {
         // The WAL may be what fills the disk: move it into the database, cut it back and try again.
-        Checkpoint();
+        // Said once with the failure below, not per attempt.
+        if (m_checkpointer) m_checkpointer->Wait();
+        if (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+            m_walPages = m_walPagesAtRequest = 0;
         error.clear();
         ok = Commit(error, code);
     }

@@ -91,6 +91,9 @@ TEST_F(SaveStore, WritesStayInMemoryUntilASaveMoment) {
     store->DoOnApplicationQuit();
     Restart();
     EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 5);
+    // Its connections go before the file layer they were opened through.
+    store.reset();
+    prefs.reset();
 }
 
 TEST_F(SaveStore, StoredFormsOfEachTypeAfterARestart) {
@@ -336,6 +339,9 @@ TEST_F(SaveStore, LastSaveFailedFollowsThePreferenceStore) {
     EXPECT_TRUE(store->LastSaveError().empty());
     Restart();
     EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 5);
+    // Its connections go before the file layer they were opened through.
+    store.reset();
+    prefs.reset();
 }
 
 TEST_F(SaveStore, ASecondDifferentUnreadableTextDoesNotOverwriteTheFirstCopy) {
