@@ -661,6 +661,10 @@ bool PreferenceStore::Flush() {
     m_writeError.clear();
     m_changed.clear();
     m_clearAll = false;
+    if (m_walPages > WAL_HARD_LIMIT_PAGES) {
+        Checkpoint();
+        return true;
+    }
     const int64_t now = SteadySeconds();
     if (m_walPages - m_walPagesAtRequest > CHECKPOINT_PAGES ||
         (m_walPages > m_walPagesAtRequest && now - m_lastRequestTime >= CHECKPOINT_INTERVAL_SECONDS))

@@ -244,10 +244,9 @@ TEST(PreferenceStore, DamagedSchemaPageIsMovedAside) {
 }
 
 // Saves in a run that never pauses keep the WAL small: a small disk never fills with it. Without a
-// checkpoint by size the log would grow to megabytes here and the limit below would fail every flush.
+// checkpoint by size the log would grow by every flush here, to megabytes.
 TEST(PreferenceStore, WalStaysSmallAcrossManyFlushes) {
     testsupport::FaultyVfs vfs;
-    vfs.LimitWal(256 * 1024);
     testsupport::TempDir dir;
     PreferenceStore store(dir.Path());
     const std::string value(3000, 'v');
@@ -256,11 +255,25 @@ TEST(PreferenceStore, WalStaysSmallAcrossManyFlushes) {
         ASSERT_TRUE(store.Flush()) << "flush " << i << ": " << store.WriteError();
     }
     store.WaitForCheckpoints();
-    EXPECT_LE(vfs.LargestWal(), 256 * 1024);
-    EXPECT_FALSE(store.LastFlushFailed());
+    EXPECT_LE(vfs.LargestWal(), 160 * 1024) << vfs.LargestWal();
     vfs.Clear();
     PreferenceStore reopened(dir.Path());
     EXPECT_EQ(reopened.GetString("k39"), value + "599");
+}
+
+// A WAL that fills the disk anyway (the checkpoint thread fell behind) is moved into the database
+// and started over by the flush that found the disk full, which then goes through.
+TEST(PreferenceStore, AFlushThatFindsTheDiskFullCheckpointsAndTriesAgain) {
+    testsupport::FaultyVfs vfs;
+    testsupport::TempDir dir;
+    PreferenceStore store(dir.Path());
+    vfs.LimitWal(40 * 1024);
+    const std::string value(3000, 'w');
+    for (int i = 0; i < 100; ++i) {
+        store.SetString("k" + std::to_string(i), value);
+        ASSERT_TRUE(store.Flush()) << "flush " << i << ": " << store.WriteError();
+    }
+    EXPECT_FALSE(store.LastFlushFailed());
 }
 
 // A disk that fills up: the flush fails, says so once however often it is tried, keeps its changes
