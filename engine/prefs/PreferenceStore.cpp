@@ -662,7 +662,9 @@ bool PreferenceStore::Flush() {
     m_changed.clear();
     m_clearAll = false;
     if (m_walPages > WAL_HARD_LIMIT_PAGES) {
-        Checkpoint();
+        // Copies what the checkpoint thread has not copied yet; the next commit then starts the WAL
+        // over. Busy means that thread is at it: it is left to it.
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return true;
     }
     const int64_t now = SteadySeconds();

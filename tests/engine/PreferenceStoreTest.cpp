@@ -255,7 +255,8 @@ TEST(PreferenceStore, WalStaysSmallAcrossManyFlushes) {
         ASSERT_TRUE(store.Flush()) << "flush " << i << ": " << store.WriteError();
     }
     store.WaitForCheckpoints();
-    EXPECT_LE(vfs.LargestWal(), 160 * 1024) << vfs.LargestWal();
+    // A WAL frame is a page and its 24-byte header; a flush here adds a few.
+    EXPECT_LE(vfs.LargestWal(), (PreferenceStore::WAL_HARD_LIMIT_PAGES + 16) * (4096 + 24)) << vfs.LargestWal();
     vfs.Clear();
     PreferenceStore reopened(dir.Path());
     EXPECT_EQ(reopened.GetString("k39"), value + "599");
