@@ -662,9 +662,8 @@ bool PreferenceStore::Flush() {
     m_changed.clear();
     m_clearAll = false;
     if (m_walPages > WAL_HARD_LIMIT_PAGES) {
-        // Copies what the checkpoint thread has not copied yet; the next commit then starts the WAL
-        // over. Busy means that thread is at it: it is left to it.
-        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        // Saves came faster than the thread's checkpoints could let the WAL start over.
+        Checkpoint();
         return true;
     }
     const int64_t now = SteadySeconds();

@@ -11,7 +11,7 @@
 //   pause asks for one, and so does Flush() once the WAL passes CHECKPOINT_PAGES or the last request
 //   is CHECKPOINT_INTERVAL old. The WAL starts over from its beginning on the first write after a
 //   complete checkpoint and is cut back to WAL_SIZE_LIMIT then, so it stays small on a small disk;
-//   past WAL_HARD_LIMIT_PAGES (saves in a burst) Flush copies it on the calling thread.
+//   past WAL_HARD_LIMIT_PAGES (saves in a burst) Flush checkpoints on the calling thread.
 //   A flush that finds the disk full checkpoints on the calling thread and tries once more.
 //   Checkpoint() does the whole job on the calling thread (tools, tests); closing the store does it too.
 // - Only a file that is damaged (not a database, a failed integrity check, a table of another shape)
@@ -54,9 +54,9 @@ public:
     // never pauses.
     static constexpr int CHECKPOINT_PAGES = 16;
     static constexpr int CHECKPOINT_INTERVAL_SECONDS = 30;
-    // Past this many pages (flushes faster than the thread can copy, so the WAL never starts over)
-    // Flush copies the rest on the calling thread: about a millisecond, only in a burst of saves. A
-    // disk too small even for this is handled by the retry of a flush that finds it full.
+    // Past this many pages (flushes faster than the thread's checkpoints can let the WAL start over)
+    // Flush checkpoints on the calling thread: milliseconds, only in a burst of saves. A disk too
+    // small even for this is handled by the retry of a flush that finds it full.
     static constexpr int WAL_HARD_LIMIT_PAGES = 256;
     // What a WAL that starts over is cut back to.
     static constexpr int WAL_SIZE_LIMIT = 64 * 1024;
