@@ -244,6 +244,7 @@ PreferenceStore& PreferenceStore::AddTo(Runtime& runtime) {
 
 PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error, EntryMap& loaded) {
     loaded.clear();
+    error.clear();
     {
         // A FIFO would block the first read for ever, a device would never end: neither is a store.
         std::error_code ec;
@@ -571,10 +572,7 @@ bool PreferenceStore::WriteChanges(std::string& error) {
 
 bool PreferenceStore::BeginUpdate() {
     if (m_inUpdate) return true;
-    if (!m_db && !m_unopened.empty()) {
-        if (!Reopen()) return false;
-        // Nothing of this run is pending yet when a tool begins: the file's entries are the store.
-    }
+    if (!m_db && !m_unopened.empty() && !Reopen()) return false;
     if (!m_db || m_readOnly) return false;
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         m_writeError = "writing " + m_path.string() + " failed (" + sqlite3_errmsg(m_db) + ")";
