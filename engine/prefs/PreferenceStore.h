@@ -14,8 +14,8 @@
 //   past WAL_HARD_LIMIT_PAGES (saves in a burst) Flush checkpoints on the calling thread.
 //   A flush that finds the disk full checkpoints on the calling thread and tries once more.
 //   Checkpoint() does the whole job on the calling thread (tools, tests); closing the store does it too.
-// - Only a file that is damaged (not a database, a failed integrity check, a table of another shape)
-//   is moved aside under a time-stamped name (never deleted); the store then starts empty. Any other
+// - Only a file that is damaged (not a database, a failed integrity check, a table of another shape,
+//   a FIFO or a device in its place) is moved aside under a time-stamped name (never deleted); the store then starts empty. Any other
 //   error opening it (no space, no inodes, no permission, an I/O error, a lock) leaves the file where
 //   it is: the store runs in memory (from the file's entries if it can still be read), says why in one
 //   line, and the next Flush tries to open the file again. A file whose entries this run could not
@@ -25,7 +25,8 @@
 // - An empty data directory gives a store in memory only (tests, tools).
 // - A data folder that is not writable is opened read-only: its entries are read, and every Flush
 //   fails with WriteError() saying why. Access::ReadOnly (tools that only read) does the same and
-//   never creates the folder or the file.
+//   never creates the folder or the file. A WAL in a folder that cannot hold its -shm file (a
+//   read-only filesystem) is read through a private copy of the two files in the temporary folder.
 //
 // A RuntimeSystem so that code reaches it through runtime.GetSystem<engine::PreferenceStore>().
 #include <cstdint>
