@@ -30,11 +30,15 @@ const char* AUTOPLAY_USAGE =
 
 namespace {
 // Errors the game logs while the bot plays. A level that logged one (a level file that cannot be
-// read, a missing config) did not play as the game should, so its outcome means nothing.
+// read, a missing config) did not play as the game should, so its outcome means nothing. The store's
+// own errors are not about the level: the game plays on in memory, and the run says once, at its end,
+// that the progress could not be saved.
 class ErrorCounter {
 public:
     ErrorCounter()
-        : m_sink(engine::Log::AddSink([this](const engine::LogEntry& e) { m_count += e.level == engine::LogLevel::Error; })) {}
+        : m_sink(engine::Log::AddSink([this](const engine::LogEntry& e) {
+              m_count += e.level == engine::LogLevel::Error && e.message.rfind("PreferenceStore: ", 0) != 0;
+          })) {}
     ~ErrorCounter() { engine::Log::RemoveSink(m_sink); }
     ErrorCounter(const ErrorCounter&) = delete;
     ErrorCounter& operator=(const ErrorCounter&) = delete;
@@ -45,14 +49,6 @@ private:
     int m_sink;
 };
 
-// Why the progress is not on the disk, or empty when it is.
-std::string SaveProblem() {
-    if (!OVCore::ServiceHub::HasCore()) return {};
-    OVCore::SaveData::SaveDataManager* store = OVCore::ServiceHub::Core().GetSaveDataManager();
-    if (!store || !store->LastSaveFailed()) return {};
-    engine::PreferenceStore* prefs = store->GetPreferenceStore();
-    return prefs && !prefs->WriteError().empty() ? prefs->WriteError() : "the save failed";
-}
 }  // namespace
 
 int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
@@ -66,6 +62,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     float skill = static_cast<float>(args.DoubleOr("--skill", 0.8, 0.0, 1.0));
     int seed = args.IntOr("--seed", 1, 0, 2147483647);
 
+    HoldDataDirForGame(ctx);
     engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     ErrorCounter errors;
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
@@ -77,15 +74,13 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     auto stop = [&](int code, const std::string& why) {
         runtime.Quit();
         ctx.err << "emberblade autoplay: " << why << "\n";
-        if (std::string problem = SaveProblem(); !problem.empty())
-            ctx.err << "emberblade autoplay: the progress could not be saved: " << problem << "\n";
+        if (const std::string failure = LastSaveFailure(); !failure.empty()) ctx.err << "emberblade autoplay: " << failure << "\n";
         return code;
     };
     auto stoppedBySignal = [&] {
         // Quitting saved; 128 + the signal tells a shell the run did not finish.
         const int signal = engine::LastQuitSignal();
-        std::string problem = SaveProblem();
-        if (!problem.empty()) ctx.err << "emberblade autoplay: the progress could not be saved: " << problem << "\n";
+        if (const std::string failure = LastSaveFailure(); !failure.empty()) ctx.err << "emberblade autoplay: " << failure << "\n";
         return signal > 0 ? 128 + signal : 1;
     };
     if (errors.Count() > 0) return stop(1, "the game did not start as it should (errors above)");
@@ -95,13 +90,6 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
         // The next level on screen means the one left was counted and saved.
         if (r && !bot.WaitForScreen("StartScreen", 2000) && runtime.QuitRequested()) return stoppedBySignal();
         if (!r) return stop(1, "the game did not reach the end of level " + std::to_string(i + 1));
-        // A failed save logs an error too; its own line says more.
-        if (std::string problem = SaveProblem(); !problem.empty()) {
-            runtime.Quit();
-            ctx.err << "emberblade autoplay: level " << r->level << " was played but the progress could not be saved: "
-                    << problem << "\n";
-            return 1;
-        }
         if (errors.Count() > 0)
             return stop(1, "level " + std::to_string(r->level) + " did not play as it should (errors above)");
         char line[160];
@@ -112,8 +100,9 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
         ctx.out << line << std::flush;
     }
     runtime.Quit();
-    if (std::string problem = SaveProblem(); !problem.empty()) {
-        ctx.err << "emberblade autoplay: the progress could not be saved: " << problem << "\n";
+    // Once for the run, however many levels it could not save.
+    if (const std::string failure = LastSaveFailure(); !failure.empty()) {
+        ctx.err << "emberblade autoplay: " << failure << "\n";
         return 1;
     }
     return 0;

@@ -35,6 +35,7 @@ int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
         if (!probe.CanLoadScene(scene)) throw UsageError("unknown scene '" + Shown(scene) + "'");
     }
 
+    HoldDataDirForGame(ctx);
     std::string why;
     {
         engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);

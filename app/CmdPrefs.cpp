@@ -11,6 +11,7 @@
 
 #include "app/Args.h"
 #include "app/Commands.h"
+#include "app/GameRuntime.h"
 #include "app/SavedData.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/FileWrite.h"
@@ -18,6 +19,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/core/BucketBase.h"
 #include "framework/core/SaveDataManager.h"
+#include "game/flow/ProjectSaveDataInterface.h"
 
 namespace app {
 
@@ -231,7 +233,9 @@ int RunPrefs(const std::vector<std::string>& argv, CommandContext& ctx) {
         if (pos.size() != 2) throw UsageError("usage: emberblade prefs import FILE");
         auto entries = ReadImport(pos[1]);
         CheckBuckets(entries, pos[1]);
+        HoldDataDirForChange(ctx);
         engine::PreferenceStore prefs(ctx.dataDir);
+        prefs.BeginUpdate();
         if (!prefs.WriteError().empty()) throw std::runtime_error("nothing imported: " + prefs.WriteError());
         const std::filesystem::path kept = KeepReplaced(prefs, entries, ctx.dataDir);
         for (auto& [key, value] : entries) prefs.Set(key, std::move(value));

@@ -6,6 +6,7 @@
 
 #include "app/Args.h"
 #include "app/Commands.h"
+#include "app/GameRuntime.h"
 #include "app/SavedData.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -52,9 +53,13 @@ void SaveOrFail(OpenStore& open) {
     if (open.prefs.HasPendingChanges()) throw std::runtime_error("nothing changed: " + open.prefs.WriteError());
 }
 
-// A key no bucket registered is refused with one line on the error stream: it is never stored.
-bool CheckRegistered(const OVCore::SaveData::SaveDataManager& store, const std::string& key, CommandContext& ctx) {
-    if (store.IsRegistered(key)) return true;
+// A key no bucket registered is refused with one line on the error stream: it is never stored. Which
+// keys exist needs no file, so this comes before the store is opened.
+bool CheckRegistered(const std::string& key, CommandContext& ctx) {
+    ProjectSaveDataInterface delegate;
+    OVCore::SaveData::SaveDataManager buckets(nullptr);
+    buckets.Initialise(&delegate);
+    if (buckets.IsRegistered(key)) return true;
     ctx.err << "emberblade save: no save bucket registers the key '" << Shown(key) << "'\n";
     return false;
 }
@@ -189,8 +194,8 @@ int RunSave(const std::vector<std::string>& argv, CommandContext& ctx) {
     if (action == "get") {
         expect(2, "get KEY [--sub SUB] --type TYPE");
         ValueType type = ParseType(args.Value("--type"));
+        if (!CheckRegistered(pos[1], ctx)) return 2;
         OpenStore open(ctx.dataDir, Access::ReadOnly);
-        if (!CheckRegistered(open.store, pos[1], ctx)) return 2;
         CheckRule(pos[1], sub, type, std::nullopt);
         CheckReadable(open.open, ctx.dataDir);
         return Get(open.store, pos[1], sub, type, ctx.out);
@@ -198,8 +203,9 @@ int RunSave(const std::vector<std::string>& argv, CommandContext& ctx) {
     if (action == "set") {
         expect(3, "set KEY VALUE [--sub SUB] --type TYPE");
         ValueType type = ParseType(args.Value("--type"));
+        HoldDataDirForChange(ctx);
+        if (!CheckRegistered(pos[1], ctx)) return 2;
         OpenStore open(ctx.dataDir, Access::ReadWrite);
-        if (!CheckRegistered(open.store, pos[1], ctx)) return 2;
         CheckRule(pos[1], sub, type, pos[2]);
         CheckReadable(open.open, ctx.dataDir);
         CheckWritable(open);
@@ -209,8 +215,9 @@ int RunSave(const std::vector<std::string>& argv, CommandContext& ctx) {
     }
     if (action == "delete") {
         expect(2, "delete KEY [--sub SUB]");
+        HoldDataDirForChange(ctx);
+        if (!CheckRegistered(pos[1], ctx)) return 2;
         OpenStore open(ctx.dataDir, Access::ReadWrite);
-        if (!CheckRegistered(open.store, pos[1], ctx)) return 2;
         CheckReadable(open.open, ctx.dataDir);
         CheckWritable(open);
         open.store.DeleteKey(pos[1], sub);

@@ -71,6 +71,7 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     else throw UsageError("option --gl takes auto, egl or window, not '" + Shown(gl) + "'");
     std::string sceneName = args.ValueOr("--scene", content::GAME_SCENE);
 
+    HoldDataDirForGame(ctx);
     engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
     content::InstallPreferenceStore(runtime);

@@ -109,6 +109,7 @@ int CmdShowcase(const std::vector<std::string>& argv, CommandContext& ctx) {
         return CheckShowcasePanels(panels, frames, ctx.out, ctx.err, ctx.contentDir) == 0 ? 0 : 1;
     }
 
+    HoldDataDirForGame(ctx);
     engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     engine::Runtime runtime(GameRuntimeOptions(ctx, true));
     std::string why;

@@ -3,8 +3,13 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class DataDirLock;
+}
 
 namespace app {
 
@@ -14,6 +19,7 @@ struct CommandContext {
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;  // the game's data files (levels, configs, animations)
     bool verbose = false;  // --verbose: the log's information lines reach the console too
+    std::shared_ptr<engine::DataDirLock> dataLock;  // held while the command runs the game or changes its data
 };
 
 using Command = std::function<int(const std::vector<std::string>& args, CommandContext& ctx)>;

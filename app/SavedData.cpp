@@ -128,6 +128,9 @@ OpenPrefs::OpenPrefs(const std::filesystem::path& dataDir, engine::PreferenceSto
 
 OpenStore::OpenStore(const std::filesystem::path& dataDir, engine::PreferenceStore::Access access)
     : open(dataDir, access), prefs(open.prefs), store(&prefs) {
+    // A change reads the buckets inside the write transaction that saving them commits, so no other
+    // writer's save falls between the read and the write.
+    if (access == engine::PreferenceStore::Access::ReadWrite) prefs.BeginUpdate();
     store.Initialise(&delegate);
 }
 

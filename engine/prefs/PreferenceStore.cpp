@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -24,11 +25,16 @@ const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS prefs("
     "key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
 
-// Codes that say nothing about the file itself: a busy lock, no memory, a full disk. The file is
-// left where it is and the store runs in memory for this run.
-bool IsTransient(int code) {
+// What an open or a read reports when the file itself is damaged, or is some other program's
+// database. Every other code (no space, no inodes, no permission, an I/O error, a lock) says nothing
+// about the bytes in the file: it is left where it is.
+bool IsDamage(int code) {
     int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM || primary == SQLITE_FULL;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT || primary == SQLITE_ERROR;
+}
+
+int64_t SteadySeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::string TimeStamp() {
@@ -87,7 +93,7 @@ private:
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
             // A WAL that starts over here is cut back to this size.
-            sqlite3_exec(db, "PRAGMA journal_size_limit=4194304", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, ("PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT)).c_str(), nullptr, nullptr, nullptr);
             // Waits for a flush on the frame thread rather than failing; the frame thread never waits
             // for this one but at the restart commit, which is one page.
             sqlite3_busy_timeout(db, 500);
@@ -117,14 +123,17 @@ private:
         sqlite3_close_v2(db);
     }
 
-    static void CheckpointAndRestart(sqlite3* db) {
+    void CheckpointAndRestart(sqlite3* db) {
         int log = -1, copied = -1;
         const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
         if (rc != SQLITE_OK) {
-            if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_INTERRUPT)
+            // Once until one succeeds: on a full disk every request would say the same.
+            if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_INTERRUPT && !m_warned)
                 Log::Warning(std::string("PreferenceStore: background checkpoint failed (") + sqlite3_errmsg(db) + ")");
+            m_warned = m_warned || ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_INTERRUPT);
             return;
         }
+        m_warned = false;
         if (log <= 0 || copied != log) return;
         // Everything is copied: the next commit starts the WAL over, and the first frame after a
         // restart syncs the WAL's header. A one-page commit here makes that sync this thread's.
@@ -147,6 +156,7 @@ private:
     sqlite3* m_db = nullptr;  // set and cleared by the thread, under the mutex
     uint64_t m_requested = 0, m_finished = 0;
     bool m_stop = false;
+    bool m_warned = false;  // the thread's own: a failure was logged
     std::thread m_thread;  // last: it starts once the rest is ready
 };
 
@@ -170,41 +180,80 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir, Access access) :
         }
     }
     m_path = dataDir / FILE_NAME;
-    if (m_readOnly && !std::filesystem::exists(m_path, ec)) {
+    const bool existed = std::filesystem::exists(m_path, ec);
+    if (m_readOnly && !existed) {
         m_path.clear();
         return;
     }
 
     std::string error;
-    OpenResult result = TryOpen(error);
+    EntryMap loaded;
+    OpenResult result = TryOpen(error, loaded);
     if (result == OpenResult::Damaged && !m_readOnly) {
-        Log::Error("PreferenceStore: " + m_path.string() + " cannot be read (" + error + ")");
         if (MoveAside()) {
-            Log::Error("PreferenceStore: moved it to " + m_movedAside.string() + " and started empty");
-            result = TryOpen(error);
+            Log::Error("PreferenceStore: " + m_path.string() + " cannot be read (" + error + "); moved it to " +
+                       m_movedAside.string() + " and started empty");
+            result = TryOpen(error, loaded);
         } else {
             result = OpenResult::Unavailable;
         }
     }
-    if (result != OpenResult::Ok) {
-        // A file that cannot be written is never moved aside: it may well be intact.
-        Log::Error("PreferenceStore: " + m_path.string() + " is not usable (" + error +
-                   "); preferences are kept in memory only");
-        if (m_writeError.empty()) m_writeError = m_path.string() + " is not usable (" + error + ")";
-        m_path.clear();
+    if (result == OpenResult::Ok) {
+        m_entries = std::move(loaded);
+        return;
     }
+    m_writeError = m_path.string() + " cannot be opened (" + error + ")";
+    if (m_readOnly) {
+        Log::Error("PreferenceStore: " + m_writeError + "; preferences are kept in memory only");
+    } else {
+        // Left where it is: it may well be intact. The next save tries again.
+        m_unopened = m_path;
+        m_unopenedHeldData = existed && !ReadWhatCanBeRead();
+        Log::Error("PreferenceStore: " + m_writeError + "; it is left as it is" +
+                   (existed && !m_unopenedHeldData ? ", its entries were read" : "") +
+                   ", changes are kept in memory and saved once it opens");
+    }
+    m_path.clear();
 }
 
-PreferenceStore::~PreferenceStore() { Close(); }
+bool PreferenceStore::ReadWhatCanBeRead() {
+    // A file that cannot be opened for writing (no room for its -shm, say) may still be read: the run
+    // then goes on from the save rather than from nothing.
+    EntryMap read;
+    std::string error;
+    const bool wasReadOnly = m_readOnly;
+    m_readOnly = true;
+    const bool ok = TryOpen(error, read) == OpenResult::Ok;
+    Close(false);
+    RemoveReadCopy();
+    m_readOnly = wasReadOnly;
+    if (ok) m_entries = std::move(read);
+    return ok;
+}
+
+PreferenceStore::~PreferenceStore() {
+    // A store that could not open its file tries once more on the way out.
+    if (!m_db && !m_unopened.empty() && HasPendingChanges()) Flush();
+    Close();
+    RemoveReadCopy();
+}
 
 PreferenceStore& PreferenceStore::AddTo(Runtime& runtime) {
     return *runtime.AddSystem<PreferenceStore>(runtime.Options().dataDir);
 }
 
-PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error) {
-    m_entries.clear();
-    m_changed.clear();
-    m_clearAll = false;
+PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error, EntryMap& loaded) {
+    loaded.clear();
+    error.clear();
+    {
+        // A FIFO would block the first read for ever, a device would never end: neither is a store.
+        std::error_code ec;
+        const auto status = std::filesystem::status(m_path, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            error = "not a regular file";
+            return OpenResult::Damaged;
+        }
+    }
     int rc = SQLITE_OK;
     if (m_readOnly) {
         rc = OpenForReading();
@@ -221,11 +270,10 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error) {
         }
     }
     auto fail = [&](int code) {
-        error = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
-        bool transient = IsTransient(code);
+        if (error.empty()) error = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
         Close();
-        m_entries.clear();
-        return transient ? OpenResult::Unavailable : OpenResult::Damaged;
+        loaded.clear();
+        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(m_db, 1);
@@ -233,11 +281,12 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error) {
 
     // NORMAL in WAL mode keeps every commit atomic across a crash of the process; only a power loss
     // can roll back the latest commits, and never half of one.
-    const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", SCHEMA};
+    const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT);
+    const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", sizeLimit.c_str(), SCHEMA};
     for (const char* sql : setup) {
         if (m_readOnly) break;
         rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
+        if (rc != SQLITE_OK) return fail(sqlite3_extended_errcode(m_db));
     }
     sqlite3_wal_autocheckpoint(m_db, 0);
     sqlite3_wal_hook(m_db, &PreferenceStore::WalHook, this);
@@ -251,29 +300,33 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error) {
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
         if (!text || std::string_view(text) != "ok") {
             error = "integrity check: " + std::string(text ? text : "no answer");
-            Close();
-            return OpenResult::Damaged;
+            return fail(SQLITE_CORRUPT);
         }
     }
-    if (!LoadAll(error)) {
-        Close();
-        m_entries.clear();
-        return OpenResult::Damaged;
-    }
+    if (!LoadAll(error, rc, loaded)) return fail(rc);
     rc = sqlite3_prepare_v3(m_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
                             SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(m_db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &m_delete,
                                 nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    m_lastRequestTime = SteadySeconds();
     return OpenResult::Ok;
 }
 
 int PreferenceStore::OpenForReading() {
     // A WAL left behind (or kept by a running game) holds the newest commits: read through it.
     std::error_code ec;
-    if (std::filesystem::exists(m_path.string() + "-wal", ec))
-        return sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    if (std::filesystem::exists(m_path.string() + "-wal", ec)) {
+        int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        // The open is lazy: the first read finds out whether the shared-memory file can be had.
+        if (rc == SQLITE_OK) rc = sqlite3_exec(m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK || IsDamage(rc)) return rc;
+        // A read-only folder cannot hold the -shm file a WAL is read through: read a private copy.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return OpenCopyForReading();
+    }
     // Without one the file alone is the whole store. Read as unchanging, it needs no shared-memory
     // file, which a read-only folder could not hold, and leaves nothing behind.
     std::string uri = "file:";
@@ -290,11 +343,37 @@ int PreferenceStore::OpenForReading() {
     return sqlite3_open_v2(uri.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
 }
 
-bool PreferenceStore::LoadAll(std::string& error) {
+int PreferenceStore::OpenCopyForReading() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "emberblade-prefs-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) return SQLITE_CANTOPEN;
+    m_readCopy = pattern;
+    const std::filesystem::path copy = m_readCopy / FILE_NAME;
+    std::filesystem::copy_file(m_path, copy, ec);
+    if (!ec) std::filesystem::copy_file(m_path.string() + "-wal", copy.string() + "-wal", ec);
+    if (ec) {
+        RemoveReadCopy();
+        return SQLITE_CANTOPEN;
+    }
+    int rc = sqlite3_open_v2(copy.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) Log::Info("PreferenceStore: read " + m_path.string() + " and its WAL through a copy (no -shm file can be made beside it)");
+    return rc;
+}
+
+void PreferenceStore::RemoveReadCopy() {
+    if (m_readCopy.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(m_readCopy, ec);
+    m_readCopy.clear();
+}
+
+bool PreferenceStore::LoadAll(std::string& error, int& code, EntryMap& loaded) {
     Statement select;
     int rc = sqlite3_prepare_v2(m_db, "SELECT key, kind, value FROM prefs", -1, &select.stmt, nullptr);
     if (rc != SQLITE_OK) {
         error = sqlite3_errmsg(m_db);
+        code = sqlite3_extended_errcode(m_db);
         return false;
     }
     while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
@@ -304,16 +383,16 @@ bool PreferenceStore::LoadAll(std::string& error) {
         int type = sqlite3_column_type(select.stmt, 2);
         if (kind == KIND_STRING && (type == SQLITE_BLOB || type == SQLITE_TEXT)) {
             auto* bytes = static_cast<const char*>(sqlite3_column_blob(select.stmt, 2));
-            m_entries[key] = std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(select.stmt, 2)));
+            loaded[key] = std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(select.stmt, 2)));
         } else if (kind == KIND_INT && type == SQLITE_INTEGER) {
             sqlite3_int64 v = sqlite3_column_int64(select.stmt, 2);
             if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
                 Log::Error("PreferenceStore: entry '" + key + "' holds an integer out of range; skipped");
                 continue;
             }
-            m_entries[key] = static_cast<int32_t>(v);
+            loaded[key] = static_cast<int32_t>(v);
         } else if (kind == KIND_FLOAT && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-            m_entries[key] = static_cast<float>(sqlite3_column_double(select.stmt, 2));
+            loaded[key] = static_cast<float>(sqlite3_column_double(select.stmt, 2));
         } else {
             // Left in the file: a later version may know what it is.
             Log::Error("PreferenceStore: entry '" + key + "' has an unknown form; skipped");
@@ -321,6 +400,7 @@ bool PreferenceStore::LoadAll(std::string& error) {
     }
     if (rc != SQLITE_DONE) {
         error = sqlite3_errmsg(m_db);
+        code = sqlite3_extended_errcode(m_db);
         return false;
     }
     return true;
@@ -345,9 +425,36 @@ bool PreferenceStore::MoveAside() {
     return true;
 }
 
-void PreferenceStore::Close() {
+bool PreferenceStore::Reopen() {
+    std::string error;
+    EntryMap loaded;
+    m_path = m_unopened;
+    const OpenResult result = TryOpen(error, loaded);
+    if (result != OpenResult::Ok) {
+        m_path.clear();
+        m_writeError = m_unopened.string() + " cannot be opened (" + error + ")";
+        return false;
+    }
+    if (m_unopenedHeldData && !loaded.empty()) {
+        // This run started without these entries; what it holds would replace a save it never saw.
+        Close(false);
+        m_path.clear();
+        m_writeError = m_unopened.string() + " holds saved data this run could not read when it started; it is left as it is";
+        Log::Error("PreferenceStore: " + m_writeError + " and this run's changes are not saved");
+        m_unopened.clear();
+        return false;
+    }
+    // Every entry this run holds was set in it, so the pending changes are the whole store.
+    Log::Info("PreferenceStore: " + m_unopened.string() + " opened at last");
+    m_unopened.clear();
+    return true;
+}
+
+void PreferenceStore::Close(bool writePending) {
     // A store that closes in order writes what it was given.
-    if (m_db && m_upsert && HasPendingChanges()) Flush();
+    if (writePending && m_db && m_upsert && m_delete && HasPendingChanges()) Flush();
+    if (m_db && m_inUpdate && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_inUpdate = false;
     m_checkpointer.reset();
     sqlite3_finalize(m_upsert);
     sqlite3_finalize(m_delete);
@@ -463,37 +570,110 @@ bool PreferenceStore::WriteChanges(std::string& error) {
     return true;
 }
 
+bool PreferenceStore::BeginUpdate() {
+    if (m_inUpdate) return true;
+    if (!m_db && !m_unopened.empty() && !Reopen()) return false;
+    if (!m_db || m_readOnly) return false;
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_writeError = "writing " + m_path.string() + " failed (" + sqlite3_errmsg(m_db) + ")";
+        return false;
+    }
+    std::string error;
+    int code = SQLITE_OK;
+    EntryMap loaded;
+    if (!LoadAll(error, code, loaded)) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_writeError = "reading " + m_path.string() + " failed (" + error + ")";
+        return false;
+    }
+    // Changes made before this point are kept on top of what the file holds now.
+    for (const std::string& key : m_changed) {
+        if (auto it = m_entries.find(key); it != m_entries.end())
+            loaded[key] = it->second;
+        else
+            loaded.erase(key);
+    }
+    if (m_clearAll)
+        std::erase_if(loaded, [&](const auto& entry) { return !m_changed.count(entry.first); });
+    m_entries = std::move(loaded);
+    m_inUpdate = true;
+    return true;
+}
+
+bool PreferenceStore::Commit(std::string& error, int& code) {
+    bool ok = m_inUpdate || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    m_inUpdate = false;
+    if (ok) ok = WriteChanges(error);
+    else error = sqlite3_errmsg(m_db);
+    if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(m_db);
+        ok = false;
+    }
+    if (!ok) {
+        code = sqlite3_extended_errcode(m_db);
+        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return ok;
+}
+
 bool PreferenceStore::Flush() {
-    if (!HasPendingChanges()) return true;
-    if (m_readOnly || (!m_db && !m_writeError.empty())) return false;  // said once, when it was opened
+    if (!HasPendingChanges()) {
+        if (m_inUpdate) {
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+            m_inUpdate = false;
+        }
+        return true;
+    }
+    auto failed = [&] {
+        m_flushFailed = true;
+        return false;
+    };
+    if (m_readOnly) return failed();  // said once, when it was opened
+    if (!m_db && !m_unopened.empty() && !Reopen()) return failed();
+    if (!m_db && !m_writeError.empty()) return failed();
     if (!m_db) {
         m_changed.clear();
         m_clearAll = false;
         return true;
     }
     std::string error;
-    bool ok = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) error = sqlite3_errmsg(m_db);
-    if (ok) ok = WriteChanges(error);
-    if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(m_db);
-        ok = false;
+    int code = SQLITE_OK;
+    bool ok = Commit(error, code);
+    if (!ok && (code & 0xff) == SQLITE_FULL) {
+        // The WAL may be what fills the disk: move it into the database, cut it back and try again.
+        // Said once with the failure below, not per attempt.
+        if (m_checkpointer) m_checkpointer->Wait();
+        if (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+            m_walPages = m_walPagesAtRequest = 0;
+        error.clear();
+        ok = Commit(error, code);
     }
     if (!ok) {
-        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        const bool first = !m_flushFailed;
         m_writeError = "writing " + m_path.string() + " failed (" + error + ")";
-        Log::Error("PreferenceStore: " + m_writeError + "; the changes stay pending");
-        return false;
+        if (first) Log::Error("PreferenceStore: " + m_writeError + "; the changes stay pending and every save tries again");
+        return failed();
     }
+    if (m_flushFailed) Log::Info("PreferenceStore: " + m_path.string() + " is written again");
+    m_flushFailed = false;
     m_writeError.clear();
     m_changed.clear();
     m_clearAll = false;
-    if (m_walPages - m_walPagesAtRequest > BACKGROUND_CHECKPOINT_PAGES) RequestCheckpoint();
+    if (m_walPages > WAL_HARD_LIMIT_PAGES) {
+        // Saves came faster than the thread's checkpoints could let the WAL start over.
+        Checkpoint();
+        return true;
+    }
+    const int64_t now = SteadySeconds();
+    if (m_walPages - m_walPagesAtRequest > CHECKPOINT_PAGES ||
+        (m_walPages > m_walPagesAtRequest && now - m_lastRequestTime >= CHECKPOINT_INTERVAL_SECONDS))
+        RequestCheckpoint();
     return true;
 }
 
 void PreferenceStore::Checkpoint() {
     if (!m_db || m_readOnly) return;
+    if (m_checkpointer) m_checkpointer->Wait();  // one checkpoint at a time
     int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc == SQLITE_OK)
         m_walPages = m_walPagesAtRequest = 0;
@@ -506,6 +686,7 @@ void PreferenceStore::RequestCheckpoint() {
     if (!m_checkpointer) m_checkpointer = std::make_unique<Checkpointer>(m_path);
     m_checkpointer->Request();
     m_walPagesAtRequest = m_walPages;
+    m_lastRequestTime = SteadySeconds();
 }
 
 void PreferenceStore::WaitForCheckpoints() {

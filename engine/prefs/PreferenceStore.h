@@ -8,15 +8,25 @@
 // - Automatic WAL checkpoints are off: a checkpoint costs milliseconds (hundreds on a slow disk) and
 //   must not land inside a save or a frame. RequestCheckpoint() hands it to a thread of the store's
 //   own with its own connection, which copies the WAL into the database without blocking writers;
-//   pause asks for one, and so does Flush() once the WAL passes BACKGROUND_CHECKPOINT_PAGES. The WAL
-//   starts over from its beginning on the first write after a complete checkpoint. Checkpoint()
-//   does the whole job on the calling thread (tools, tests); closing the store does it too.
-// - A database that cannot be opened or reads as damaged is moved aside under a time-stamped name
-//   (never deleted) and the store starts empty; an error goes to the log.
+//   pause asks for one, and so does Flush() once the WAL passes CHECKPOINT_PAGES or the last request
+//   is CHECKPOINT_INTERVAL old. The WAL starts over from its beginning on the first write after a
+//   complete checkpoint and is cut back to WAL_SIZE_LIMIT then, so it stays small on a small disk;
+//   past WAL_HARD_LIMIT_PAGES (saves in a burst) Flush checkpoints on the calling thread.
+//   A flush that finds the disk full checkpoints on the calling thread and tries once more.
+//   Checkpoint() does the whole job on the calling thread (tools, tests); closing the store does it too.
+// - Only a file that is damaged (not a database, a failed integrity check, a table of another shape,
+//   a FIFO or a device in its place) is moved aside under a time-stamped name (never deleted); the store then starts empty. Any other
+//   error opening it (no space, no inodes, no permission, an I/O error, a lock) leaves the file where
+//   it is: the store runs in memory (from the file's entries if it can still be read), says why in one
+//   line, and the next Flush tries to open the file again. A file whose entries this run could not
+//   read is never written over by this run.
+// - A Flush that fails keeps its changes pending for the next one; the first failure in a row goes
+//   to the log (one line), and LastFlushFailed() stays true until a Flush succeeds.
 // - An empty data directory gives a store in memory only (tests, tools).
 // - A data folder that is not writable is opened read-only: its entries are read, and every Flush
 //   fails with WriteError() saying why. Access::ReadOnly (tools that only read) does the same and
-//   never creates the folder or the file.
+//   never creates the folder or the file. A WAL in a folder that cannot hold its -shm file (a
+//   read-only filesystem) is read through a private copy of the two files in the temporary folder.
 //
 // A RuntimeSystem so that code reaches it through runtime.GetSystem<engine::PreferenceStore>().
 #include <cstdint>
@@ -40,9 +50,17 @@ public:
     using Value = std::variant<std::string, int32_t, float>;
 
     static constexpr const char* FILE_NAME = "prefs.db";
-    // Flush() asks for a background checkpoint each time the WAL has grown by this many pages (about
-    // 16 MB), so it cannot grow without bound in a run that never pauses.
-    static constexpr int BACKGROUND_CHECKPOINT_PAGES = 4096;
+    // Flush() asks for a background checkpoint each time the WAL has grown by this many pages (of
+    // 4 KB), or when the last request is this old, so it cannot grow without bound in a run that
+    // never pauses.
+    static constexpr int CHECKPOINT_PAGES = 16;
+    static constexpr int CHECKPOINT_INTERVAL_SECONDS = 30;
+    // Past this many pages (flushes faster than the thread's checkpoints can let the WAL start over)
+    // Flush checkpoints on the calling thread: milliseconds, only in a burst of saves. A disk too
+    // small even for this is handled by the retry of a flush that finds it full.
+    static constexpr int WAL_HARD_LIMIT_PAGES = 256;
+    // What a WAL that starts over is cut back to.
+    static constexpr int WAL_SIZE_LIMIT = 64 * 1024;
 
     enum class Access { ReadWrite, ReadOnly };
 
@@ -77,6 +95,12 @@ public:
     bool Flush();
     // Why the last Flush failed or why the store cannot write; empty while writes reach the disk.
     const std::string& WriteError() const { return m_writeError; }
+    // True from a Flush that could not write its changes until one that could.
+    bool LastFlushFailed() const { return m_flushFailed; }
+    // Starts a write transaction and reads every entry again inside it; the next Flush commits it.
+    // A read-modify-write between the two (a tool changing one bucket) then loses nothing to another
+    // connection writing the same file. False (nothing started) when the store cannot write.
+    bool BeginUpdate();
     bool HasPendingChanges() const { return m_clearAll || !m_changed.empty(); }
     // Moves the WAL into the database file and empties it, on the calling thread.
     void Checkpoint();
@@ -96,17 +120,26 @@ public:
     void Shutdown(Runtime& runtime) override;
 
 private:
+    using EntryMap = std::map<std::string, Value, std::less<>>;
     enum class OpenResult { Ok, Damaged, Unavailable };
-    OpenResult TryOpen(std::string& error);
+    OpenResult TryOpen(std::string& error, EntryMap& loaded);
     int OpenForReading();
-    bool LoadAll(std::string& error);
+    int OpenCopyForReading();
+    bool LoadAll(std::string& error, int& code, EntryMap& loaded);
     bool MoveAside();
-    void Close();
+    bool Reopen();
+    bool ReadWhatCanBeRead();
+    void Close(bool writePending = true);
+    bool Commit(std::string& error, int& code);
     bool WriteChanges(std::string& error);
+    void RemoveReadCopy();
     static int WalHook(void* self, sqlite3*, const char*, int pages);
 
     std::filesystem::path m_path;
     std::filesystem::path m_movedAside;
+    std::filesystem::path m_unopened;  // the file that could not be opened; Flush tries it again
+    bool m_unopenedHeldData = false;   // it was there and its entries could not even be read
+    std::filesystem::path m_readCopy;  // a private copy read in place of a WAL no -shm can be made for
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
@@ -117,6 +150,9 @@ private:
     bool m_clearAll = false;                        // DeleteAll since the last flush
     bool m_readOnly = false;                        // opened for reading only: Flush fails
     std::string m_writeError;
+    bool m_flushFailed = false;
+    bool m_inUpdate = false;  // BeginUpdate's transaction is open
+    int64_t m_lastRequestTime = 0;  // steady seconds of the latest checkpoint request
 
     class Checkpointer;
     std::unique_ptr<Checkpointer> m_checkpointer;  // started with the first request

@@ -58,6 +58,13 @@ std::optional<std::string> BucketBase::BuildCompressedData() const {
 
 bool BucketBase::SaveToDisk(engine::PreferenceStore* prefs) {
     if (!m_needsSaveToDisk) return true;
+    if (std::optional<std::string> entries = JsonSerializer::JsonEncode(JsonValue(m_data));
+        entries && entries->size() > MAX_ENTRIES_BYTES) {
+        // Written, it would be kept aside unread at the next start.
+        engine::Log::Error("save bucket " + GetBucketKey() + " holds " + std::to_string(entries->size()) +
+                           " bytes of entries, more than " + std::to_string(MAX_ENTRIES_BYTES) + "; not written");
+        return false;
+    }
     std::optional<std::string> text;
     try {
         text = BuildCompressedData();
@@ -77,32 +84,65 @@ bool BucketBase::SaveToDisk(engine::PreferenceStore* prefs) {
 
 // ---------------------------------------------------------------- reading
 
-std::optional<JsonDictionary> BucketBase::BuildDecompressedData(const JsonDictionary& data) {
-    const JsonValue* compressed = data.Find(KEY_COMPRESSED);
+namespace {
+
+std::optional<JsonDictionary> Decompress(const JsonDictionary& data, std::string& why) {
+    const JsonValue* compressed = data.Find(BucketBase::KEY_COMPRESSED);
     const bool* isCompressed = compressed ? compressed->TryGet<bool>() : nullptr;
     if (!isCompressed || !*isCompressed) return data;
-    const JsonValue* payload = data.Find(KEY_DATA);
+    why = "its data is not base64 of gzip of a JSON object";
+    const JsonValue* payload = data.Find(BucketBase::KEY_DATA);
     const std::string* packed = payload ? payload->TryGet<std::string>() : nullptr;
     if (!packed) return std::nullopt;
-    std::optional<std::string> text = Compression::DecompressStringGZip(*packed);
+    bool overCap = false;
+    std::optional<std::string> text = Compression::DecompressStringGZip(*packed, BucketBase::MAX_ENTRIES_BYTES, &overCap);
+    if (overCap) why = "its data decompresses to more than " + std::to_string(BucketBase::MAX_ENTRIES_BYTES) + " bytes";
     if (!text) return std::nullopt;
     std::optional<JsonValue> entries = JsonSerializer::JsonDecode(*text, Utils::JsonReading::Stored);
     if (!entries || !entries->IsDictionary()) return std::nullopt;
+    why.clear();
     return std::move(entries->Get<JsonDictionary>());
+}
+
+}  // namespace
+
+std::optional<JsonDictionary> BucketBase::BuildDecompressedData(const JsonDictionary& data) {
+    std::string why;
+    return Decompress(data, why);
+}
+
+std::optional<JsonDictionary> BucketBase::ReadStoredText(const std::string& text, std::string& why) {
+    // Larger than the base64 of the largest gzip stream of a bucket that fits: not decoded at all.
+    if (text.size() > MAX_ENTRIES_BYTES / 3 * 4 + 4096) {
+        why = "its text takes " + std::to_string(text.size()) + " bytes, more than any bucket of at most " +
+              std::to_string(MAX_ENTRIES_BYTES) + " bytes of entries";
+        return std::nullopt;
+    }
+    std::optional<JsonValue> stored = JsonSerializer::JsonDecode(text, Utils::JsonReading::Stored);
+    if (!stored || !stored->IsDictionary()) {
+        why = stored ? "not a JSON object" : "not JSON";
+        return std::nullopt;
+    }
+    const JsonDictionary& data = stored->Get<JsonDictionary>();
+    const JsonValue* compressed = data.Find(KEY_COMPRESSED);
+    const bool* isCompressed = compressed ? compressed->TryGet<bool>() : nullptr;
+    // The plain form is its own entries' text.
+    if ((!isCompressed || !*isCompressed) && text.size() > MAX_ENTRIES_BYTES) {
+        why = "its entries take more than " + std::to_string(MAX_ENTRIES_BYTES) + " bytes";
+        return std::nullopt;
+    }
+    return Decompress(data, why);
 }
 
 void BucketBase::LoadFromDisk(engine::PreferenceStore* prefs) {
     m_data.Clear();
     std::string text = prefs ? prefs->GetString(GetBucketKey()) : std::string();
     if (!text.empty()) {
-        std::optional<JsonValue> stored = JsonSerializer::JsonDecode(text, Utils::JsonReading::Stored);
-        if (!stored || !stored->IsDictionary()) {
-            KeepUnreadable(*prefs, text, stored ? "not a JSON object" : "not JSON");
-        } else if (auto entries = BuildDecompressedData(stored->Get<JsonDictionary>())) {
+        std::string why;
+        if (auto entries = ReadStoredText(text, why))
             m_data = std::move(*entries);
-        } else {
-            KeepUnreadable(*prefs, text, "its data is not base64 of gzip of a JSON object");
-        }
+        else
+            KeepUnreadable(*prefs, text, why);
     }
     ProcessDataFromDisk();
 }

@@ -4,8 +4,9 @@
 //
 // Stored form: {"version":"0.0.1.0", "compressed":true, "data":"<base64 of gzip of the entries' JSON>"};
 // the plain JSON of the entries is accepted too (and written when the compressed form cannot be built).
-// Text that reads as neither loads the bucket empty, after copying the text to the preference-store
-// entry "<bucket key>.unreadable" so it is not lost.
+// Text that reads as neither, or whose entries take more than MAX_ENTRIES_BYTES as JSON, loads the
+// bucket empty, after copying the text to the preference-store entry "<bucket key>.unreadable" so it
+// is not lost.
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ public:
     static constexpr const char* KEY_DATA = "data";
     static constexpr const char* KEY_COMPRESSED = "compressed";
     static constexpr const char* UNREADABLE_SUFFIX = ".unreadable";
+    // The most a bucket's entries may take as JSON text. Decoded, text costs many times its size in
+    // memory, so a larger stored bucket is kept aside like a damaged one, and a bucket grown past it
+    // in memory is not written.
+    static constexpr std::size_t MAX_ENTRIES_BYTES = std::size_t{1} << 20;
 
     virtual ~BucketBase() = default;
 
@@ -62,6 +67,8 @@ public:
     std::optional<std::string> GetCompressedData() const { return BuildCompressedData(); }
     // The entries from a decoded stored object; nullopt when its payload cannot be read.
     static std::optional<Utils::JsonDictionary> BuildDecompressedData(const Utils::JsonDictionary& data);
+    // The entries of a bucket's stored text; nullopt, and in `why` the reason, when it cannot be read.
+    static std::optional<Utils::JsonDictionary> ReadStoredText(const std::string& text, std::string& why);
 
     void SetRecievedServerDataFlag(bool value) { m_recievedRecentServerData = value; }
     bool GetRecievedServerDataFlag() const { return m_recievedRecentServerData; }

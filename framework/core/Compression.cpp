@@ -33,7 +33,7 @@ constexpr std::array<std::uint8_t, 256> DECODE = MakeDecodeTable();
 constexpr int GZIP_WINDOW_BITS = 15 + 16;
 constexpr std::size_t CHUNK = 64 * 1024;
 
-std::optional<std::string> Gunzip(const std::string& compressed) {
+std::optional<std::string> Gunzip(const std::string& compressed, std::size_t maxBytes, bool* overCap) {
     if (compressed.size() > std::numeric_limits<uInt>::max()) return std::nullopt;
     z_stream stream{};
     if (inflateInit2(&stream, GZIP_WINDOW_BITS) != Z_OK) return std::nullopt;
@@ -43,12 +43,13 @@ std::optional<std::string> Gunzip(const std::string& compressed) {
     int rc = Z_OK;
     try {
         while (rc != Z_STREAM_END) {
-            if (out.size() >= Compression::MAX_DECOMPRESSED_BYTES) {
+            if (out.size() >= maxBytes) {
+                if (overCap) *overCap = true;
                 rc = Z_BUF_ERROR;
                 break;
             }
             const std::size_t used = out.size();
-            const std::size_t room = std::min(std::max(CHUNK, used), Compression::MAX_DECOMPRESSED_BYTES - used);
+            const std::size_t room = std::min(std::max(CHUNK, used), maxBytes - used);
             out.resize(used + room);
             stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
             stream.avail_out = static_cast<uInt>(room);
@@ -176,10 +177,12 @@ std::string Compression::CompressStringGZip(std::string_view inputString) {
     return EncodeBase64(compressed);
 }
 
-std::optional<std::string> Compression::DecompressStringGZip(std::string_view compressedString) {
+std::optional<std::string> Compression::DecompressStringGZip(std::string_view compressedString, std::size_t maxBytes,
+                                                             bool* overCap) {
+    if (overCap) *overCap = false;
     std::optional<std::string> bytes = DecodeBase64(compressedString);
     if (!bytes || bytes->empty()) return std::nullopt;
-    std::optional<std::string> text = Gunzip(*bytes);
+    std::optional<std::string> text = Gunzip(*bytes, std::min(maxBytes, MAX_DECOMPRESSED_BYTES), overCap);
     if (!text) return std::nullopt;
     if (!Utf8::IsValid(*text)) return Utf8::Sanitize(*text);
     return text;

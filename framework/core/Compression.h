@@ -18,9 +18,12 @@ public:
 
     // nullopt when the text is not base64 of exactly one complete gzip stream (bad alphabet or
     // padding, bad header, bad checksum, truncated, trailing bytes, output over
-    // MAX_DECOMPRESSED_BYTES). Spaces, tabs and line breaks in the base64 are skipped. Output bytes
-    // that are not valid UTF-8 are replaced by U+FFFD. The empty text is not a gzip stream: nullopt.
-    static std::optional<std::string> DecompressStringGZip(std::string_view compressedString);
+    // maxBytes, never more than MAX_DECOMPRESSED_BYTES; `overCap` then says that was the reason).
+    // Spaces, tabs and line breaks in the base64 are skipped. Output bytes that are not valid UTF-8
+    // are replaced by U+FFFD. The empty text is not a gzip stream: nullopt.
+    static std::optional<std::string> DecompressStringGZip(std::string_view compressedString,
+                                                           std::size_t maxBytes = MAX_DECOMPRESSED_BYTES,
+                                                           bool* overCap = nullptr);
 
     // Standard base64 with "=" padding and no line breaks.
     static std::string EncodeBase64(std::string_view bytes);

@@ -302,31 +302,38 @@ void SaveDataManager::DeleteAll() {
 
 // ---------------------------------------------------------------- saving
 
-void SaveDataManager::SaveToDisk() {
-    for (auto& bucket : m_buckets) bucket->SaveToDisk(m_prefs);
+bool SaveDataManager::SaveToDisk() {
+    bool all = true;
+    for (auto& bucket : m_buckets) all = bucket->SaveToDisk(m_prefs) && all;
+    return all;
 }
 
-void SaveDataManager::Flush(bool checkpoint) {
+void SaveDataManager::Flush(bool bucketsWritten, bool checkpoint) {
+    m_lastSaveFailed = !bucketsWritten;
+    m_lastSaveError = bucketsWritten ? "" : "a save bucket could not be written";
     if (!m_prefs) return;
-    m_lastSaveFailed = !m_prefs->Flush();
+    if (!m_prefs->Flush()) {
+        m_lastSaveFailed = true;
+        m_lastSaveError = m_prefs->WriteError();
+    }
     // The store's own thread copies the WAL into the database: pause and quit do not wait for it.
     if (checkpoint) m_prefs->RequestCheckpoint();
 }
 
 void SaveDataManager::Save() {
-    SaveToDisk();
-    Flush(false);
+    const bool written = SaveToDisk();
+    Flush(written, false);
 }
 
 void SaveDataManager::DoOnApplicationPause(bool pause) {
     if (!pause) return;
-    SaveToDisk();
-    Flush(true);
+    const bool written = SaveToDisk();
+    Flush(written, true);
 }
 
 void SaveDataManager::DoOnApplicationQuit() {
-    SaveToDisk();
-    Flush(true);
+    const bool written = SaveToDisk();
+    Flush(written, true);
 }
 
 }  // namespace OVCore::SaveData

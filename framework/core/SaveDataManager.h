@@ -107,9 +107,11 @@ public:
     void Save();
     void DoOnApplicationPause(bool pause);
     void DoOnApplicationQuit();
-    // True when the latest save moment did not reach the disk; the preference store's WriteError()
-    // says why. A later save that gets through clears it.
+    // True when the latest save moment did not reach the disk (a bucket could not be written or the
+    // preference store could not flush); what it could not write is tried again at the next one.
     bool LastSaveFailed() const { return m_lastSaveFailed; }
+    // Why, in one line; empty when the latest save reached the disk.
+    const std::string& LastSaveError() const { return m_lastSaveError; }
 
     // --- inspection (tools, tests)
     const std::vector<std::unique_ptr<BucketBase>>& GetBuckets() const { return m_buckets; }
@@ -144,8 +146,8 @@ protected:
     void AddBucket(std::unique_ptr<BucketBase> bucket, bool allowReplaceBucket);
 
 private:
-    void SaveToDisk();
-    void Flush(bool checkpoint);
+    bool SaveToDisk();
+    void Flush(bool bucketsWritten, bool checkpoint);
     void LoadFromDisk();
     void CreateBucketDictionary();
     void RemoveAnyOldKeys();
@@ -160,8 +162,9 @@ private:
     KeyBucketDict m_keyBucketDict;
     std::map<std::string, BucketBase*, std::less<>> m_storageKeyBucketDict;
     std::vector<std::unique_ptr<BucketBase>> m_buckets;
-    mutable std::set<std::string, std::less<>> m_warnedKeys;
-    bool m_lastSaveFailed = false;  // entries of the wrong type already reported
+    mutable std::set<std::string, std::less<>> m_warnedKeys;  // entries of the wrong type already reported
+    bool m_lastSaveFailed = false;
+    std::string m_lastSaveError;
 };
 
 }  // namespace OVCore::SaveData

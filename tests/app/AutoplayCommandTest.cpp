@@ -84,7 +84,7 @@ TEST(AutoplayCommand, ASaveThatFailsFailsTheRun) {
     Result r = geteuid() == 0 ? testsupport::RunProgram("setpriv", args, scratch) : testsupport::RunBinary(args, scratch);
     std::filesystem::permissions(data, std::filesystem::perms(0755));
     EXPECT_EQ(r.code, 1) << r.err;
-    EXPECT_EQ(r.out.find("complete"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << "the game plays on in memory: " << r.out;
     EXPECT_NE(r.err.find("the data folder " + data.string() + " is not writable"), std::string::npos) << r.err;
     EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 3) << "a line or two, never one per level: " << r.err;
 }
@@ -227,7 +227,7 @@ TEST(AutoplayCommand, SignalsStopTheRunAndSave) {
 
 // A disk that fills up during the run (here a file-size limit the WAL grows into): the run stops
 // with one line at the level whose save failed, and every level it reported is on the disk.
-TEST(AutoplayCommand, ADiskThatFillsUpStopsTheRunAtTheFailedSave) {
+TEST(AutoplayCommand, ADiskThatFillsUpFailsTheRunInOneLine) {
     testsupport::TempDir dir;
     const std::string data = (dir.Path() / "data").string();
     const auto out = dir.Path() / "out.txt", err = dir.Path() / "err.txt";
@@ -239,16 +239,19 @@ TEST(AutoplayCommand, ADiskThatFillsUpStopsTheRunAtTheFailedSave) {
     int reported = 0, completed = 0;
     for (size_t at = 0; (at = lines.find("level ", at)) != std::string::npos; at += 6) ++reported;
     for (size_t at = 0; (at = lines.find(" complete ", at)) != std::string::npos; at += 10) ++completed;
+    const int saved = SavedLevel(data);
     if (code == 0) {
         EXPECT_EQ(reported, 40) << "a store that stays within the limit saves everything";
+        EXPECT_GE(saved, completed) << "a level reported complete is saved";
+        EXPECT_LE(saved, completed + 1);
     } else {
+        // The game plays on in memory; the run says once, at its end, that the progress is not saved.
         EXPECT_EQ(code, 1) << errors;
-        EXPECT_LT(reported, 40);
-        EXPECT_NE(errors.find(" was played but the progress could not be saved: "), std::string::npos) << errors;
+        size_t said = 0;
+        for (size_t at = 0; (at = errors.find("progress could not be saved", at)) != std::string::npos; ++at) ++said;
+        EXPECT_EQ(said, 1u) << errors;
+        EXPECT_LE(saved, completed + 1);
     }
-    const int saved = SavedLevel(data);
-    EXPECT_GE(saved, completed) << "a level reported complete is saved";
-    EXPECT_LE(saved, completed + 1);
 }
 
 // Saved values of another type than the game reads (a hand edit, an older version) never stop it:

@@ -1,12 +1,16 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "support/FaultyVfs.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
@@ -198,6 +202,31 @@ TEST(PreferenceStore, UnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// Something in the file's place that is not a file at all would block or never end: it is moved
+// aside (the link itself, not what it points to), and the store starts empty at once.
+TEST(PreferenceStore, AFifoOrADeviceInPlaceOfTheFileIsMovedAside) {
+    for (const char* kind : {"fifo", "link to /dev/zero"}) {
+        SCOPED_TRACE(kind);
+        testsupport::TempDir dir;
+        const fs::path file = dir.Path() / PreferenceStore::FILE_NAME;
+        if (std::string(kind) == "fifo")
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            fs::create_symlink("/dev/zero", file);
+        engine::LogCapture log;
+        {
+            PreferenceStore store(dir.Path());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not a regular file"));
+            store.SetInt("k", 1);
+            EXPECT_TRUE(store.Flush());
+        }
+        EXPECT_EQ(MovedAside(dir.Path()).size(), 1u);
+        EXPECT_EQ(PreferenceStore(dir.Path()).GetInt("k"), 1);
+        EXPECT_FALSE(PreferenceStore(dir.Path(), PreferenceStore::Access::ReadOnly).Entries().empty());
+    }
+}
+
 TEST(PreferenceStore, DamagedSchemaPageIsMovedAside) {
     testsupport::TempDir dir;
     { PreferenceStore store(dir.Path()); }
@@ -214,26 +243,210 @@ TEST(PreferenceStore, DamagedSchemaPageIsMovedAside) {
     EXPECT_EQ(MovedAside(dir.Path()).size(), 1u);
 }
 
-TEST(PreferenceStore, NoAutomaticCheckpointBetweenFlushes) {
+// Saves in a run that never pauses keep the WAL small: a small disk never fills with it. Without a
+// checkpoint by size the log would grow by every flush here, to megabytes.
+TEST(PreferenceStore, WalStaysSmallAcrossManyFlushes) {
+    testsupport::FaultyVfs vfs;
     testsupport::TempDir dir;
-    fs::path file = dir.Path() / PreferenceStore::FILE_NAME;
-    fs::path wal = file.string() + "-wal";
     PreferenceStore store(dir.Path());
-    store.SetInt("seed", 1);
-    ASSERT_TRUE(store.Flush());
-    store.Checkpoint();
-    auto baseSize = fs::file_size(file);
-    // Well past SQLite's default of 1000 WAL pages: an automatic checkpoint would grow the main file.
-    std::string value(3000, 'v');
+    const std::string value(3000, 'v');
     for (int i = 0; i < 600; ++i) {
-        store.SetString("k" + std::to_string(i), value);
-        ASSERT_TRUE(store.Flush());
+        store.SetString("k" + std::to_string(i % 40), value + std::to_string(i));
+        ASSERT_TRUE(store.Flush()) << "flush " << i << ": " << store.WriteError();
     }
-    EXPECT_EQ(fs::file_size(file), baseSize);
-    EXPECT_GT(fs::file_size(wal), 1000u * 4096u);
-    store.Checkpoint();
-    EXPECT_GT(fs::file_size(file), baseSize);
-    EXPECT_EQ(fs::file_size(wal), 0u);
+    store.WaitForCheckpoints();
+    // A WAL frame is a page and its 24-byte header; a flush here adds a few.
+    EXPECT_LE(vfs.LargestWal(), (PreferenceStore::WAL_HARD_LIMIT_PAGES + 16) * (4096 + 24)) << vfs.LargestWal();
+    vfs.Clear();
+    PreferenceStore reopened(dir.Path());
+    EXPECT_EQ(reopened.GetString("k39"), value + "599");
+}
+
+// A WAL that fills the disk anyway (the checkpoint thread fell behind) is moved into the database
+// and started over by the flush that found the disk full, which then goes through.
+TEST(PreferenceStore, AFlushThatFindsTheDiskFullCheckpointsAndTriesAgain) {
+    testsupport::FaultyVfs vfs;
+    testsupport::TempDir dir;
+    PreferenceStore store(dir.Path());
+    vfs.LimitWal(40 * 1024);
+    const std::string value(3000, 'w');
+    for (int i = 0; i < 100; ++i) {
+        store.SetString("k" + std::to_string(i), value);
+        ASSERT_TRUE(store.Flush()) << "flush " << i << ": " << store.WriteError();
+    }
+    EXPECT_FALSE(store.LastFlushFailed());
+}
+
+// A disk that fills up: the flush fails, says so once however often it is tried, keeps its changes
+// and writes them as soon as there is room again.
+TEST(PreferenceStore, FailedFlushIsReportedOnceAndRetried) {
+    testsupport::TempDir dir;
+    testsupport::FaultyVfs vfs;
+    engine::LogCapture log;
+    PreferenceStore store(dir.Path());
+    store.SetInt("level", 3);
+    ASSERT_TRUE(store.Flush());
+    vfs.FailWrites(true);
+    for (int level = 4; level <= 8; ++level) {
+        store.SetInt("level", level);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_TRUE(store.LastFlushFailed());
+        EXPECT_TRUE(store.HasPendingChanges());
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_NE(store.WriteError().find("full"), std::string::npos) << store.WriteError();
+    vfs.FailWrites(false);
+    store.SetInt("other", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.LastFlushFailed());
+    EXPECT_TRUE(store.WriteError().empty());
+    EXPECT_EQ(PreferenceStore(dir.Path()).GetInt("level"), 8);
+}
+
+// Errors that say nothing about the bytes in the file never move it aside: it stays byte for byte,
+// the store runs in memory (from the save, when it can still be read), and the next flush opens the
+// file again. A save this run could not read is never written over; a file that was not there yet,
+// or whose entries were read, gets this run's changes.
+TEST(PreferenceStore, OpenErrorsLeaveTheFileAndAreRetriedAtTheNextFlush) {
+    struct Case {
+        const char* name;
+        bool saved;     // a save is there when the store opens
+        int error;
+        bool readable;  // only opening for writing fails
+    };
+    const Case cases[] = {
+        {"no permission", true, SQLITE_CANTOPEN, false},
+        {"I/O error", true, SQLITE_IOERR, false},
+        {"locked", true, SQLITE_BUSY, false},
+        {"disk full, readable", true, SQLITE_FULL, true},
+        {"no room for the -shm, readable", true, SQLITE_IOERR_SHMSIZE, true},
+        {"no inodes, first run", false, SQLITE_CANTOPEN, false},
+        {"disk full, first run", false, SQLITE_FULL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const fs::path file = dir.Path() / PreferenceStore::FILE_NAME;
+        if (c.saved) {
+            PreferenceStore saved(dir.Path());
+            saved.SetInt("level", 21);
+            ASSERT_TRUE(saved.Flush());
+        }
+        const std::string before = c.saved ? ReadFile(file) : "";
+        const bool writesLater = !c.saved || c.readable;
+        testsupport::FaultyVfs vfs;
+        vfs.FailOpenOf(PreferenceStore::FILE_NAME, c.error, c.readable);
+        engine::LogCapture log;
+        {
+            PreferenceStore store(dir.Path());
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_TRUE(store.MovedAsidePath().empty());
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be opened"));
+            EXPECT_EQ(store.GetInt("level"), c.readable ? 21 : 0);
+            store.SetInt("played", 1);
+            EXPECT_FALSE(store.Flush());  // the file still cannot be opened
+            EXPECT_TRUE(store.LastFlushFailed());
+            vfs.Clear();
+            EXPECT_EQ(store.Flush(), writesLater);
+            EXPECT_EQ(store.LastFlushFailed(), !writesLater);
+        }
+        EXPECT_TRUE(MovedAside(dir.Path()).empty());
+        PreferenceStore after(dir.Path());
+        EXPECT_EQ(after.GetInt("level"), c.saved ? 21 : 0);
+        EXPECT_EQ(after.GetInt("played"), writesLater ? 1 : 0);
+        if (!writesLater) {
+            EXPECT_TRUE(ReadFile(file) == before) << "the save changed";
+        }
+    }
+}
+
+// A read-modify-write through BeginUpdate starts from what the file holds at that moment, not from
+// what the store read when it opened: another connection's save in between is not lost.
+TEST(PreferenceStore, BeginUpdateReadsTheFileAgain) {
+    testsupport::TempDir dir;
+    PreferenceStore tool(dir.Path());
+    tool.SetInt("mine", 1);  // pending before the update: kept on top
+    {
+        PreferenceStore other(dir.Path());
+        other.SetString("bucket", "other's");
+        other.SetInt("mine", 0);
+        ASSERT_TRUE(other.Flush());
+    }
+    ASSERT_TRUE(tool.BeginUpdate());
+    EXPECT_EQ(tool.GetString("bucket"), "other's");
+    EXPECT_EQ(tool.GetInt("mine"), 1);
+    tool.SetString("bucket", tool.GetString("bucket") + " + tool's");
+    ASSERT_TRUE(tool.Flush());
+    // Nothing pending: the update ends without a write.
+    ASSERT_TRUE(tool.BeginUpdate());
+    EXPECT_TRUE(tool.Flush());
+
+    PreferenceStore reopened(dir.Path());
+    EXPECT_EQ(reopened.GetString("bucket"), "other's + tool's");
+    EXPECT_EQ(reopened.GetInt("mine"), 1);
+    EXPECT_FALSE(PreferenceStore({}).BeginUpdate());  // nothing to update in memory only
+}
+
+// A small tmpfs mounted for one test (root only), read-only once filled.
+class ScratchMount {
+public:
+    explicit ScratchMount(const fs::path& at) : m_at(at) {
+        fs::create_directories(at);
+        m_mounted = geteuid() == 0 && Run("mount -t tmpfs -o size=1m tmpfs " + Quoted()) == 0;
+    }
+    ~ScratchMount() {
+        if (m_mounted) Run("umount " + Quoted());
+    }
+    bool Mounted() const { return m_mounted; }
+    bool MakeReadOnly() { return Run("mount -o remount,ro " + Quoted()) == 0; }
+
+private:
+    static int Run(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()); }
+    std::string Quoted() const { return "'" + m_at.string() + "'"; }
+    fs::path m_at;
+    bool m_mounted = false;
+};
+
+// On a read-only filesystem no -shm file can be made beside a WAL, yet the WAL holds the newest
+// commits: the whole save is read, for reading tools and for a game alike.
+TEST(PreferenceStore, ReadOnlyFilesystemWithAWalAndNoShmIsRead) {
+    testsupport::TempDir dir;
+    ScratchMount mount(dir.Path() / "ro");
+    if (!mount.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+    {
+        PreferenceStore writer(dir.Path() / "src");
+        writer.SetInt("level", 21);
+        ASSERT_TRUE(writer.Flush());
+        writer.Checkpoint();
+        writer.SetString("newest", "in the WAL only");
+        ASSERT_TRUE(writer.Flush());
+        // A copy as a crash would leave it: the database, its WAL, no -shm.
+        for (const char* name : {"prefs.db", "prefs.db-wal"})
+            fs::copy_file(dir.Path() / "src" / name, dir.Path() / "ro" / name);
+    }
+    ASSERT_TRUE(mount.MakeReadOnly());
+    const fs::path tmp = dir.Path() / "tmp";
+    fs::create_directories(tmp);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keptTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    for (auto access : {PreferenceStore::Access::ReadOnly, PreferenceStore::Access::ReadWrite}) {
+        SCOPED_TRACE(access == PreferenceStore::Access::ReadOnly ? "reading" : "a game");
+        engine::LogCapture log;
+        PreferenceStore store(dir.Path() / "ro", access);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("level"), 21);
+        EXPECT_EQ(store.GetString("newest"), "in the WAL only");
+        store.SetInt("level", 22);
+        EXPECT_FALSE(store.Flush());
+    }
+    if (oldTmp)
+        ::setenv("TMPDIR", keptTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    // The private copy it read went with the store.
+    EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 TEST(PreferenceStore, PauseOfTheRuntimeCheckpointsOffTheFrameThread) {

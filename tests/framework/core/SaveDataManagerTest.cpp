@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "framework/core/Compression.h"
 #include "framework/core/JsonSerializer.h"
+#include "support/FaultyVfs.h"
 #include "support/GzipOfZeros.h"
 #include "support/SaveStoreFixture.h"
 
@@ -90,6 +91,9 @@ TEST_F(SaveStore, WritesStayInMemoryUntilASaveMoment) {
     store->DoOnApplicationQuit();
     Restart();
     EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 5);
+    // Its connections go before the file layer they were opened through.
+    store.reset();
+    prefs.reset();
 }
 
 TEST_F(SaveStore, StoredFormsOfEachTypeAfterARestart) {
@@ -314,6 +318,12 @@ TEST_F(SaveStore, UnreadableBucketStartsEmptyAndItsTextIsKept) {
         {"100,000 deep", std::string(100000, '[') + std::string(100000, ']')},
         {"number too large for 64 bits", R"({"progress_manager_level":99999999999999999999999})"},
         {"gzip bomb", wrap(Compression::EncodeBase64(GzipOfZeros(Compression::MAX_DECOMPRESSED_BYTES + 1)))},
+        // Small on disk, but decoded they would cost far more memory than any bucket needs.
+        {"entries past the cap", wrap(Compression::CompressStringGZip(R"({"unlocked_items":")" +
+                                                                      std::string(BucketBase::MAX_ENTRIES_BYTES, 'x') + "\"}"))},
+        {"plain entries past the cap",
+         R"({"progress_manager_level":1, "unlocked_items":")" + std::string(BucketBase::MAX_ENTRIES_BYTES, 'x') + "\"}"},
+        {"stored text past the cap", wrap(std::string(BucketBase::MAX_ENTRIES_BYTES * 2, 'A'))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,6 +345,57 @@ TEST_F(SaveStore, UnreadableBucketStartsEmptyAndItsTextIsKept) {
         EXPECT_EQ(store->GetInt("progress_manager_level", {}, -1), 2);
         EXPECT_EQ(prefs->GetString(std::string(GAMEPLAY) + ".unreadable"), c.text);
     }
+}
+
+// Just under the cap a bucket loads; grown past it in memory it is not written (the next start would
+// keep it aside), the save says it failed, and the last good text stays.
+TEST_F(SaveStore, BucketSizeCap) {
+    const std::string underCap(BucketBase::MAX_ENTRIES_BYTES - 100, 'u');
+    store->SetString("unlocked_items", {}, underCap);
+    store->Save();
+    EXPECT_FALSE(store->LastSaveFailed());
+    Restart();
+    EXPECT_EQ(store->GetString("unlocked_items", {}, ""), underCap);
+    const std::string stored = prefs->GetString(GAMEPLAY);
+
+    engine::LogCapture log;
+    store->SetString("unlocked_items", {}, std::string(BucketBase::MAX_ENTRIES_BYTES, 'o'));
+    store->Save();
+    EXPECT_TRUE(store->LastSaveFailed());
+    EXPECT_FALSE(store->LastSaveError().empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, GAMEPLAY));
+    EXPECT_TRUE(prefs->GetString(GAMEPLAY) == stored);
+    store->SetString("unlocked_items", {}, "small");
+    store->Save();
+    EXPECT_FALSE(store->LastSaveFailed());
+    Restart();
+    EXPECT_EQ(store->GetString("unlocked_items", {}, ""), "small");
+}
+
+// A save that cannot reach the disk is a failure the caller sees, until one that does.
+TEST_F(SaveStore, LastSaveFailedFollowsThePreferenceStore) {
+    testsupport::FaultyVfs vfs;
+    Restart();  // on a connection through the faulty file layer
+    store->SetInt("progress_manager_level", {}, 4);
+    store->Save();
+    EXPECT_FALSE(store->LastSaveFailed());
+    vfs.FailWrites(true);
+    for (auto save : {+[](SaveDataManager& s) { s.Save(); }, +[](SaveDataManager& s) { s.DoOnApplicationPause(true); },
+                      +[](SaveDataManager& s) { s.DoOnApplicationQuit(); }}) {
+        store->SetInt("progress_manager_level", {}, 5);
+        save(*store);
+        EXPECT_TRUE(store->LastSaveFailed());
+        EXPECT_NE(store->LastSaveError().find("full"), std::string::npos) << store->LastSaveError();
+    }
+    vfs.FailWrites(false);
+    store->Save();
+    EXPECT_FALSE(store->LastSaveFailed());
+    EXPECT_TRUE(store->LastSaveError().empty());
+    Restart();
+    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 5);
+    // Its connections go before the file layer they were opened through.
+    store.reset();
+    prefs.reset();
 }
 
 TEST_F(SaveStore, ASecondDifferentUnreadableTextDoesNotOverwriteTheFirstCopy) {
