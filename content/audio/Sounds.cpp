@@ -340,12 +340,13 @@ Samples JingleComplete() {
     return s;
 }
 
-// Game over: a horn falling by semitones, the last note held with a wobble.
+// Game over: a horn falling by semitones, the last note held with a wobble; short enough to be over
+// by the time the game-over screen is up.
 Samples StingGameOver() {
-    Samples s(FramesFor(1.7f));
+    Samples s(FramesFor(1.2f));
     const int notes[3] = {64, 63, 62};
-    for (int i = 0; i < 3; ++i) Tone(s, 0.3f * static_cast<float>(i), MidiToHz(notes[i]), 0.28f, 0.5f, 0.015f, 0.05f, 0.8f);
-    Tone(s, 0.9f, MidiToHz(61), 0.8f, 0.5f, 0.015f, 0.35f, 0.8f, 0.3f);
+    for (int i = 0; i < 3; ++i) Tone(s, 0.2f * static_cast<float>(i), MidiToHz(notes[i]), 0.19f, 0.5f, 0.012f, 0.04f, 0.8f);
+    Tone(s, 0.6f, MidiToHz(61), 0.6f, 0.5f, 0.012f, 0.3f, 0.8f, 0.3f);
     Normalise(s, 0.6f);
     return s;
 }

@@ -33,7 +33,12 @@ WavWriter::WavWriter(const std::filesystem::path& path, int channels, int freque
         m_error = m_path.string() + ": a WAV recording is mono or stereo at a positive rate";
         return;
     }
-    // Non-blocking, so a FIFO someone left at the path cannot hang the open; it is refused below.
+    std::error_code ec;
+    if (std::filesystem::exists(m_path, ec) && !std::filesystem::is_regular_file(m_path, ec)) {
+        m_error = m_path.string() + ": " + (std::filesystem::is_directory(m_path, ec) ? "is a folder" : "not a regular file");
+        return;
+    }
+    // Non-blocking, so a FIFO made at the path meanwhile cannot hang the open; it is refused below.
     m_fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
     if (m_fd < 0) {
         m_error = m_path.string() + ": " + std::strerror(errno);

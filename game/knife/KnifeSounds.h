@@ -3,7 +3,7 @@
 // hotter), the knife whooshes as it flips, each cut rasps by its material (paper and blocks
 // differently, never twice the same: pitch and volume vary per cut), a burnt blade snaps, the
 // jump into the target rushes, the strike thuds with the level-complete jingle, and a knife that
-// stops short falls, with the game-over sting as its screen comes up. Everything goes through the
+// stops short falls, with the game-over sting as it lands. Everything goes through the
 // audio manager's sound-effect group, so the sound switch silences it.
 #include <array>
 #include <cstdint>
@@ -34,7 +34,7 @@ public:
     float m_hotHissPitch = 1.35f;
     float m_cutPitchSpread = 0.08f;   // a cut plays at a pitch in [1 - spread, 1 + spread]
     float m_cutVolumeSpread = 0.25f;  // and at a volume in [1 - spread, 1] of its clip's
-    float m_stingDelay = 1.5f;        // after the knife stops: when the game-over screen comes up
+    float m_stingDelay = 0.5f;        // after the knife stops, as its fall lands; over as the screen comes up
     uint32_t m_seed = 0x2f6b1d35u;    // of the cuts' variation; its own, so the game's sequence stays
 
     void OnCreate() override;
