@@ -1,4 +1,5 @@
 // `emberblade autoplay --audio-out FILE.wav`: what the game played, recorded from the headless mixer.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -76,3 +77,46 @@ TEST(AutoplayAudio, APlaceThatCannotHoldTheRecordingFailsTheRunAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+double RmsDb(const std::vector<float>& s, size_t from, size_t count) {
+    double e = 0;
+    for (size_t i = from; i < from + count && i < s.size(); ++i) e += static_cast<double>(s[i]) * s[i];
+    return 10 * std::log10(e / static_cast<double>(count) + 1e-20);
+}
+
+// Level 1 recorded with one switch off, so the recording holds the music alone or the effects alone.
+std::vector<float> Stem(const testsupport::TempDir& dir, const char* name, bool music) {
+    const std::string data = (dir.Path() / name).string();
+    const auto wav = dir.Path() / (std::string(name) + ".wav");
+    EXPECT_EQ(RunCliInProcess({"--data-dir", data, "save", "set", music ? "SFX_ENABLED" : "MUSIC_ENABLED", "0", "--type", "bool"}).code, 0);
+    auto r = RunCliInProcess({"--data-dir", data, "autoplay", "--levels", "1", "--skill", "0.9", "--seed", "3", "--audio-out", wav.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    return testsupport::ParseWav(testsupport::ReadFile(wav)).left;
+}
+
+}  // namespace
+
+// While the blade heats, the torch's hiss leads the music; once heating ends the music comes back up.
+TEST(AutoplayAudio, TheTorchLeadsTheMixWhileHeating) {
+    testsupport::TempDir dir;
+    const std::vector<float> music = Stem(dir, "music", true);
+    const std::vector<float> effects = Stem(dir, "effects", false);
+    ASSERT_FALSE(music.empty());
+    ASSERT_EQ(music.size(), effects.size()) << "the same run twice";
+    // The heating: the longest stretch of the effects in which every 50 ms is audible (the hiss).
+    constexpr size_t STEP = 2205;
+    size_t bestStart = 0, bestLength = 0, start = 0;
+    for (size_t i = 0; i + STEP <= effects.size(); i += STEP) {
+        if (RmsDb(effects, i, STEP) < -50) start = i + STEP;
+        else if (i + STEP - start > bestLength) bestStart = start, bestLength = i + STEP - start;
+    }
+    ASSERT_GT(bestLength, 44100u) << "a second of heating at least";
+    // Inside it, clear of the fades at either end.
+    const size_t from = bestStart + 22050, count = bestLength - 44100;
+    const double torch = RmsDb(effects, from, count), under = RmsDb(music, from, count);
+    EXPECT_GT(torch - under, 4.0) << "torch " << torch << " dB, music " << under << " dB";
+    const double after = RmsDb(music, bestStart + bestLength + 22050, 44100);
+    EXPECT_GT(after - under, 5.0) << "the music after heating " << after << " dB";
+}
