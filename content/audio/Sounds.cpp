@@ -330,8 +330,9 @@ Samples PlayMusic() {
 }
 
 // Level complete: three quick rising notes and a held bright chord over a bass, in G.
+constexpr float JINGLE_LENGTH = 1.8f;
 Samples JingleComplete() {
-    Samples s(FramesFor(1.8f));
+    Samples s(FramesFor(JINGLE_LENGTH));
     const int run[3] = {79, 83, 86};
     for (int i = 0; i < 3; ++i) Pluck(s, 0.11f * static_cast<float>(i), MidiToHz(run[i]), 0.3f, 0.8f, 9.f, 0.6f);
     for (int n : {79, 83, 86, 91}) Pluck(s, 0.36f, MidiToHz(n), 1.44f, 0.45f, 2.6f, 0.5f);
@@ -342,8 +343,9 @@ Samples JingleComplete() {
 
 // Game over: a horn falling by semitones, the last note held with a wobble; short enough to be over
 // by the time the game-over screen is up.
+constexpr float STING_LENGTH = 1.2f;
 Samples StingGameOver() {
-    Samples s(FramesFor(1.2f));
+    Samples s(FramesFor(STING_LENGTH));
     const int notes[3] = {64, 63, 62};
     for (int i = 0; i < 3; ++i) Tone(s, 0.2f * static_cast<float>(i), MidiToHz(notes[i]), 0.19f, 0.5f, 0.012f, 0.04f, 0.8f);
     Tone(s, 0.6f, MidiToHz(61), 0.6f, 0.5f, 0.012f, 0.3f, 0.8f, 0.3f);
@@ -352,8 +354,9 @@ Samples StingGameOver() {
 }
 
 // A burnt blade giving way: a dry crack, a splinter after it and the steel ringing on.
+constexpr float SNAP_LENGTH = 0.6f;
 Samples Snap() {
-    Samples s(FramesFor(0.6f));
+    Samples s(FramesFor(SNAP_LENGTH));
     Noise noise{0xbb67ae85u};
     float prev = 0;
     const float partials[3] = {2130.f, 3470.f, 5210.f};
@@ -375,8 +378,9 @@ Samples Snap() {
 
 // The 1.5 s jump into the target: air rushing past, its band and a faint whistle following the arc
 // up and down, gone just before the knife strikes.
+constexpr float JUMP_LENGTH = 1.5f;
 Samples Jump() {
-    Samples s(FramesFor(1.5f));
+    Samples s(FramesFor(JUMP_LENGTH));
     Noise noise{0x3c6ef35fu};
     float low = 0, lower = 0, phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -396,8 +400,9 @@ Samples Jump() {
 struct Entry {
     std::string_view name;
     Samples (*build)();
-    // Seconds, for a sound built on a worker thread: the music costs the most to synthesise and is
-    // asked for while the first frame builds the game; the mixer starts it once it is ready.
+    // Seconds, for a sound built on a worker thread: the music costs the most to synthesise, and the
+    // longer moments a few milliseconds each, all asked for while the first frame builds the game
+    // and heard seconds later at the earliest; the mixer starts each once it is ready.
     float deferredLength = 0.f;
 };
 
@@ -413,10 +418,10 @@ const Entry ENTRIES[] = {
     {"fall", Fall},
     {"thud", Thud},
     {"torch_hiss", TorchHiss},
-    {"jingle_complete", JingleComplete},
-    {"sting_gameover", StingGameOver},
-    {"snap", Snap},
-    {"jump", Jump},
+    {"jingle_complete", JingleComplete, JINGLE_LENGTH},
+    {"sting_gameover", StingGameOver, STING_LENGTH},
+    {"snap", Snap, SNAP_LENGTH},
+    {"jump", Jump, JUMP_LENGTH},
     {"music_menu", MenuMusic, MENU_LENGTH},
     {"music_play", PlayMusic, PLAY_LENGTH},
 };
