@@ -1,11 +1,10 @@
 #include "content/audio/AudioRecording.h"
 
+#include "content/audio/Sounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "framework/audio/AudioAccess.h"
-#include "framework/audio/AudioManager.h"
 
 namespace content {
 
@@ -37,10 +36,8 @@ std::unique_ptr<AudioRecording> AudioRecording::Start(engine::Runtime& runtime, 
         error = writer->Error();
         return nullptr;
     }
-    if (OVCore::ServiceHub::HasAudio())
-        if (OVAudio::AudioSoundList* list = OVCore::ServiceHub::Audio().GetAudioManager()->AudioSoundList())
-            for (auto& [name, ref] : list->Entries())
-                if (ref->audioClip) (void)ref->audioClip->Samples();  // waits for one still being built
+    // Every game sound comes from here; waits for those still being built.
+    for (std::string_view name : Sounds::Names()) (void)Sounds::Get(name)->Samples();
     return std::unique_ptr<AudioRecording>(new AudioRecording(runtime, std::move(writer)));
 }
 

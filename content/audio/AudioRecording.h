@@ -20,7 +20,8 @@ public:
 
     // From now until the recording is dropped. Null, with the reason in `error`, when the runtime
     // plays to a real device or the file cannot be made. Waits for the sounds still being built
-    // (the music), so the recording has them from the first frame as a player would.
+    // (the music, the longer moments): at the headless step's speed the game would otherwise reach
+    // them before they are ready, and the recording would have them late, unlike a player's ears.
     static std::unique_ptr<AudioRecording> Start(engine::Runtime& runtime, const std::filesystem::path& path, std::string& error);
 
     uint64_t Frames() const;
