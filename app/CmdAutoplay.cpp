@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/GameRuntime.h"
 #include "content/Content.h"
+#include "content/audio/AudioRecording.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/QuitSignals.h"
@@ -17,12 +18,13 @@ namespace app {
 
 namespace {
 const char* AUTOPLAY_USAGE =
-    "usage: emberblade autoplay [--levels N] [--skill 0..1] [--seed S]\n"
+    "usage: emberblade autoplay [--levels N] [--skill 0..1] [--seed S] [--audio-out FILE.wav]\n"
     "  A bot plays N levels headless on a fixed step, through the same pointer input a player uses,\n"
     "  and prints one line per level: level, fill, burnt, travel fraction, outcome, frames.\n"
     "  --levels N   levels to play (default 3, 1 to 10000)\n"
     "  --skill K    0 lingers and burns, 1 heats the whole blade well (default 0.8)\n"
     "  --seed S     seed of the bot's hand (default 1)\n"
+    "  --audio-out FILE.wav  records what the game plays (16-bit stereo, 44,100 Hz)\n"
     "  The game's progress is saved in --data-dir as when playing.\n"
     "  Exits 1 when a level did not play as it should (the game logged an error) or the progress\n"
     "  could not be saved, and 128 + the signal when SIGINT, SIGTERM or SIGHUP stopped it.\n";
@@ -52,7 +54,7 @@ private:
 }  // namespace
 
 int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
-    Args args(argv, {"--levels", "--skill", "--seed"}, {"--help"});
+    Args args(argv, {"--levels", "--skill", "--seed", "--audio-out"}, {"--help"});
     if (args.Has("--help")) {
         ctx.out << AUTOPLAY_USAGE;
         return 0;
@@ -61,6 +63,8 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     int levels = args.IntOr("--levels", 3, 1, 10000);
     float skill = static_cast<float>(args.DoubleOr("--skill", 0.8, 0.0, 1.0));
     int seed = args.IntOr("--seed", 1, 0, 2147483647);
+    const std::optional<std::string> audioOut = args.Value("--audio-out");
+    if (audioOut && audioOut->empty()) throw UsageError("--audio-out needs a file name");
 
     HoldDataDirForGame(ctx);
     engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
@@ -84,6 +88,9 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
         return signal > 0 ? 128 + signal : 1;
     };
     if (errors.Count() > 0) return stop(1, "the game did not start as it should (errors above)");
+    std::unique_ptr<content::AudioRecording> recording;
+    if (std::string why; audioOut && !(recording = content::AudioRecording::Start(runtime, *audioOut, why)))
+        return stop(1, "cannot record the sound: " + why);
     for (int i = 0; i < levels; ++i) {
         std::optional<LevelResult> r = bot.PlayLevel();
         if (runtime.QuitRequested()) return stoppedBySignal();

@@ -14,7 +14,7 @@ namespace {
 constexpr int FRAMES = 441;
 
 void Setup(engine::AudioMixEngine& engine, int voices, bool silentBus) {
-    auto music = content::Sounds::Get("music_loop");
+    auto music = content::Sounds::Get("music_play");
     music->Samples();  // built in the background: wait, or the mixer would skip it
     std::vector<float> stereo(2 * 44100);
     for (size_t i = 0; i < stereo.size(); ++i) stereo[i] = 0.2f * std::sin(static_cast<float>(i) * 0.01f);

@@ -4,10 +4,12 @@
 #include "content/levels/LevelScenes.h"
 #include "content/ui/Kit.h"
 #include "content/World.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
+#include "framework/audio/DefaultMixer.h"
 #include "framework/boot/Bootstrap.h"
 #include "framework/gameplay/input/TouchArea.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
@@ -22,6 +24,10 @@
 
 namespace content {
 namespace {
+
+// The music under the torch while heating, in dB: the hiss leads by about 6 dB there (measured on
+// a recording of level 1), and the music keeps a bed under it.
+constexpr float HEATING_MUSIC_DB = -8.f;
 
 engine::VirtualCamera* MakeVirtualCamera(engine::Runtime& rt, engine::Transform* parent, const char* name,
                                          glm::vec3 position, glm::vec3 euler, bool noisy) {
@@ -103,7 +109,9 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot
     bootstrap.m_sceneExecutionOrder = order;
 
     BuildWorld(rt);
-    rt.CreateObject("Music")->AddComponent<GameMusic>();
+    auto* music = rt.CreateObject("Music")->AddComponent<GameMusic>();
+    // While the blade heats the torch's hiss is what the player listens to: the music steps back.
+    music->m_heatingMix = OVAudio::BuildDefaultMix(engine::AudioSystem::For(rt), "Heating", HEATING_MUSIC_DB, 0.f);
     rt.CreateObject("CutImpact")->AddComponent<CutImpact>();
 
     KnifeRig knife = BuildKnifeAndTorch(rt);

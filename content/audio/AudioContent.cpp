@@ -18,8 +18,8 @@ std::shared_ptr<OVAudio::AudioSoundList> BuildAudioSoundList() {
     list->PrizeBoxTopReward = ref("record", 1.f);
     list->PrizeBoxKeyUnlocked = ref("confirm", 1.f);
     list->ProgressRewardTargetHit = ref("thud", 0.8f);
-    list->MusicMain = ref("music_loop", 0.6f);
-    list->MusicMenu = ref("music_loop", 0.45f);
+    list->MusicMain = ref("music_play", 0.6f);
+    list->MusicMenu = ref("music_menu", 0.5f);
     return list;
 }
 

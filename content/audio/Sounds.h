@@ -1,9 +1,10 @@
 #pragma once
 // The game's sounds, synthesised in code on first use and kept for the run, looked up by name:
 // "click", "confirm", "cancel", "upgrade", "record", "whoosh", "cut" (paper), "chop" (a block),
-// "thud", "fall", "torch_hiss" (loops seamlessly), "music_loop" (an 8-second chord arpeggio that
-// loops seamlessly; built on a worker thread, so asking for it does not hold up the frame, and it
-// plays once ready).
+// "thud", "fall", "torch_hiss" (loops seamlessly), "jingle_complete", "sting_gameover", "snap" (a
+// burnt blade), "jump" (the 1.5 s leap into the target), "music_menu" and "music_play" (32 seconds
+// each, looping seamlessly; built on worker threads, so asking for them does not hold up the frame,
+// and each plays once ready).
 #include <string_view>
 #include <vector>
 

@@ -26,6 +26,7 @@
 #include "game/knife/BladeGlow.h"
 #include "game/knife/CutHalfMotion.h"
 #include "game/knife/KnifeEffects.h"
+#include "game/knife/KnifeHaptics.h"
 #include "game/knife/KnifeSounds.h"
 #include "game/knife/KnifeStabPose.h"
 #include "game/knife/KnifeVisual.h"
@@ -487,12 +488,17 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     auto* sounds = torchObject->AddComponent<KnifeSounds>();
     auto clip = [](const char* name, float volume) { return OVAudio::AudioClipReference{Sounds::Get(name), volume}; };
     sounds->m_torch = torch;
-    sounds->m_torchHiss = clip("torch_hiss", 0.8f);
+    sounds->m_torchHiss = clip("torch_hiss", 1.f);
     sounds->m_whoosh = clip("whoosh", 0.9f);
     sounds->m_cutPaper = clip("cut", 0.8f);
     sounds->m_cutBlock = clip("chop", 0.9f);
     sounds->m_thud = clip("thud", 1.f);
     sounds->m_fall = clip("fall", 0.8f);
+    sounds->m_snap = clip("snap", 1.f);
+    sounds->m_jump = clip("jump", 0.7f);
+    sounds->m_jingle = clip("jingle_complete", 0.9f);
+    sounds->m_sting = clip("sting_gameover", 0.85f);
+    torchObject->AddComponent<KnifeHaptics>();
     rt.EndBatch();
     return {knife, torch};
 }

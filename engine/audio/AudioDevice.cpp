@@ -17,6 +17,7 @@ void HeadlessAudioDevice::Advance(float seconds) {
     if (frames == 0) return;
     m_engine.Mix(m_buffer.data(), frames);
     m_framesMixed += static_cast<uint64_t>(frames);
+    if (m_tap) m_tap(m_buffer.data(), frames);
 }
 
 namespace {

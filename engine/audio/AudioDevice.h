@@ -3,6 +3,7 @@
 // callback; the headless device mixes on the frame thread as the frame clock advances, so playback
 // positions, is-playing and clip ends follow the same code path with or without a sound card.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     uint64_t FramesMixed() const { return m_framesMixed; }
     // The frames mixed by the last Advance, interleaved stereo.
     const std::vector<float>& LastBuffer() const { return m_buffer; }
+    // Called on the frame thread with every buffer as it is mixed (interleaved stereo): what a
+    // speaker would have played, for a recording. An empty tap removes it.
+    using Tap = std::function<void(const float* samples, int frames)>;
+    void SetTap(Tap tap) { m_tap = std::move(tap); }
 
 private:
     AudioMixEngine& m_engine;
@@ -39,6 +44,7 @@ private:
     double m_carry = 0;  // fractional frames owed from earlier frames
     uint64_t m_framesMixed = 0;
     std::vector<float> m_buffer;
+    Tap m_tap;
 };
 
 // Opens the default output at 44,100 Hz, float stereo (SDL converts when the hardware differs).

@@ -68,14 +68,22 @@ OVAudio::AudioSoundList* AudioManager::AudioSoundList() const {
     return m_delegate ? m_delegate->GetAudioSoundList() : nullptr;
 }
 
-void AudioManager::ApplySnapshot() {
+void AudioManager::UseMix(const Mix& mix, float seconds) {
+    m_mix = mix.all && mix.none && mix.music && mix.sfx ? mix : Mix{};
+    ApplySnapshot(seconds);
+}
+
+void AudioManager::ApplySnapshot(float seconds) {
     m_snapshotApplies = false;
     if (!m_delegate) return;
-    engine::AudioMixerSnapshot* snapshot = m_musicEnabled
-        ? (m_sfxEnabled ? m_delegate->GetAllSnapshot() : m_delegate->GetMusicSnapshot())
-        : (m_sfxEnabled ? m_delegate->GetSFXSnapshot() : m_delegate->GetNoneSnapshot());
+    engine::AudioMixerSnapshot* snapshot = nullptr;
+    if (m_mix.all)
+        snapshot = m_musicEnabled ? (m_sfxEnabled ? m_mix.all : m_mix.music) : (m_sfxEnabled ? m_mix.sfx : m_mix.none);
+    else
+        snapshot = m_musicEnabled ? (m_sfxEnabled ? m_delegate->GetAllSnapshot() : m_delegate->GetMusicSnapshot())
+                                  : (m_sfxEnabled ? m_delegate->GetSFXSnapshot() : m_delegate->GetNoneSnapshot());
     if (!snapshot) return;
-    snapshot->TransitionTo(0.f);
+    snapshot->TransitionTo(seconds);
     m_snapshotApplies = !m_channels.empty();
 }
 

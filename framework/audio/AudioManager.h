@@ -44,6 +44,15 @@ public:
     };
     using Callback = AudioChannel::Callback;
 
+    // The four switch snapshots of one mix of the game (a mix for heating that sets the music under
+    // the effects, say), so moving between mixes keeps the switches. All null: the delegate's own.
+    struct Mix {
+        engine::AudioMixerSnapshot* all = nullptr;
+        engine::AudioMixerSnapshot* none = nullptr;
+        engine::AudioMixerSnapshot* music = nullptr;  // music on, sound effects off
+        engine::AudioMixerSnapshot* sfx = nullptr;    // sound effects on, music off
+    };
+
     // Keeps the delegate (which must outlive the manager); without one there are no channels and
     // both switches stay on. Creates a channel object per mixer group, reads the switches, applies
     // the snapshot.
@@ -54,6 +63,9 @@ public:
     bool SFXEnabled() const { return m_sfxEnabled; }
     void SetSFXEnabled(bool enabled);
     OVAudio::AudioSoundList* AudioSoundList() const;
+    // Moves the mixer to `mix`'s snapshot for the switches, over `seconds` (real time); a switch set
+    // later applies that mix's snapshot at once. A mix missing one of its snapshots is not used.
+    void UseMix(const Mix& mix, float seconds = 0.f);
 
     // Out-of-range channels (any, including CHANNEL_ONESHOT) play the clip once at the origin.
     // A sound no mixer snapshot can silence (no mixer, no snapshot, or played at the origin) is
@@ -81,7 +93,7 @@ public:
 private:
     bool InRange(int channel) const { return channel >= 0 && static_cast<size_t>(channel) < m_channels.size(); }
     AudioChannel& Checked(int channel, const char* operation) const;
-    void ApplySnapshot();
+    void ApplySnapshot(float seconds = 0.f);
     void SaveSwitches();
     bool SwitchFor(int channel) const { return channel == CHANNEL_MUSIC ? m_musicEnabled : m_sfxEnabled; }
     // Whether a play on `channel` may sound: a channel the snapshots silence always may.
@@ -90,6 +102,7 @@ private:
     void StopSwitchedOff();
 
     IDelegate* m_delegate = nullptr;
+    Mix m_mix;
     std::vector<engine::Ref<AudioChannel>> m_channels;
     [[maybe_unused]] float m_musicPausePosition = 0.f;  // not used by any operation
     bool m_sfxEnabled = true;

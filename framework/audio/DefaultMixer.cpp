@@ -28,6 +28,22 @@ DefaultMixer BuildDefaultMixer(engine::AudioSystem& audio) {
                      mixer->FindSnapshot("SFX")};
 }
 
+AudioManager::Mix BuildDefaultMix(engine::AudioSystem& audio, const std::string& name, float musicDb, float sfxDb) {
+    engine::AudioMixer* mixer = BuildDefaultMixer(audio).mixer;
+    engine::AudioMixerGroup* music = mixer->Groups()[1].get();
+    engine::AudioMixerGroup* sfx = mixer->Groups()[2].get();
+    auto snapshot = [&](const std::string& suffix, bool musicOn, bool sfxOn) {
+        const std::string full = suffix.empty() ? name : name + " " + suffix;
+        engine::AudioMixerSnapshot* s = mixer->FindSnapshot(full);
+        if (!s) s = mixer->AddSnapshot(full);
+        s->SetVolume(*music, musicOn ? musicDb : engine::AudioMixer::SILENCE_DB);
+        s->SetVolume(*sfx, sfxOn ? sfxDb : engine::AudioMixer::SILENCE_DB);
+        return s;
+    };
+    return AudioManager::Mix{snapshot("", true, true), snapshot("None", false, false), snapshot("Music", true, false),
+                             snapshot("SFX", false, true)};
+}
+
 Interface::AudioInterface* AddDefaultAudioInterface(engine::SceneObject& host, std::shared_ptr<AudioSoundList> sounds) {
     DefaultMixer mixer = BuildDefaultMixer(engine::AudioSystem::For(host.GetRuntime()));
     auto* audio = host.AddComponent<Interface::AudioInterface>();

@@ -1,6 +1,7 @@
 #pragma once
 // The mixer (Master, with Music and SFX under it, in that order) and its four snapshots.
 #include <memory>
+#include <string>
 
 #include "framework/audio/AudioInterface.h"
 
@@ -22,6 +23,11 @@ struct DefaultMixer {
     engine::AudioMixerSnapshot* sfx;    // sound effects on, music off
 };
 DefaultMixer BuildDefaultMixer(engine::AudioSystem& audio);
+
+// A mix of the default mixer with the music group at `musicDb` and the effects at `sfxDb` (its four
+// switch snapshots are named "<name>", "<name> Music", "<name> SFX", "<name> None"; made on first
+// call, the same snapshots after).
+AudioManager::Mix BuildDefaultMix(engine::AudioSystem& audio, const std::string& name, float musicDb, float sfxDb);
 
 // Adds an AudioInterface holding the default mixer and `sounds` (none when null) to `host`.
 Interface::AudioInterface* AddDefaultAudioInterface(engine::SceneObject& host, std::shared_ptr<AudioSoundList> sounds);

@@ -87,6 +87,7 @@ void KnifeController::UpdatePaint() {
     if (m_burntAmount > BURNT_TRIGGER_PERC) {
         m_burnt = true;
         if (RuntimePhysicsObject* bottom = m_knifeBottom.Get()) bottom->EnablePhysics(true);
+        KnifeFeelEvents::SendBladeSnapped();
     }
 }
 

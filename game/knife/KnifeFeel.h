@@ -15,11 +15,15 @@ class KnifeFeelEvents {
 public:
     static inline engine::Event<const ObjectCut&> ObjectCutEvent;
     static inline engine::Event<glm::vec3> KnifeStabbedEvent;  // the knife struck the target, here
+    static inline engine::Event<> BladeSnappedEvent;  // burnt through: the blade's tip broke off
 
     static void SendObjectCut(const ObjectCut& cut) {
         if (ObjectCutEvent.HasHandlers()) ObjectCutEvent.Invoke(cut);
     }
     static void SendKnifeStabbed(glm::vec3 where) {
         if (KnifeStabbedEvent.HasHandlers()) KnifeStabbedEvent.Invoke(where);
+    }
+    static void SendBladeSnapped() {
+        if (BladeSnappedEvent.HasHandlers()) BladeSnappedEvent.Invoke();
     }
 };

@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "framework/audio/AudioAccess.h"
 #include "framework/audio/AudioManager.h"
 #include "game/flow/GameplayEvents.h"
@@ -18,10 +19,12 @@ OVAudio::AudioManager* Manager() {
 }  // namespace
 
 void KnifeSounds::OnCreate() {
+    m_state = m_seed ? m_seed : 1u;
     GameplayEvents::GameStateChangedEvent.Add(this, &KnifeSounds::Gameplay_State);
     GameplayEvents::KnifeStoppedEvent.Add(this, &KnifeSounds::Gameplay_KnifeStopped);
     KnifeFeelEvents::ObjectCutEvent.Add(this, &KnifeSounds::Feel_ObjectCut);
     KnifeFeelEvents::KnifeStabbedEvent.Add(this, &KnifeSounds::Feel_KnifeStabbed);
+    KnifeFeelEvents::BladeSnappedEvent.Add(this, &KnifeSounds::Feel_BladeSnapped);
 }
 
 void KnifeSounds::OnDestroy() {
@@ -29,39 +32,101 @@ void KnifeSounds::OnDestroy() {
     GameplayEvents::KnifeStoppedEvent.Remove(this, &KnifeSounds::Gameplay_KnifeStopped);
     KnifeFeelEvents::ObjectCutEvent.Remove(this, &KnifeSounds::Feel_ObjectCut);
     KnifeFeelEvents::KnifeStabbedEvent.Remove(this, &KnifeSounds::Feel_KnifeStabbed);
+    KnifeFeelEvents::BladeSnappedEvent.Remove(this, &KnifeSounds::Feel_BladeSnapped);
 }
 
+// At pitch 1 always: a one-shot's pitch is the shared channel's, and would bend whatever else it plays.
 void KnifeSounds::PlayEffect(const OVAudio::AudioClipReference& clip) {
     if (OVAudio::AudioManager* audio = Manager()) audio->PlayOneShot(clip, OVAudio::AudioManager::CHANNEL_SFX);
 }
 
 void KnifeSounds::Gameplay_State(GameStates state) {
-    if (state == GameStates::SUNSET) PlayEffect(m_whoosh);
+    switch (state) {
+        case GameStates::INTRO:
+            // A new level: a sting still waiting belongs to the one that was left.
+            StopRoutine(m_pendingSting);
+            break;
+        case GameStates::SUNSET:
+            PlayEffect(m_whoosh);
+            break;
+        case GameStates::FINISHED:
+            PlayEffect(m_jump);
+            break;
+        default:
+            break;
+    }
 }
 
-void KnifeSounds::Gameplay_KnifeStopped() { PlayEffect(m_fall); }
+void KnifeSounds::Gameplay_KnifeStopped() {
+    PlayEffect(m_fall);
+    StopRoutine(m_pendingSting);
+    m_pendingSting = StartRoutine(StingAfter(m_stingDelay));
+}
 
-void KnifeSounds::Feel_ObjectCut(const ObjectCut& cut) { PlayEffect(cut.paper ? m_cutPaper : m_cutBlock); }
+engine::Routine KnifeSounds::StingAfter(float seconds) {
+    co_await engine::Seconds{seconds};
+    PlayEffect(m_sting);
+}
 
-void KnifeSounds::Feel_KnifeStabbed(glm::vec3) { PlayEffect(m_thud); }
+void KnifeSounds::Feel_ObjectCut(const ObjectCut& cut) { PlayCut(cut.paper ? m_cutPaper : m_cutBlock); }
 
-engine::AudioSource* KnifeSounds::EnsureHissSource() {
-    if (m_hiss) return m_hiss.Get();
+void KnifeSounds::Feel_KnifeStabbed(glm::vec3) {
+    PlayEffect(m_thud);
+    PlayEffect(m_jingle);
+}
+
+void KnifeSounds::Feel_BladeSnapped() { PlayEffect(m_snap); }
+
+float KnifeSounds::NextUnit() {
+    m_state ^= m_state << 13;
+    m_state ^= m_state >> 17;
+    m_state ^= m_state << 5;
+    return static_cast<float>(m_state >> 8) / 16777216.f;
+}
+
+void KnifeSounds::PlayCut(const OVAudio::AudioClipReference& clip) {
+    if (!clip.audioClip) return;
+    // The voice that is free, else the one after the last (the oldest cut).
+    size_t pick = (m_lastCut + 1) % CUT_VOICES;
+    for (size_t i = 0; i < CUT_VOICES; ++i) {
+        const size_t k = (m_lastCut + 1 + i) % CUT_VOICES;
+        engine::AudioSource* s = m_cutVoices[k].Get();
+        if (!s || !s->IsPlaying()) {
+            pick = k;
+            break;
+        }
+    }
+    engine::AudioSource* source = EffectsSource(m_cutVoices[pick]);
+    if (!source) return;
+    const float pitch = 1.f + m_cutPitchSpread * (2.f * NextUnit() - 1.f);
+    const float volume = 1.f - m_cutVolumeSpread * NextUnit();
+    source->SetClip(clip.audioClip);
+    source->SetPitch(pitch);
+    source->SetVolume(clip.volume * volume);
+    source->Play();
+    m_lastCut = pick;
+}
+
+// A source of this object's routed to the sound-effect group, made on first use.
+engine::AudioSource* KnifeSounds::EffectsSource(engine::Ref<engine::AudioSource>& slot) {
+    if (slot) return slot.Get();
     OVAudio::AudioManager* audio = Manager();
-    OVAudio::AudioChannel* sfx = audio ? audio->GetChannel(OVAudio::AudioManager::CHANNEL_SFX) : nullptr;
-    if (!sfx || !m_torchHiss.audioClip) return nullptr;
+    if (!audio || audio->ChannelCount() <= static_cast<size_t>(OVAudio::AudioManager::CHANNEL_SFX)) return nullptr;
+    OVAudio::AudioChannel* sfx = audio->GetChannel(OVAudio::AudioManager::CHANNEL_SFX);
     auto* source = Owner().AddComponent<engine::AudioSource>();
-    source->SetClip(m_torchHiss.audioClip);
-    source->SetLoop(true);
     source->SetOutputGroup(sfx->GetAudioMixerGroup());
-    m_hiss = source;
+    slot = source;
     return source;
 }
 
 void KnifeSounds::OnUpdate() {
     BlowTorchController* torch = m_torch.Get();
     const bool firing = torch && torch->m_painter && torch->m_painter->Enabled();
-    engine::AudioSource* hiss = firing ? EnsureHissSource() : m_hiss.Get();
+    engine::AudioSource* hiss = m_hiss.Get();
+    if (firing && !hiss && m_torchHiss.audioClip && (hiss = EffectsSource(m_hiss))) {
+        hiss->SetClip(m_torchHiss.audioClip);
+        hiss->SetLoop(true);
+    }
     if (!hiss) return;
     if (!firing) {
         if (hiss->IsPlaying()) hiss->Stop();

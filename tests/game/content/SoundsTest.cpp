@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Loops(std::string_view name) { return name == "torch_hiss" || name == "music_loop"; }
+bool Loops(std::string_view name) { return name == "torch_hiss" || name.starts_with("music_"); }
 
 // The 99th percentile of the sample-to-sample steps inside the clip.
 float TypicalLargeStep(const std::vector<float>& s) {
@@ -26,7 +26,7 @@ float TypicalLargeStep(const std::vector<float>& s) {
 }  // namespace
 
 TEST(Sounds, EveryNamedSoundIsAudibleFiniteAndEndsWithoutAClick) {
-    ASSERT_EQ(content::Sounds::Names().size(), 12u);
+    ASSERT_EQ(content::Sounds::Names().size(), 17u);
     for (std::string_view name : content::Sounds::Names()) {
         SCOPED_TRACE(std::string(name));
         engine::AudioClipPtr clip = content::Sounds::Get(name);
@@ -48,6 +48,36 @@ TEST(Sounds, EveryNamedSoundIsAudibleFiniteAndEndsWithoutAClick) {
         } else {
             EXPECT_LT(std::abs(s.back()), 0.02f);
         }
+    }
+}
+
+// The start screens and play have tunes of their own, each long enough that the first minute does
+// not hear either one more than twice.
+TEST(Sounds, MenuAndPlayMusicAreSeparateHalfMinutePieces) {
+    engine::AudioClipPtr menu = content::Sounds::Get("music_menu"), play = content::Sounds::Get("music_play");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(play, nullptr);
+    EXPECT_GE(menu->Length(), 30.f);
+    EXPECT_GE(play->Length(), 30.f);
+    // Not one piece twice: their first ten seconds are far from each other, sample for sample.
+    const auto& a = menu->Samples();
+    const auto& b = play->Samples();
+    double dot = 0, ea = 0, eb = 0;
+    for (size_t i = 0; i < 441000; ++i) {
+        dot += static_cast<double>(a[i]) * b[i];
+        ea += static_cast<double>(a[i]) * a[i];
+        eb += static_cast<double>(b[i]) * b[i];
+    }
+    EXPECT_LT(std::abs(dot) / std::sqrt(ea * eb), 0.2);
+    // Nor does a piece repeat itself inside: its two halves differ.
+    for (const auto* s : {&a, &b}) {
+        const size_t half = s->size() / 2;
+        double d = 0, e = 0;
+        for (size_t i = 0; i < half; ++i) {
+            d += static_cast<double>((*s)[i]) * (*s)[i + half];
+            e += static_cast<double>((*s)[i]) * (*s)[i];
+        }
+        EXPECT_LT(d / e, 0.8);
     }
 }
 

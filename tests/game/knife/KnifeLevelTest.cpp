@@ -10,6 +10,7 @@
 #include "game/knife/BlowTorchController.h"
 #include "game/knife/DifficultyReport.h"
 #include "game/knife/KnifeReport.h"
+#include "game/knife/KnifeFeel.h"
 #include "game/knife/Sliceable.h"
 #include "tests/game/knife/KnifeLevelFixture.h"
 
@@ -78,10 +79,15 @@ TEST_F(KnifeLevel, ShortTravelStopsBeforeTheEndAndLosesTheLevel) {
 }
 
 TEST_F(KnifeLevel, BurntKnifeDropsItsBottomFlipsBrokenAndLosesWithoutTravelling) {
+    int snapped = 0;
+    KnifeFeelEvents::BladeSnappedEvent.Add(&snapped, [&] { ++snapped; });
     states()->SetState(GameStates::KNIFE_HEATING);
     Down();
     Overheat();
     Up();
+    StepSeconds(0.5f);
+    KnifeFeelEvents::BladeSnappedEvent.Remove(&snapped);
+    EXPECT_EQ(snapped, 1) << "the sounds and the haptics hear the blade break, once";
     EXPECT_TRUE(knife->m_burnt);
     EXPECT_GT(knife->m_burntAmount, KnifeController::BURNT_TRIGGER_PERC);
     EXPECT_TRUE(knife->m_knifeBottom->m_generatedRigidbody) << "the bottom dropped off at once";
