@@ -11,18 +11,24 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/core/SaveDataManager.h"
 #include "framework/core/ServiceHub.h"
+#include "framework/gameplay/progression/SimpleBank.h"
+#include "framework/ui/OfflineEarningsPopUp.h"
 #include "game/knife/AutoplayBot.h"
+#include "game/meta/ProgressionLoop.h"
 
 namespace app {
 
 namespace {
 const char* AUTOPLAY_USAGE =
-    "usage: emberblade autoplay [--levels N] [--skill 0..1] [--seed S]\n"
+    "usage: emberblade autoplay [--levels N] [--skill 0..1] [--seed S] [--shop]\n"
     "  A bot plays N levels headless on a fixed step, through the same pointer input a player uses,\n"
-    "  and prints one line per level: level, fill, burnt, travel fraction, outcome, frames.\n"
+    "  and prints one line per level: level, fill, burnt, travel fraction, outcome, frames; with the\n"
+    "  progression on, also the coins the level paid and the bank after it.\n"
     "  --levels N   levels to play (default 3, 1 to 10000)\n"
     "  --skill K    0 lingers and burns, 1 heats the whole blade well (default 0.8)\n"
     "  --seed S     seed of the bot's hand (default 1)\n"
+    "  --shop       between levels, buy the cheapest upgrade the bank can afford, each time, and\n"
+    "               name what was bought on the level's line\n"
     "  The game's progress is saved in --data-dir as when playing.\n"
     "  Exits 1 when a level did not play as it should (the game logged an error) or the progress\n"
     "  could not be saved, and 128 + the signal when SIGINT, SIGTERM or SIGHUP stopped it.\n";
@@ -45,6 +51,19 @@ private:
     int m_sink;
 };
 
+// " coins +C bank B" for the level just settled; with shopping, the cheapest affordable upgrades
+// are bought first, one after another, and named (" bought A,B").
+std::string EconomyLine(ProgressionLoop& progression, bool shop) {
+    std::string bought;
+    if (shop)
+        for (std::string name; !(name = progression.BuyCheapest()).empty();) bought += (bought.empty() ? "" : ",") + name;
+    const OVGameplay::SimpleBank* bank = OVGameplay::SimpleBank::InstanceIfExists();
+    std::string text = " coins +" + std::to_string(progression.LastLevelCoins()) + " bank " +
+                       std::to_string(bank ? bank->Money() : 0);
+    if (!bought.empty()) text += " bought " + bought;
+    return text;
+}
+
 // Why the progress is not on the disk, or empty when it is.
 std::string SaveProblem() {
     if (!OVCore::ServiceHub::HasCore()) return {};
@@ -56,7 +75,7 @@ std::string SaveProblem() {
 }  // namespace
 
 int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
-    Args args(argv, {"--levels", "--skill", "--seed"}, {"--help"});
+    Args args(argv, {"--levels", "--skill", "--seed"}, {"--help", "--shop"});
     if (args.Has("--help")) {
         ctx.out << AUTOPLAY_USAGE;
         return 0;
@@ -65,6 +84,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     int levels = args.IntOr("--levels", 3, 1, 10000);
     float skill = static_cast<float>(args.DoubleOr("--skill", 0.8, 0.0, 1.0));
     int seed = args.IntOr("--seed", 1, 0, 2147483647);
+    const bool shop = args.Has("--shop");
 
     engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     ErrorCounter errors;
@@ -90,6 +110,11 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     };
     if (errors.Count() > 0) return stop(1, "the game did not start as it should (errors above)");
     for (int i = 0; i < levels; ++i) {
+        // Coming back after a while, the game opens with the offline earnings: collected, as a player would.
+        if (bot.WaitForScreen("StartScreen", 2000))
+            if (ProgressionLoop* progression = ProgressionLoop::InstanceIfExists(); progression && progression->CollectOfflineEarnings())
+                // The popup takes taps until it has gone.
+                for (int f = 0; f < 600 && runtime.FindObjectOfType<OVGameplay::OfflineEarningsPopUp>(); ++f) runtime.Step();
         std::optional<LevelResult> r = bot.PlayLevel();
         if (runtime.QuitRequested()) return stoppedBySignal();
         // The next level on screen means the one left was counted and saved.
@@ -105,11 +130,14 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
         if (errors.Count() > 0)
             return stop(1, "level " + std::to_string(r->level) + " did not play as it should (errors above)");
         char line[160];
-        std::snprintf(line, sizeof line, "level %lld fill %.2f burnt %.2f travel %.2f %s frames %lld\n",
+        std::snprintf(line, sizeof line, "level %lld fill %.2f burnt %.2f travel %.2f %s frames %lld",
                       static_cast<long long>(r->level), r->fill, r->burnt, r->travel, r->complete ? "complete" : "gameover",
                       static_cast<long long>(r->frames));
+        // Bought and saved before the line is written: a line is always what the disk holds.
+        ProgressionLoop* progression = ProgressionLoop::InstanceIfExists();
+        std::string economy = progression ? EconomyLine(*progression, shop) : std::string();
         // Line by line, also into a file or a pipe: a reader follows the run as it goes.
-        ctx.out << line << std::flush;
+        ctx.out << line << economy << "\n" << std::flush;
     }
     runtime.Quit();
     if (std::string problem = SaveProblem(); !problem.empty()) {

@@ -2,6 +2,7 @@
 
 #include "content/knife/KnifeContent.h"
 #include "content/levels/LevelScenes.h"
+#include "content/ui/EconomyTemplates.h"
 #include "content/ui/Kit.h"
 #include "content/World.h"
 #include "engine/camera/Camera.h"
@@ -11,14 +12,19 @@
 #include "framework/boot/Bootstrap.h"
 #include "framework/gameplay/input/TouchArea.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
+#include "framework/gameplay/progression/SimpleBank.h"
+#include "framework/gameplay/progression/UpgradeManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/CameraManager.h"
+#include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameMusic.h"
 #include "game/flow/GameStateManager.h"
+#include "game/flow/KnifeUpgrades.h"
 #include "game/flow/SceneController.h"
 #include "game/knife/CutHalfMotion.h"
+#include "game/meta/ProgressionLoop.h"
 
 namespace content {
 namespace {
@@ -96,6 +102,15 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot
     cameras->m_levelCompleteCamera = complete;
     cameras->m_gameoverCamera = over;
     Manager<GameStateManager>(rt, m, "GameStateManager", order);
+    if (GameplayConfig::Progression()) {
+        // Before the game manager pushes the start screen, whose upgrade buttons need their upgrades.
+        Manager<OVGameplay::SimpleBank>(rt, m, "SimpleBank", order);
+        Manager<OVGameplay::UpgradeManager>(rt, m, "UpgradeManager", order);
+        auto* loop = Manager<ProgressionLoop>(rt, m, "ProgressionLoop", order);
+        for (const char* name : KnifeUpgrades::PLAYABLE)
+            if (auto asset = LoadUpgradeAsset(rt, name))
+                loop->m_upgrades.push_back({name, asset, std::string_view(name) == KnifeUpgrades::OFFLINE_EARNINGS});
+    }
     Manager<GameManager>(rt, m, "GameManager", order)->m_canvas = screens;
     auto* controller = Manager<SceneController>(rt, m, "SceneController", order);
     controller->m_transition = transition;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "content/ui/EconomyTemplates.h"
 #include "content/ui/Kit.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
+#include "framework/gameplay/progression/UpgradeManager.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/flow/KnifeUpgrades.h"
 #include "game/flow/GameScreenManager.h"
 #include "game/flow/GameScreens.h"
 #include "game/flow/GameStateManager.h"
@@ -15,6 +18,7 @@
 #include "game/knife/HeatMeter.h"
 #include "game/knife/EndOfLevelReport.h"
 #include "game/knife/KnifeReport.h"
+#include "game/meta/EndPanelCoins.h"
 
 namespace content {
 namespace {
@@ -41,6 +45,22 @@ void AnchorTo(SceneObject& o, glm::vec2 anchor, glm::vec2 centre) {
     rect->SetAnchoredPosition(centre);
 }
 
+// The bank's coins at the left, `fromTop` down from the top edge.
+void CoinCorner(Runtime& rt, SceneObject* root, float fromTop) {
+    AnchorTo(MakeCoinWidget(rt, root, {})->Owner(), {0.f, 1.f}, {250.f, -fromTop});
+}
+
+// With the progression on, the start screen shows the coins and the upgrades where the how-to card is.
+void Upgrades(Runtime& rt, SceneObject* root) {
+    const auto* upgrades = OVGameplay::UpgradeManager::InstanceIfExists();
+    float y = 330.f;
+    for (const char* type : KnifeUpgrades::PLAYABLE) {
+        if (!upgrades || !upgrades->IsRegistered(type)) continue;  // its asset is missing (logged)
+        MakeUpgradeButton(rt, root, type, {0.f, y});
+        y -= 220.f;
+    }
+}
+
 void LevelBadge(Runtime& rt, SceneObject* root, const char* format, float fromTop) {
     Image* badge = kit::MakeImage(rt, root, "LevelBadge", {560.f, 150.f}, {}, {0.08f, 0.06f, 0.12f, 0.55f},
                                   kit::PillSprite());
@@ -53,18 +73,18 @@ void LevelBadge(Runtime& rt, SceneObject* root, const char* format, float fromTo
     label->m_format = format;
 }
 
+void HowTo(Runtime& rt, SceneObject* root);
+
 SceneObject* BuildStartScreen(Runtime& rt) {
     SceneObject* root;
     auto* screen = ScreenRoot<StartScreen>(rt, "StartScreen", root);
     LevelBadge(rt, root, "LEVEL {}", 260.f);
-    Image* card = kit::MakeImage(rt, root, "HowTo", {900.f, 420.f}, {0.f, -330.f}, {1.f, 0.965f, 0.914f, 0.94f},
-                                 kit::RoundedSprite());
-    card->m_raycastTarget = false;
-    Text* title = kit::MakeText(rt, &card->Owner(), "HowToTitle", "HOW TO PLAY", 60.f, kit::ACCENT, {820.f, 90.f}, {0.f, 140.f});
-    title->m_bold = true;
-    kit::MakeText(rt, &card->Owner(), "HowToText",
-                  "Hold your finger on the screen to heat the blade.\nDrag to spread the flame - too long in one spot burns it!\nThen let the knife slice its way to the target.",
-                  42.f, kit::INK, {820.f, 250.f}, {0.f, -40.f});
+    if (GameplayConfig::Progression()) {
+        CoinCorner(rt, root, 130.f);  // above the level badge
+        Upgrades(rt, root);
+    } else {
+        HowTo(rt, root);
+    }
     Button* play = kit::MakeButton(rt, root, "PLAY", kit::ACCENT, {}, {640.f, 180.f});
     play->OnClick().AddListener(screen, &StartScreen::StartGame);
     AnchorTo(play->Owner(), {0.5f, 0.f}, {0.f, 260.f});
@@ -75,10 +95,22 @@ SceneObject* BuildStartScreen(Runtime& rt) {
     return root;
 }
 
+void HowTo(Runtime& rt, SceneObject* root) {
+    Image* card = kit::MakeImage(rt, root, "HowTo", {900.f, 420.f}, {0.f, -330.f}, {1.f, 0.965f, 0.914f, 0.94f},
+                                 kit::RoundedSprite());
+    card->m_raycastTarget = false;
+    Text* title = kit::MakeText(rt, &card->Owner(), "HowToTitle", "HOW TO PLAY", 60.f, kit::ACCENT, {820.f, 90.f}, {0.f, 140.f});
+    title->m_bold = true;
+    kit::MakeText(rt, &card->Owner(), "HowToText",
+                  "Hold your finger on the screen to heat the blade.\nDrag to spread the flame - too long in one spot burns it!\nThen let the knife slice its way to the target.",
+                  42.f, kit::INK, {820.f, 250.f}, {0.f, -40.f});
+}
+
 SceneObject* BuildGameScreen(Runtime& rt) {
     SceneObject* root;
     auto* screen = ScreenRoot<GameScreen>(rt, "GameScreen", root);
     LevelBadge(rt, root, "LEVEL {}", 140.f);
+    if (GameplayConfig::Progression()) CoinCorner(rt, root, 280.f);  // under the level badge
     SceneObject* heatingControls = &kit::MakeRect(rt, root, "HeatingControls", {0.5f, 0.5f}, {1080.f, 1920.f})->Owner();
     heatingControls->AddComponent<CanvasGroup>();
     heatingControls->AddComponent<ShownInState>();
@@ -137,6 +169,15 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     Text* stats = kit::MakeText(rt, &panel->Owner(), "Stats", "", 40.f, color, {840.f, 60.f}, {0.f, -250.f});
     stats->m_bold = true;
     kit::MakeButton(rt, root, button, color, {0.f, -450.f}, {640.f, 180.f})->OnClick().AddListener(screen, &S::ResetGame);
+    if (GameplayConfig::Progression()) {
+        // Between the panel and its button: the bank, counting up, and what this level paid.
+        MakeCoinWidget(rt, root, {-150.f, -280.f});
+        Text* paid = kit::MakeText(rt, root, "CoinsPaid", "", 64.f, kit::GOLD, {300.f, 100.f}, {230.f, -280.f});
+        paid->m_bold = true;
+        auto* coins = root->AddComponent<EndPanelCoins>();
+        coins->m_amount = paid;
+        coins->m_complete = complete;
+    }
     auto* report = root->AddComponent<EndOfLevelReport>();
     report->m_message = message;
     report->m_stats = stats;

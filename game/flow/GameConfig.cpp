@@ -74,6 +74,11 @@ float Number(const nlohmann::json& j, const char* key, float fallback) {
     return it != j.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
+bool Flag(const nlohmann::json& j, const char* key, bool fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
 }  // namespace
 
 std::shared_ptr<GameplayConfig> GameplayConfig::FromJsonText(const std::string& text) {
@@ -88,10 +93,15 @@ std::shared_ptr<GameplayConfig> GameplayConfig::FromJsonText(const std::string& 
     c->MinTravelDist = Number(j, "MinTravelDist", c->MinTravelDist);
     c->BurntPower = Number(j, "BurntPower", c->BurntPower);
     c->MeshExpandSpeed = Number(j, "MeshExpandSpeed", c->MeshExpandSpeed);
+    c->ProgressionEnabled = Flag(j, "ProgressionEnabled", c->ProgressionEnabled);
     return c;
 }
 
 GameplayConfig* GameplayConfig::Instance() { return Held<GameplayConfig>::Get("GameplayConfig"); }
+bool GameplayConfig::Progression() {
+    const GameplayConfig* config = Instance();
+    return config ? config->ProgressionEnabled : GameplayConfig().ProgressionEnabled;
+}
 void GameplayConfig::SetInstance(std::shared_ptr<GameplayConfig> config) { Held<GameplayConfig>::Set(std::move(config)); }
 
 std::shared_ptr<AssetsConfig> AssetsConfig::FromJsonText(const std::string& text) {

@@ -16,12 +16,17 @@ public:
     float MinTravelDist = 0.1f;
     float BurntPower = 1.f;
     float MeshExpandSpeed = 0.5f;
+    // The loop around the levels: coins, upgrades, the knife shop, the prize box, experience and best
+    // scores. Off, the game is the plain level loop.
+    bool ProgressionEnabled = true;
 
     // None when the folder holds no such asset (an error is logged).
     static GameplayConfig* Instance();
     static void SetInstance(std::shared_ptr<GameplayConfig> config);
 
     static std::shared_ptr<GameplayConfig> FromJsonText(const std::string& text);
+    // The switch above, true when no asset is held.
+    static bool Progression();
 };
 
 class AssetsConfig {

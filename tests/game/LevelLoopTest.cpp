@@ -18,6 +18,7 @@
 #include "game/flow/GameStateManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/flow/SceneController.h"
+#include "support/PlainLevelLoop.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -54,6 +55,7 @@ protected:
         probe = rt.CreateObject("probe")->AddComponent<Probe>();
     }
     static OVUserInterface::Screen* Current() { return OVUserInterface::ScreenManager::Instance()->GetCurrentScreen(); }
+    testsupport::PlainLevelLoop plain;  // first: the runtimes below start the plain loop
     testsupport::TempDir dir;
     Probe* probe = nullptr;
 };

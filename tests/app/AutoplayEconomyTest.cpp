@@ -1,0 +1,138 @@
+// The economy as `autoplay` runs it: what each level pays and buys, kept on the disk as each line is
+// written, through a kill and a restart; and money that never goes below zero.
+#include <csignal>
+#include <ctime>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/Cli.h"
+#include "support/Running.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testsupport::Running;
+
+struct Line {
+    int64_t level = 0;
+    bool complete = false;
+    int64_t coins = 0;
+    int64_t bank = 0;
+    std::vector<std::string> bought;
+};
+
+// One line of autoplay's output with the progression on; fails the test when it is not one.
+Line Parse(const std::string& text) {
+    static const std::regex form(
+        R"(level (\d+) fill \S+ burnt \S+ travel \S+ (complete|gameover) frames \d+ coins \+(\d+) bank (-?\d+)(?: bought (\S+))?)");
+    std::smatch m;
+    Line line;
+    EXPECT_TRUE(std::regex_match(text, m, form)) << text;
+    if (m.empty()) return line;
+    line.level = std::stoll(m[1]);
+    line.complete = m[2] == "complete";
+    line.coins = std::stoll(m[3]);
+    line.bank = std::stoll(m[4]);
+    std::istringstream names(m[5].str());
+    for (std::string name; std::getline(names, name, ',');) line.bought.push_back(name);
+    return line;
+}
+
+std::string Saved(const std::string& data, const std::string& key, const std::string& type, const std::string& sub = {}) {
+    std::vector<std::string> args = {"--data-dir", data, "save", "get", key, "--type", type};
+    if (!sub.empty()) args.insert(args.end(), {"--sub", sub});
+    testsupport::CliResult r = testsupport::RunCliInProcess(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return r.out.substr(0, r.out.find('\n'));
+}
+
+int64_t SavedBank(const std::string& data) { return std::stoll(Saved(data, "simple_bank_money", "long")); }
+
+// A long run that shops between levels: the bank never goes below zero, every level pays, each line's
+// bank follows from the one before (plus the level's coins, less what was bought), and the last
+// line is what the disk holds.
+TEST(AutoplayEconomy, ALongRunThatShopsNeverGoesBelowZero) {
+    testsupport::TempDir dir;
+    const std::string data = dir.Path().string();
+    testsupport::CliResult r = testsupport::RunCliInProcess(
+        {"--data-dir", data, "autoplay", "--levels", "200", "--shop", "--skill", "0.6", "--seed", "9"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::istringstream out(r.out);
+    std::map<std::string, int> bought;
+    int lines = 0, lost = 0;
+    int64_t bank = 0;
+    for (std::string text; std::getline(out, text); ++lines) {
+        Line line = Parse(text);
+        EXPECT_GE(line.bank, 0) << text;
+        EXPECT_GT(line.coins, 0) << text;
+        if (line.bought.empty()) EXPECT_EQ(line.bank, bank + line.coins) << text;
+        else EXPECT_LT(line.bank, bank + line.coins) << text;
+        bank = line.bank;
+        lost += !line.complete;
+        for (const std::string& name : line.bought) ++bought[name];
+    }
+    EXPECT_EQ(lines, 200);
+    EXPECT_GT(lost, 0) << "the run saw losses too";
+    EXPECT_EQ(SavedBank(data), bank);
+    for (const char* name : {"torch_power", "steady_flame", "offline_earnings"}) {
+        EXPECT_GT(bought[name], 0) << name;
+        EXPECT_EQ(Saved(data, "upgrade_manager_upgrade", "int", name), std::to_string(bought[name])) << name;
+    }
+}
+
+// Killed outright between levels, a run keeps the coins and purchases of every line it wrote; a
+// new run goes on from there, with nothing paid twice.
+TEST(AutoplayEconomy, AKilledRunKeepsEveryCoinItReported) {
+    testsupport::TempDir dir;
+    const std::string data = dir.Path().string();
+    Line last;
+    int purchases = 0;
+    {
+        Running run({"--data-dir", data, "autoplay", "--levels", "200", "--shop", "--seed", "4", "--skill", "1"});
+        ASSERT_TRUE(run.Started());
+        std::string text;
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(run.ReadLine(text)) << "line " << i + 1;
+            last = Parse(text);
+            purchases += static_cast<int>(last.bought.size());
+        }
+        EXPECT_TRUE(run.StillRunning());
+        run.Signal(SIGKILL);
+        run.Wait();
+    }
+    ASSERT_GT(purchases, 0) << "the run bought something before it was killed";
+    EXPECT_EQ(SavedBank(data), last.bank);
+
+    testsupport::CliResult again = testsupport::RunCliInProcess({"--data-dir", data, "autoplay", "--levels", "1"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    Line next = Parse(again.out.substr(0, again.out.find('\n')));
+    EXPECT_EQ(next.level, last.level + (last.complete ? 1 : 0));
+    EXPECT_EQ(next.bank, last.bank + next.coins);
+}
+
+// Back after an hour, the game opens with the offline earnings; autoplay collects them, as a player
+// would, and plays on.
+TEST(AutoplayEconomy, OfflineEarningsAreCollectedOnReturn) {
+    testsupport::TempDir dir;
+    const std::string data = dir.Path().string();
+    testsupport::CliResult first = testsupport::RunCliInProcess({"--data-dir", data, "autoplay", "--levels", "1"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    const int64_t bank = Parse(first.out.substr(0, first.out.find('\n'))).bank;
+    const std::string hourAgo = std::to_string(static_cast<int64_t>(std::time(nullptr)) - 3600);
+    ASSERT_EQ(testsupport::RunCliInProcess({"--data-dir", data, "save", "set", "while_away_time_stamp", hourAgo, "--type", "int"}).code, 0);
+
+    testsupport::CliResult back = testsupport::RunCliInProcess({"--data-dir", data, "autoplay", "--levels", "1"});
+    ASSERT_EQ(back.code, 0) << back.err;
+    Line line = Parse(back.out.substr(0, back.out.find('\n')));
+    // The first level of the offline-earnings curve pays 10 a minute, for 60 minutes (a minute more
+    // when the clock turns over during the run).
+    const int64_t earned = line.bank - bank - line.coins;
+    EXPECT_TRUE(earned == 600 || earned == 610) << earned;
+}
+
+}  // namespace
