@@ -12,7 +12,7 @@
 #include "framework/core/SaveDataManager.h"
 #include "framework/core/ServiceHub.h"
 #include "framework/gameplay/progression/SimpleBank.h"
-#include "framework/ui/OfflineEarningsPopUp.h"
+#include "framework/ui/PopUpBase.h"
 #include "game/knife/AutoplayBot.h"
 #include "game/meta/ProgressionLoop.h"
 
@@ -27,8 +27,8 @@ const char* AUTOPLAY_USAGE =
     "  --levels N   levels to play (default 3, 1 to 10000)\n"
     "  --skill K    0 lingers and burns, 1 heats the whole blade well (default 0.8)\n"
     "  --seed S     seed of the bot's hand (default 1)\n"
-    "  --shop       between levels, buy the cheapest upgrade the bank can afford, each time, and\n"
-    "               name what was bought on the level's line\n"
+    "  --shop       between levels, buy the cheapest upgrade or knife look the bank can afford,\n"
+    "               again while it can, and name what was bought on the level's line\n"
     "  The game's progress is saved in --data-dir as when playing.\n"
     "  Exits 1 when a level did not play as it should (the game logged an error) or the progress\n"
     "  could not be saved, and 128 + the signal when SIGINT, SIGTERM or SIGHUP stopped it.\n";
@@ -62,6 +62,14 @@ std::string EconomyLine(ProgressionLoop& progression, bool shop) {
                        std::to_string(bank ? bank->Money() : 0);
     if (!bought.empty()) text += " bought " + bought;
     return text;
+}
+
+// Answers each popup that is up, and waits for it to go: a popup takes the taps meant for the screen.
+void AnswerPopups(engine::Runtime& runtime) {
+    ProgressionLoop* progression = ProgressionLoop::InstanceIfExists();
+    if (!progression) return;
+    for (int popups = 0; popups < 10 && progression->AnswerPopup(); ++popups)
+        for (int f = 0; f < 600 && runtime.FindObjectOfType<OVCore::UI::PopUpBase>() && !runtime.QuitRequested(); ++f) runtime.Step();
 }
 
 // Why the progress is not on the disk, or empty when it is.
@@ -110,11 +118,9 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     };
     if (errors.Count() > 0) return stop(1, "the game did not start as it should (errors above)");
     for (int i = 0; i < levels; ++i) {
-        // Coming back after a while, the game opens with the offline earnings: collected, as a player would.
-        if (bot.WaitForScreen("StartScreen", 2000))
-            if (ProgressionLoop* progression = ProgressionLoop::InstanceIfExists(); progression && progression->CollectOfflineEarnings())
-                // The popup takes taps until it has gone.
-                for (int f = 0; f < 600 && runtime.FindObjectOfType<OVGameplay::OfflineEarningsPopUp>(); ++f) runtime.Step();
+        // Coming back after a while, the game opens with the offline earnings; a level may have brought a
+        // new look. Answered as a player would.
+        if (bot.WaitForScreen("StartScreen", 2000)) AnswerPopups(runtime);
         std::optional<LevelResult> r = bot.PlayLevel();
         if (runtime.QuitRequested()) return stoppedBySignal();
         // The next level on screen means the one left was counted and saved.

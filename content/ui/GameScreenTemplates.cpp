@@ -4,6 +4,7 @@
 
 #include "content/ui/EconomyTemplates.h"
 #include "content/ui/Kit.h"
+#include "framework/gameplay/progression/CosmeticManager.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/progression/UpgradeManager.h"
 #include "framework/ui/ScreenManager.h"
@@ -19,6 +20,8 @@
 #include "game/knife/EndOfLevelReport.h"
 #include "game/knife/KnifeReport.h"
 #include "game/meta/EndPanelCoins.h"
+#include "game/meta/KnifeShopRow.h"
+#include "game/meta/ProgressionLoop.h"
 
 namespace content {
 namespace {
@@ -82,6 +85,8 @@ SceneObject* BuildStartScreen(Runtime& rt) {
     if (GameplayConfig::Progression()) {
         CoinCorner(rt, root, 130.f);  // above the level badge
         Upgrades(rt, root);
+        Button* shop = kit::MakeButton(rt, root, "KNIFE SHOP", kit::POSITIVE, {0.f, -390.f}, {560.f, 140.f});
+        shop->OnClick().AddListener(screen, &StartScreen::OpenKnifeShop);
     } else {
         HowTo(rt, root);
     }
@@ -188,6 +193,51 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     return root;
 }
 
+// The five knife looks, a row each below the knife (which shows the worn look behind the screen).
+SceneObject* BuildKnifeShopScreen(Runtime& rt) {
+    SceneObject* root;
+    auto* screen = ScreenRoot<KnifeShopScreen>(rt, "KnifeShopScreen", root);
+    Image* dim = kit::MakeImage(rt, root, "Dim", {1080.f, 1920.f}, {}, {0.f, 0.f, 0.f, 0.2f});
+    dim->GetComponent<RectTransform>()->Stretch();
+    // The title and its rim move together: they sit in a holder at the top edge.
+    RectTransform* heading = kit::MakeRect(rt, root, "Heading", {0.5f, 1.f}, {800.f, 140.f}, {0.f, -300.f});
+    kit::MakeOutlinedText(rt, &heading->Owner(), "Title", "KNIFE SHOP", 100.f, {1, 1, 1, 1}, kit::INK, 6.f, {800.f, 140.f});
+    CoinCorner(rt, root, 130.f);
+    Button* back = kit::MakeButton(rt, root, "BACK", kit::MUTED, {}, {260.f, 130.f});
+    AnchorTo(back->Owner(), {1.f, 1.f}, {-170.f, -130.f});
+    back->OnClick().AddListener(static_cast<OVUserInterface::Screen*>(screen), &OVUserInterface::Screen::OnBackPressed);
+
+    const auto* cosmetics = OVGameplay::CosmeticManager::InstanceIfExists();
+    const ProgressionLoop* loop = ProgressionLoop::InstanceIfExists();
+    if (!loop) return root;
+    // From below the knife (at the middle of the screen) down.
+    float y = -190.f;
+    for (const ProgressionLoop::Look& look : loop->m_looks) {
+        Image* row = kit::MakeImage(rt, root, "Look " + look.id, {960.f, 145.f}, {0.f, y}, kit::PANEL, kit::RoundedSprite());
+        row->m_raycastTarget = false;
+        SceneObject* r = &row->Owner();
+        if (cosmetics && cosmetics->IsClientIDValid(look.id)) {
+            const OVGameplay::CosmeticData& data = cosmetics->GetCosmeticFromClientID(look.id);
+            kit::MakeImage(rt, r, "Icon", {240.f, 96.f}, {-330.f, 0.f}, {1, 1, 1, 1}, data.displayImage)->m_raycastTarget = false;
+            kit::MakeText(rt, r, "Name", data.localKey, 56.f, kit::INK, {260.f, 80.f}, {-60.f, 0.f}, TextAnchor::MiddleLeft)->m_bold = true;
+        }
+        Text* state = kit::MakeText(rt, r, "State", "", 44.f, kit::ACCENT, {200.f, 80.f}, {150.f, 0.f});
+        state->m_bold = true;
+        Button* action = kit::MakeButton(rt, r, "-", kit::POSITIVE, {360.f, 0.f}, {200.f, 110.f});
+        action->Owner().SetName("Action Button");
+        action->m_colors.disabledColor = {0.7f, 0.7f, 0.7f, 0.45f};  // a look it cannot afford yet
+        auto* shopRow = r->AddComponent<KnifeShopRow>();
+        shopRow->m_lookId = look.id;
+        shopRow->m_state = state;
+        shopRow->m_action = action;
+        if (engine::Transform* label = action->GetTransform().Find("Label"))
+            shopRow->m_actionLabel = label->Owner().GetComponent<Text>();
+        action->OnClick().AddListener(shopRow, &KnifeShopRow::OnPressed);
+        y -= 160.f;
+    }
+    return root;
+}
+
 SceneObject* BuildLevelSelectScreen(Runtime& rt) {
     SceneObject* root;
     ScreenRoot<LevelSelectScreen>(rt, "LevelSelectScreen", root);
@@ -210,6 +260,7 @@ void RegisterGameScreenTemplates(Runtime& rt) {
                                               "TRY AGAIN", kit::ACCENT, false);
     });
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::LEVEL_SELECT), BuildLevelSelectScreen);
+    rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::KNIFE_SHOP), BuildKnifeShopScreen);
 }
 
 }  // namespace content

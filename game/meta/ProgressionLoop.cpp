@@ -6,12 +6,16 @@
 
 #include "engine/core/Log.h"
 #include "framework/core/Orvane.h"
+#include "framework/gameplay/progression/CosmeticManager.h"
+#include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/progression/SimpleBank.h"
 #include "framework/gameplay/progression/UpgradeManager.h"
 #include "framework/ui/OfflineEarningsPopUp.h"
+#include "framework/ui/PopUpCosmeticUnlock.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/knife/KnifeReport.h"
 
+using OVGameplay::CosmeticManager;
 using OVGameplay::SimpleBank;
 using OVGameplay::UpgradeManager;
 
@@ -25,6 +29,7 @@ int64_t ProgressionLoop::CoinsFor(bool complete, int cuts, float effectiveFill) 
 void ProgressionLoop::Init() {
     GameplayEvents::GameStateChangedEvent.Add(this, &ProgressionLoop::Gameplay_GameStateChangedEvent);
     GameplayEvents::KnifeSlicedObjectEvent.Add(this, &ProgressionLoop::GameplayEvents_KnifeSlicedObjectEvent);
+    GameplayEvents::LevelComplete.Add(this, &ProgressionLoop::GameplayEvents_LevelComplete);
     UpgradeManager* upgrades = UpgradeManager::Instance();
     if (!upgrades) return;
     for (const Upgrade& u : m_upgrades) {
@@ -38,6 +43,7 @@ void ProgressionLoop::Init() {
 void ProgressionLoop::OnDestroy() {
     GameplayEvents::GameStateChangedEvent.Remove(this, &ProgressionLoop::Gameplay_GameStateChangedEvent);
     GameplayEvents::KnifeSlicedObjectEvent.Remove(this, &ProgressionLoop::GameplayEvents_KnifeSlicedObjectEvent);
+    GameplayEvents::LevelComplete.Remove(this, &ProgressionLoop::GameplayEvents_LevelComplete);
 }
 
 void ProgressionLoop::Gameplay_GameStateChangedEvent(GameStates state) {
@@ -61,30 +67,88 @@ int64_t ProgressionLoop::SettleLevel(bool complete) {
     return m_lastCoins;
 }
 
+const ProgressionLoop::Look* ProgressionLoop::FindLook(const std::string& id) const {
+    for (const Look& look : m_looks)
+        if (look.id == id) return &look;
+    return nullptr;
+}
+
+ProgressionLoop::LookState ProgressionLoop::StateOf(const std::string& id) const {
+    const CosmeticManager* cosmetics = CosmeticManager::InstanceIfExists();
+    const Look* look = FindLook(id);
+    if (!cosmetics || !cosmetics->IsConfigured() || !look || !cosmetics->IsClientIDValid(id)) return LookState::LOCKED;
+    if (cosmetics->HasUnlockedCosmetic(id))
+        return cosmetics->GetClientIDOfCurrentCosmetic() == id ? LookState::EQUIPPED : LookState::OWNED;
+    return look->price > 0 ? LookState::FOR_SALE : LookState::LOCKED;
+}
+
+bool ProgressionLoop::BuyLook(const std::string& id) {
+    const Look* look = FindLook(id);
+    SimpleBank* bank = SimpleBank::InstanceIfExists();
+    if (!look || !bank || StateOf(id) != LookState::FOR_SALE || !bank->Purchase(look->price)) return false;
+    CosmeticManager::Instance()->UnlockItemWithClientID(id, true);  // saves the store
+    return true;
+}
+
+bool ProgressionLoop::EquipLook(const std::string& id) {
+    const LookState state = StateOf(id);
+    if (state != LookState::OWNED && state != LookState::EQUIPPED) return false;
+    CosmeticManager::Instance()->EquipCosmetic(id);
+    return true;
+}
+
+void ProgressionLoop::GameplayEvents_LevelComplete() {
+    CosmeticManager* cosmetics = CosmeticManager::InstanceIfExists();
+    if (!cosmetics || !cosmetics->IsConfigured()) return;
+    // Raised before the progress moves on: the level being left is one more completed.
+    const int completed = OVGameplay::GameProgressManager::CurrentLevel() + 1;
+    for (const Look& look : m_looks) {
+        if (look.unlockLevel <= 0 || look.unlockLevel > completed || StateOf(look.id) != LookState::LOCKED) continue;
+        if (!cosmetics->IsClientIDValid(look.id)) continue;
+        // Owned at once (and saved); the popup only shows it.
+        cosmetics->UnlockItemWithClientID(look.id, false);
+        if (auto* popup = OVCore::UI::PopUpBase::ShowPopup<OVGameplay::PopUpCosmeticUnlock>(OVGameplay::PopUpCosmeticUnlock::PREFAB_NAME))
+            popup->Config(cosmetics->GetCosmeticFromClientID(look.id), nullptr, true, false);
+    }
+}
+
 std::string ProgressionLoop::BuyCheapest() {
     UpgradeManager* upgrades = UpgradeManager::InstanceIfExists();
     SimpleBank* bank = SimpleBank::InstanceIfExists();
     if (!upgrades || !bank) return {};
-    const Upgrade* best = nullptr;
+    const Upgrade* bestUpgrade = nullptr;
+    const Look* bestLook = nullptr;
     int64_t bestCost = std::numeric_limits<int64_t>::max();
     for (const Upgrade& u : m_upgrades) {
         if (!upgrades->IsRegistered(u.name) || upgrades->IsAtLevelCap(u.name)) continue;
         const int64_t cost = upgrades->GetCost(u.name);
         if (cost < bestCost && bank->CanAfford(cost)) {
-            best = &u;
+            bestUpgrade = &u;
             bestCost = cost;
         }
     }
-    if (!best || !bank->Purchase(bestCost)) return {};
-    upgrades->Upgrade(best->name);
+    for (const Look& look : m_looks)
+        if (StateOf(look.id) == LookState::FOR_SALE && look.price < bestCost && bank->CanAfford(look.price)) {
+            bestLook = &look;
+            bestUpgrade = nullptr;
+            bestCost = look.price;
+        }
+    if (bestLook) return BuyLook(bestLook->id) ? bestLook->id : std::string();
+    if (!bestUpgrade || !bank->Purchase(bestCost)) return {};
+    upgrades->Upgrade(bestUpgrade->name);
     Orvane::Save();
-    return best->name;
+    return bestUpgrade->name;
 }
 
-bool ProgressionLoop::CollectOfflineEarnings() {
-    auto* popup = GetRuntime().FindObjectOfType<OVGameplay::OfflineEarningsPopUp>();
-    if (!popup || popup->IsClosing()) return false;
-    popup->OnContinueButtonPressed();
-    Orvane::Save();
-    return true;
+bool ProgressionLoop::AnswerPopup() {
+    if (auto* away = GetRuntime().FindObjectOfType<OVGameplay::OfflineEarningsPopUp>(); away && !away->IsClosing()) {
+        away->OnContinueButtonPressed();
+        Orvane::Save();
+        return true;
+    }
+    if (auto* look = GetRuntime().FindObjectOfType<OVGameplay::PopUpCosmeticUnlock>(); look && !look->IsClosing()) {
+        look->OnCloseButtonPressed();
+        return true;
+    }
+    return false;
 }

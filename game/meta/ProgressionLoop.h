@@ -1,9 +1,11 @@
 #pragma once
 // The loop around the knife game's levels: each level pays coins into the bank (a win pays for the
-// win, for each cut and for the heat; a loss pays a little), and the coins buy upgrades. The
-// framework's services keep everything (the bank, the upgrades' levels); this only decides what a
-// level is worth and when it is paid: once, when its end panel is up. The scene activates it after
-// the bank and the upgrade manager, so it registers the upgrades before any screen shows them.
+// win, for each cut and for the heat; a loss pays a little), and the coins buy upgrades and knife
+// looks; some looks come with a level instead (shown by the "new look" popup). The framework's
+// services keep everything (the bank, the upgrades' levels, the looks owned and worn); this only
+// decides what a level is worth and when it is paid (once, when its end panel is up), and what a
+// look costs. The scene activates it after the bank and the upgrade manager, so it registers the
+// upgrades before any screen shows them.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +31,24 @@ public:
     // Set by the scene; registered (and the upgrades configured) when the loop starts.
     std::vector<Upgrade> m_upgrades;
 
+    // A knife look for sale (price > 0), or given on completing a number of levels (unlockLevel > 0);
+    // with neither it is always owned (the default look).
+    struct Look {
+        std::string id;
+        int64_t price = 0;
+        int unlockLevel = 0;
+    };
+    std::vector<Look> m_looks;  // set by the scene, in the shop's order
+
+    enum class LookState { EQUIPPED, OWNED, FOR_SALE, LOCKED };
+    // LOCKED: a look that comes with a level not reached yet. Without the cosmetics, every look is LOCKED.
+    LookState StateOf(const std::string& id) const;
+    const Look* FindLook(const std::string& id) const;
+    // Buys a look for sale that the bank can afford, and wears it; false, with nothing changed, otherwise.
+    bool BuyLook(const std::string& id);
+    // Wears an owned look; false when it is not owned.
+    bool EquipLook(const std::string& id);
+
     // What a level pays: never negative, whatever the heat.
     static int64_t CoinsFor(bool complete, int cuts, float effectiveFill);
 
@@ -41,11 +61,12 @@ public:
     // Coins paid for the level settled last (0 before any).
     int64_t LastLevelCoins() const { return m_lastCoins; }
 
-    // Buys the cheapest upgrade the bank can afford that is not at its cap and returns its name;
-    // empty when there is none. The purchase is saved at once.
+    // Buys the cheapest upgrade (not at its cap) or look for sale that the bank can afford and returns
+    // its name; empty when there is none. The purchase is saved at once.
     std::string BuyCheapest();
-    // Collects the offline earnings when their popup is up, as its button does; true when it was.
-    bool CollectOfflineEarnings();
+    // Answers the popup that is up as a player would (collects the offline earnings, closes a new
+    // look's popup); true when there was one.
+    bool AnswerPopup();
 
 protected:
     void Init() override;
@@ -54,6 +75,7 @@ protected:
 private:
     void Gameplay_GameStateChangedEvent(GameStates state);
     void GameplayEvents_KnifeSlicedObjectEvent() { ++m_cuts; }
+    void GameplayEvents_LevelComplete();
 
     int m_cuts = 0;
     bool m_settled = false;

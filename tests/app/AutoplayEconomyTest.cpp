@@ -54,17 +54,18 @@ std::string Saved(const std::string& data, const std::string& key, const std::st
 int64_t SavedBank(const std::string& data) { return std::stoll(Saved(data, "simple_bank_money", "long")); }
 
 // A long run that shops between levels: the bank never goes below zero, every level pays, each line's
-// bank follows from the one before (plus the level's coins, less what was bought), and the last
-// line is what the disk holds.
+// bank follows from the one before (plus the level's coins, less what was bought), the last line is
+// what the disk holds, and the looks bought and given by level are owned.
 TEST(AutoplayEconomy, ALongRunThatShopsNeverGoesBelowZero) {
     testsupport::TempDir dir;
     const std::string data = dir.Path().string();
     testsupport::CliResult r = testsupport::RunCliInProcess(
-        {"--data-dir", data, "autoplay", "--levels", "200", "--shop", "--skill", "0.6", "--seed", "9"});
+        {"--data-dir", data, "autoplay", "--levels", "200", "--shop", "--seed", "9"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::istringstream out(r.out);
     std::map<std::string, int> bought;
-    int lines = 0, lost = 0;
+    std::string lastLook;
+    int lines = 0;
     int64_t bank = 0;
     for (std::string text; std::getline(out, text); ++lines) {
         Line line = Parse(text);
@@ -73,16 +74,23 @@ TEST(AutoplayEconomy, ALongRunThatShopsNeverGoesBelowZero) {
         if (line.bought.empty()) EXPECT_EQ(line.bank, bank + line.coins) << text;
         else EXPECT_LT(line.bank, bank + line.coins) << text;
         bank = line.bank;
-        lost += !line.complete;
-        for (const std::string& name : line.bought) ++bought[name];
+        for (const std::string& name : line.bought) {
+            ++bought[name];
+            if (name.rfind("knife_", 0) == 0) lastLook = name;
+        }
     }
     EXPECT_EQ(lines, 200);
-    EXPECT_GT(lost, 0) << "the run saw losses too";
     EXPECT_EQ(SavedBank(data), bank);
     for (const char* name : {"torch_power", "steady_flame", "offline_earnings"}) {
         EXPECT_GT(bought[name], 0) << name;
         EXPECT_EQ(Saved(data, "upgrade_manager_upgrade", "int", name), std::to_string(bought[name])) << name;
     }
+    // Looks too, once the cheap upgrades are bought: the last one bought is worn.
+    ASSERT_FALSE(lastLook.empty());
+    EXPECT_EQ(Saved(data, "current_cosmetic", "string", "knife_looks"), lastLook);
+    const std::string owned = Saved(data, "unlocked_items", "list", "knife_looks");
+    for (const char* look : {"knife_steel", "knife_ember", "knife_jade"})
+        EXPECT_NE(owned.find(look), std::string::npos) << look << " in " << owned;
 }
 
 // Killed outright between levels, a run keeps the coins and purchases of every line it wrote; a

@@ -11,11 +11,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "framework/gameplay/progression/CoinWidget.h"
+#include "framework/gameplay/progression/CosmeticManager.h"
 #include "framework/gameplay/progression/SimpleBank.h"
 #include "framework/gameplay/progression/UpgradeManager.h"
 #include "framework/ui/ScreenManager.h"
 #include "framework/ui/UpgradeButton.h"
 #include "game/flow/GameConfig.h"
+#include "game/flow/GameplayEvents.h"
+#include "framework/gameplay/progression/GameProgressManager.h"
 #include "game/flow/KnifeUpgrades.h"
 #include "game/knife/AutoplayBot.h"
 #include "game/meta/EndPanelCoins.h"
@@ -133,7 +136,7 @@ TEST_F(Progression, ALostLevelPaysALittle) {
     EXPECT_LT(paid, ProgressionLoop::COINS_WIN);
 }
 
-TEST_F(Progression, TheShopBuysTheCheapestItCanAffordAndNeverOverdraws) {
+TEST_F(Progression, TheBotsShoppingBuysTheCheapestItCanAffordAndNeverOverdraws) {
     UpgradeManager* upgrades = UpgradeManager::Instance();
     for (const char* name : KnifeUpgrades::PLAYABLE) ASSERT_TRUE(upgrades->IsRegistered(name)) << name;
     SimpleBank* bank = SimpleBank::Instance();
@@ -143,6 +146,8 @@ TEST_F(Progression, TheShopBuysTheCheapestItCanAffordAndNeverOverdraws) {
         int64_t cheapest = std::numeric_limits<int64_t>::max();
         for (const char* name : KnifeUpgrades::PLAYABLE)
             if (!upgrades->IsAtLevelCap(name)) cheapest = std::min(cheapest, upgrades->GetCost(name));
+        for (const ProgressionLoop::Look& look : loop->m_looks)
+            if (loop->StateOf(look.id) == ProgressionLoop::LookState::FOR_SALE) cheapest = std::min(cheapest, look.price);
         return cheapest;
     };
     bank->OverrideMoney(cheapestNow() - 1);
@@ -166,6 +171,8 @@ TEST_F(Progression, TheShopBuysTheCheapestItCanAffordAndNeverOverdraws) {
         EXPECT_GE(bank->Money(), 0);
     }
     for (const char* name : KnifeUpgrades::PLAYABLE) EXPECT_TRUE(upgrades->IsAtLevelCap(name)) << name << " bought to its cap";
+    for (const char* look : {"knife_gold", "knife_frost"})
+        EXPECT_NE(loop->StateOf(look), ProgressionLoop::LookState::FOR_SALE) << look << " bought";
     EXPECT_GT(KnifeUpgrades::TorchPower(), 1.f);
     EXPECT_FLOAT_EQ(KnifeUpgrades::TorchPower(), upgrades->GetValue(KnifeUpgrades::TORCH_POWER));
     EXPECT_GT(KnifeUpgrades::SteadyFlame(), 1.f);
@@ -206,3 +213,4 @@ TEST_F(KnifeUpgradeValues, AnAuthoredValueOutOfRangeIsHeldToAUsableMultiplier) {
 }
 
 }  // namespace
+
