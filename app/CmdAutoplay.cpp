@@ -51,15 +51,18 @@ private:
     int m_sink;
 };
 
-// " coins +C bank B" for the level just settled; with shopping, the cheapest affordable upgrades
-// are bought first, one after another, and named (" bought A,B").
+// " coins +C bank B" for the level just settled, " prize P" when a prize box was collected after it
+// ("+N" coins or a look); with shopping, the cheapest affordable things are bought first, one after
+// another, and named (" bought A,B").
 std::string EconomyLine(ProgressionLoop& progression, bool shop) {
     std::string bought;
     if (shop)
         for (std::string name; !(name = progression.BuyCheapest()).empty();) bought += (bought.empty() ? "" : ",") + name;
+    const std::string prize = progression.TakeLastPrize();
     const OVGameplay::SimpleBank* bank = OVGameplay::SimpleBank::InstanceIfExists();
     std::string text = " coins +" + std::to_string(progression.LastLevelCoins()) + " bank " +
                        std::to_string(bank ? bank->Money() : 0);
+    if (!prize.empty()) text += " prize " + prize;
     if (!bought.empty()) text += " bought " + bought;
     return text;
 }
@@ -140,6 +143,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
                       static_cast<long long>(r->level), r->fill, r->burnt, r->travel, r->complete ? "complete" : "gameover",
                       static_cast<long long>(r->frames));
         // Bought and saved before the line is written: a line is always what the disk holds.
+        AnswerPopups(runtime);  // a prize box opened as the level was left
         ProgressionLoop* progression = ProgressionLoop::InstanceIfExists();
         std::string economy = progression ? EconomyLine(*progression, shop) : std::string();
         // Line by line, also into a file or a pipe: a reader follows the run as it goes.

@@ -4,6 +4,7 @@
 
 #include "content/ui/EconomyTemplates.h"
 #include "content/ui/Kit.h"
+#include "content/ui/RewardsTemplates.h"
 #include "framework/gameplay/progression/CosmeticManager.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/progression/UpgradeManager.h"
@@ -21,6 +22,7 @@
 #include "game/knife/KnifeReport.h"
 #include "game/meta/EndPanelCoins.h"
 #include "game/meta/KnifeShopRow.h"
+#include "game/meta/PrizeBox.h"
 #include "game/meta/ProgressionLoop.h"
 
 namespace content {
@@ -182,6 +184,12 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
         auto* coins = root->AddComponent<EndPanelCoins>();
         coins->m_amount = paid;
         coins->m_complete = complete;
+        if (complete) {
+            // Above the panel: the prize box's keys, this level's among them.
+            auto* keys = root->AddComponent<PrizeKeysRow>();
+            for (int i = 0; i < PrizeBox::KEYS; ++i)
+                keys->m_keys.emplace_back(MakePrizeBoxKeyCell(rt, root, {(i - 1) * 170.f, 520.f}));
+        }
     }
     auto* report = root->AddComponent<EndOfLevelReport>();
     report->m_message = message;
@@ -238,6 +246,18 @@ SceneObject* BuildKnifeShopScreen(Runtime& rt) {
     return root;
 }
 
+SceneObject* BuildPrizeBoxPopup(Runtime& rt) {
+    kit::PopupFrame frame = kit::MakePopupFrame(rt, "PrizeBoxPopUp", "PRIZE BOX!", {900.f, 820.f});
+    auto* popup = frame.root->AddComponent<PrizeBoxPopUp>();
+    for (int i = 0; i < PrizeBox::KEYS; ++i)
+        popup->m_keys.emplace_back(MakePrizeBoxKeyCell(rt, frame.panel, {(i - 1) * 170.f, 130.f}));
+    Text* prize = kit::MakeText(rt, frame.panel, "Prize", "", 80.f, kit::ACCENT, {800.f, 140.f}, {0.f, -60.f});
+    prize->m_bold = true;
+    popup->m_prize = prize;
+    kit::MakeButton(rt, frame.panel, "COLLECT", kit::POSITIVE, {0.f, -260.f})->OnClick().AddListener(popup, &PrizeBoxPopUp::OnCollectPressed);
+    return frame.root;
+}
+
 SceneObject* BuildLevelSelectScreen(Runtime& rt) {
     SceneObject* root;
     ScreenRoot<LevelSelectScreen>(rt, "LevelSelectScreen", root);
@@ -261,6 +281,7 @@ void RegisterGameScreenTemplates(Runtime& rt) {
     });
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::LEVEL_SELECT), BuildLevelSelectScreen);
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::KNIFE_SHOP), BuildKnifeShopScreen);
+    rt.RegisterTemplate(PrizeBoxPopUp::PREFAB_NAME, BuildPrizeBoxPopup);
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/core/Orvane.h"
+#include "framework/core/ServiceHub.h"
 #include "framework/gameplay/progression/CosmeticManager.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/progression/SimpleBank.h"
@@ -14,6 +15,7 @@
 #include "framework/ui/PopUpCosmeticUnlock.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/knife/KnifeReport.h"
+#include "game/meta/PrizeBox.h"
 
 using OVGameplay::CosmeticManager;
 using OVGameplay::SimpleBank;
@@ -98,6 +100,7 @@ bool ProgressionLoop::EquipLook(const std::string& id) {
 }
 
 void ProgressionLoop::GameplayEvents_LevelComplete() {
+    OpenPrizeBox();
     CosmeticManager* cosmetics = CosmeticManager::InstanceIfExists();
     if (!cosmetics || !cosmetics->IsConfigured()) return;
     // Raised before the progress moves on: the level being left is one more completed.
@@ -110,6 +113,24 @@ void ProgressionLoop::GameplayEvents_LevelComplete() {
         if (auto* popup = OVCore::UI::PopUpBase::ShowPopup<OVGameplay::PopUpCosmeticUnlock>(OVGameplay::PopUpCosmeticUnlock::PREFAB_NAME))
             popup->Config(cosmetics->GetCosmeticFromClientID(look.id), nullptr, true, false);
     }
+}
+
+void ProgressionLoop::OpenPrizeBox() {
+    if (!OVCore::ServiceHub::HasCore()) return;
+    const int keys = PrizeBox::Keys() + 1;
+    Orvane::SetInt(PrizeBox::KEY_KEYS, keys);  // saved as the level is left
+    if (keys < PrizeBox::KEYS || PrizeBoxPopUp::IsShowingAny()) return;
+    const int index = PrizeBox::BoxesOpened();
+    // Every other box holds a look while the shop has one for sale.
+    const Look* look = nullptr;
+    if (index % 2 == 1)
+        for (const Look& l : m_looks)
+            if (!look && StateOf(l.id) == LookState::FOR_SALE) look = &l;
+    auto* popup = OVCore::UI::PopUpBase::ShowPopup<PrizeBoxPopUp>(PrizeBoxPopUp::PREFAB_NAME);
+    if (!popup) return;
+    const CosmeticManager* cosmetics = CosmeticManager::InstanceIfExists();
+    popup->Configure(look ? look->id : std::string(), look && cosmetics ? cosmetics->GetCosmeticFromClientID(look->id).localKey : std::string(),
+                     PrizeBox::Coins(index));
 }
 
 std::string ProgressionLoop::BuyCheapest() {
@@ -144,6 +165,10 @@ bool ProgressionLoop::AnswerPopup() {
     if (auto* away = GetRuntime().FindObjectOfType<OVGameplay::OfflineEarningsPopUp>(); away && !away->IsClosing()) {
         away->OnContinueButtonPressed();
         Orvane::Save();
+        return true;
+    }
+    if (auto* box = GetRuntime().FindObjectOfType<PrizeBoxPopUp>(); box && !box->IsClosing()) {
+        box->OnCollectPressed();
         return true;
     }
     if (auto* look = GetRuntime().FindObjectOfType<OVGameplay::PopUpCosmeticUnlock>(); look && !look->IsClosing()) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneSingleton.h"
@@ -64,9 +65,13 @@ public:
     // Buys the cheapest upgrade (not at its cap) or look for sale that the bank can afford and returns
     // its name; empty when there is none. The purchase is saved at once.
     std::string BuyCheapest();
-    // Answers the popup that is up as a player would (collects the offline earnings, closes a new
-    // look's popup); true when there was one.
+    // Answers the popup that is up as a player would (collects the offline earnings or the prize box,
+    // closes a new look's popup); true when there was one.
     bool AnswerPopup();
+
+    // Told by the prize box's popup: "+N" for coins, or the look's id. TakeLastPrize gives it once.
+    void PrizeCollected(std::string prize) { m_lastPrize = std::move(prize); }
+    std::string TakeLastPrize() { return std::exchange(m_lastPrize, {}); }
 
 protected:
     void Init() override;
@@ -76,8 +81,10 @@ private:
     void Gameplay_GameStateChangedEvent(GameStates state);
     void GameplayEvents_KnifeSlicedObjectEvent() { ++m_cuts; }
     void GameplayEvents_LevelComplete();
+    void OpenPrizeBox();
 
     int m_cuts = 0;
     bool m_settled = false;
     int64_t m_lastCoins = 0;
+    std::string m_lastPrize;
 };

@@ -23,13 +23,14 @@ struct Line {
     bool complete = false;
     int64_t coins = 0;
     int64_t bank = 0;
+    std::string prize;  // "+N" coins or a look
     std::vector<std::string> bought;
 };
 
 // One line of autoplay's output with the progression on; fails the test when it is not one.
 Line Parse(const std::string& text) {
     static const std::regex form(
-        R"(level (\d+) fill \S+ burnt \S+ travel \S+ (complete|gameover) frames \d+ coins \+(\d+) bank (-?\d+)(?: bought (\S+))?)");
+        R"(level (\d+) fill \S+ burnt \S+ travel \S+ (complete|gameover) frames \d+ coins \+(\d+) bank (-?\d+)(?: prize (\S+))?(?: bought (\S+))?)");
     std::smatch m;
     Line line;
     EXPECT_TRUE(std::regex_match(text, m, form)) << text;
@@ -38,10 +39,13 @@ Line Parse(const std::string& text) {
     line.complete = m[2] == "complete";
     line.coins = std::stoll(m[3]);
     line.bank = std::stoll(m[4]);
-    std::istringstream names(m[5].str());
+    line.prize = m[5].str();
+    std::istringstream names(m[6].str());
     for (std::string name; std::getline(names, name, ',');) line.bought.push_back(name);
     return line;
 }
+
+int64_t PrizeCoins(const Line& line) { return line.prize.rfind('+', 0) == 0 ? std::stoll(line.prize.substr(1)) : 0; }
 
 std::string Saved(const std::string& data, const std::string& key, const std::string& type, const std::string& sub = {}) {
     std::vector<std::string> args = {"--data-dir", data, "save", "get", key, "--type", type};
@@ -65,31 +69,36 @@ TEST(AutoplayEconomy, ALongRunThatShopsNeverGoesBelowZero) {
     std::istringstream out(r.out);
     std::map<std::string, int> bought;
     std::string lastLook;
-    int lines = 0;
+    int lines = 0, prizes = 0;
     int64_t bank = 0;
     for (std::string text; std::getline(out, text); ++lines) {
         Line line = Parse(text);
         EXPECT_GE(line.bank, 0) << text;
         EXPECT_GT(line.coins, 0) << text;
-        if (line.bought.empty()) EXPECT_EQ(line.bank, bank + line.coins) << text;
-        else EXPECT_LT(line.bank, bank + line.coins) << text;
+        const int64_t prizeCoins = PrizeCoins(line);
+        if (line.bought.empty()) EXPECT_EQ(line.bank, bank + line.coins + prizeCoins) << text;
+        else EXPECT_LT(line.bank, bank + line.coins + prizeCoins) << text;
+        prizes += !line.prize.empty();
         bank = line.bank;
+        if (line.prize.rfind("knife_", 0) == 0) lastLook = line.prize;
         for (const std::string& name : line.bought) {
             ++bought[name];
             if (name.rfind("knife_", 0) == 0) lastLook = name;
         }
     }
     EXPECT_EQ(lines, 200);
+    EXPECT_EQ(prizes, 200 / 3) << "a prize box every third level won";
     EXPECT_EQ(SavedBank(data), bank);
     for (const char* name : {"torch_power", "steady_flame", "offline_earnings"}) {
         EXPECT_GT(bought[name], 0) << name;
         EXPECT_EQ(Saved(data, "upgrade_manager_upgrade", "int", name), std::to_string(bought[name])) << name;
     }
-    // Looks too, once the cheap upgrades are bought: the last one bought is worn.
+    // Looks too, from the shop or the prize box: the last one bought or won is worn, and all five are
+    // owned by the end.
     ASSERT_FALSE(lastLook.empty());
     EXPECT_EQ(Saved(data, "current_cosmetic", "string", "knife_looks"), lastLook);
     const std::string owned = Saved(data, "unlocked_items", "list", "knife_looks");
-    for (const char* look : {"knife_steel", "knife_ember", "knife_jade"})
+    for (const char* look : {"knife_steel", "knife_gold", "knife_ember", "knife_frost", "knife_jade"})
         EXPECT_NE(owned.find(look), std::string::npos) << look << " in " << owned;
 }
 
@@ -120,7 +129,7 @@ TEST(AutoplayEconomy, AKilledRunKeepsEveryCoinItReported) {
     ASSERT_EQ(again.code, 0) << again.err;
     Line next = Parse(again.out.substr(0, again.out.find('\n')));
     EXPECT_EQ(next.level, last.level + (last.complete ? 1 : 0));
-    EXPECT_EQ(next.bank, last.bank + next.coins);
+    EXPECT_EQ(next.bank, last.bank + next.coins + PrizeCoins(next));
 }
 
 // Back after an hour, the game opens with the offline earnings; autoplay collects them, as a player

@@ -1,5 +1,6 @@
-// The knife shop: what each look's row says and does, buying through the bank, looks that come with
-// a level (and their popup), the knife dressed in the worn look, and a bought look kept across runs.
+// The knife shop and the rewards: what each look's row says and does, buying through the bank, looks
+// that come with a level (and their popup), the knife dressed in the worn look, a bought look kept
+// across runs, and the prize box.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include "game/knife/AutoplayBot.h"
 #include "game/meta/KnifeLookWearer.h"
 #include "game/meta/KnifeShopRow.h"
+#include "game/meta/PrizeBox.h"
+#include "framework/core/Orvane.h"
 #include "game/meta/ProgressionLoop.h"
 #include "support/TempDir.h"
 
@@ -49,7 +52,7 @@ TEST(KnifeShopRow, SaysWhatALookIsAndWhatItsButtonDoes) {
 }
 
 // The game with the progression on, over a data folder a test may start again.
-class KnifeShop : public ::testing::Test {
+class ProgressionRun : public ::testing::Test {
 protected:
     void SetUp() override { Start(); }
     void TearDown() override {
@@ -86,7 +89,7 @@ protected:
     ProgressionLoop* loop = nullptr;
 };
 
-TEST_F(KnifeShop, TheFiveLooksStartWithTheSteelWornAndTheRestForSaleOrForALevel) {
+TEST_F(ProgressionRun, TheFiveLooksStartWithTheSteelWornAndTheRestForSaleOrForALevel) {
     ASSERT_EQ(loop->m_looks.size(), 5u);
     EXPECT_EQ(loop->StateOf("knife_steel"), LookState::EQUIPPED);
     EXPECT_EQ(loop->StateOf("knife_gold"), LookState::FOR_SALE);
@@ -97,7 +100,7 @@ TEST_F(KnifeShop, TheFiveLooksStartWithTheSteelWornAndTheRestForSaleOrForALevel)
     EXPECT_EQ(Wearer()->Worn(), "knife_steel");
 }
 
-TEST_F(KnifeShop, BuyingGoesThroughTheBankAndWearsTheLook) {
+TEST_F(ProgressionRun, BuyingGoesThroughTheBankAndWearsTheLook) {
     SimpleBank* bank = SimpleBank::Instance();
     bank->OverrideMoney(399);
     EXPECT_FALSE(loop->BuyLook("knife_gold")) << "one coin short";
@@ -125,7 +128,7 @@ TEST_F(KnifeShop, BuyingGoesThroughTheBankAndWearsTheLook) {
     EXPECT_EQ(wearer->m_surfaces.front()->m_baseColor, LookOf("knife_steel").blade) << "the knife as it was built";
 }
 
-TEST_F(KnifeShop, TheShopRowsBuyAndWear) {
+TEST_F(ProgressionRun, TheShopRowsBuyAndWear) {
     SimpleBank::Instance()->OverrideMoney(1000);
     AutoplayBot bot(*rt, 1.f, 3);
     ASSERT_TRUE(bot.WaitForScreen("StartScreen", 200));
@@ -153,7 +156,7 @@ TEST_F(KnifeShop, TheShopRowsBuyAndWear) {
     EXPECT_NE(engine::ComponentCast<StartScreen>(OVUserInterface::ScreenManager::Instance()->GetCurrentScreen()), nullptr);
 }
 
-TEST_F(KnifeShop, ALookComesWithItsLevelAndItsPopup) {
+TEST_F(ProgressionRun, ALookComesWithItsLevelAndItsPopup) {
     auto* progress = OVGameplay::GameProgressManager::Instance();
     for (int completed = 1; completed <= 5; ++completed) {
         GameplayEvents::SendLevelCompleteEvent();  // raised before the progress moves on
@@ -173,7 +176,7 @@ TEST_F(KnifeShop, ALookComesWithItsLevelAndItsPopup) {
     EXPECT_EQ(rt->FindObjectOfType<OVGameplay::PopUpCosmeticUnlock>(), nullptr) << "given once";
 }
 
-TEST_F(KnifeShop, ABoughtLookIsWornAgainAfterARestart) {
+TEST_F(ProgressionRun, ABoughtLookIsWornAgainAfterARestart) {
     SimpleBank::Instance()->OverrideMoney(950);
     ASSERT_TRUE(loop->BuyLook("knife_frost"));
     Restart();
@@ -184,6 +187,58 @@ TEST_F(KnifeShop, ABoughtLookIsWornAgainAfterARestart) {
     ASSERT_NE(Wearer(), nullptr);
     EXPECT_EQ(Wearer()->Worn(), "knife_frost");
     EXPECT_EQ(Wearer()->m_fittings->m_color, LookOf("knife_frost").fittings);
+}
+
+// Every third level won fills the box; collecting empties it: coins first, then a look for sale.
+TEST_F(ProgressionRun, ThePrizeBoxOpensWithItsThirdKeyAndGivesCoinsThenALook) {
+    auto complete = [&] {
+        GameplayEvents::SendLevelCompleteEvent();
+        OVGameplay::GameProgressManager::Instance()->CompleteStage(1, -1);
+    };
+    auto box = [&] { return rt->FindObjectOfType<PrizeBoxPopUp>(); };
+    complete();
+    complete();
+    EXPECT_EQ(PrizeBox::Keys(), 2);
+    EXPECT_EQ(box(), nullptr);
+    complete();
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->Look(), "");
+    EXPECT_EQ(box()->PrizeCoins(), PrizeBox::Coins(0));
+    box()->OnCollectPressed();
+    box()->OnCollectPressed();  // a second press while it closes gives nothing more
+    EXPECT_EQ(SimpleBank::Instance()->Money(), PrizeBox::Coins(0));
+    EXPECT_EQ(PrizeBox::Keys(), 0);
+    EXPECT_EQ(PrizeBox::BoxesOpened(), 1);
+    EXPECT_EQ(loop->TakeLastPrize(), "+" + std::to_string(PrizeBox::Coins(0)));
+    EXPECT_EQ(loop->TakeLastPrize(), "");
+    rt->RunFrames(300);
+    ASSERT_EQ(box(), nullptr);
+
+    for (int i = 0; i < 3; ++i) complete();
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->Look(), "knife_gold") << "the first look for sale";
+    ASSERT_TRUE(loop->AnswerPopup());
+    EXPECT_EQ(loop->StateOf("knife_gold"), LookState::EQUIPPED);
+    EXPECT_EQ(SimpleBank::Instance()->Money(), PrizeBox::Coins(0)) << "a look, not coins";
+}
+
+// A box not collected when the run ends stays full: it opens again after the next level.
+TEST_F(ProgressionRun, AFullBoxLeftUnopenedIsKept) {
+    for (int i = 0; i < 3; ++i) {
+        GameplayEvents::SendLevelCompleteEvent();
+        OVGameplay::GameProgressManager::Instance()->CompleteStage(1, -1);
+    }
+    ASSERT_NE(rt->FindObjectOfType<PrizeBoxPopUp>(), nullptr);
+    Orvane::Save();
+    Restart();
+    EXPECT_EQ(PrizeBox::Keys(), 3);
+    EXPECT_EQ(rt->FindObjectOfType<PrizeBoxPopUp>(), nullptr);
+    GameplayEvents::SendLevelCompleteEvent();
+    auto* again = rt->FindObjectOfType<PrizeBoxPopUp>();
+    ASSERT_NE(again, nullptr);
+    again->OnCollectPressed();
+    EXPECT_EQ(PrizeBox::Keys(), 1) << "the keys past the box's three stay";
+    EXPECT_EQ(SimpleBank::Instance()->Money(), PrizeBox::Coins(0));
 }
 
 }  // namespace
