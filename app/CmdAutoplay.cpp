@@ -11,8 +11,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/core/SaveDataManager.h"
 #include "framework/core/ServiceHub.h"
+#include "framework/gameplay/progression/ExperienceManager.h"
 #include "framework/gameplay/progression/SimpleBank.h"
-#include "framework/ui/PopUpBase.h"
 #include "game/knife/AutoplayBot.h"
 #include "game/meta/ProgressionLoop.h"
 
@@ -51,7 +51,8 @@ private:
     int m_sink;
 };
 
-// " coins +C bank B" for the level just settled, " prize P" when a prize box was collected after it
+// " coins +C bank B xp +X xplevel L" for the level just settled (the bank after it, the experience
+// level counted from 1), " levelup +R" when that level was reached with R coins, " prize P" when a prize box was collected after it
 // ("+N" coins or a look); with shopping, the cheapest affordable things are bought first, one after
 // another, and named (" bought A,B").
 std::string EconomyLine(ProgressionLoop& progression, bool shop) {
@@ -60,19 +61,14 @@ std::string EconomyLine(ProgressionLoop& progression, bool shop) {
         for (std::string name; !(name = progression.BuyCheapest()).empty();) bought += (bought.empty() ? "" : ",") + name;
     const std::string prize = progression.TakeLastPrize();
     const OVGameplay::SimpleBank* bank = OVGameplay::SimpleBank::InstanceIfExists();
+    const OVGameplay::ExperienceManager* xp = OVGameplay::ExperienceManager::InstanceIfExists();
     std::string text = " coins +" + std::to_string(progression.LastLevelCoins()) + " bank " +
-                       std::to_string(bank ? bank->Money() : 0);
+                       std::to_string(bank ? bank->Money() : 0) + " xp +" + std::to_string(progression.LastLevelXp()) +
+                       " xplevel " + std::to_string(xp ? xp->Level() + 1 : 1);
+    if (const int32_t reward = progression.TakeLevelUpReward(); reward >= 0) text += " levelup +" + std::to_string(reward);
     if (!prize.empty()) text += " prize " + prize;
     if (!bought.empty()) text += " bought " + bought;
     return text;
-}
-
-// Answers each popup that is up, and waits for it to go: a popup takes the taps meant for the screen.
-void AnswerPopups(engine::Runtime& runtime) {
-    ProgressionLoop* progression = ProgressionLoop::InstanceIfExists();
-    if (!progression) return;
-    for (int popups = 0; popups < 10 && progression->AnswerPopup(); ++popups)
-        for (int f = 0; f < 600 && runtime.FindObjectOfType<OVCore::UI::PopUpBase>() && !runtime.QuitRequested(); ++f) runtime.Step();
 }
 
 // Why the progress is not on the disk, or empty when it is.
@@ -123,7 +119,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     for (int i = 0; i < levels; ++i) {
         // Coming back after a while, the game opens with the offline earnings; a level may have brought a
         // new look. Answered as a player would.
-        if (bot.WaitForScreen("StartScreen", 2000)) AnswerPopups(runtime);
+        if (bot.WaitForScreen("StartScreen", 2000)) ProgressionLoop::AnswerPopups(runtime);
         std::optional<LevelResult> r = bot.PlayLevel();
         if (runtime.QuitRequested()) return stoppedBySignal();
         // The next level on screen means the one left was counted and saved.
@@ -143,7 +139,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
                       static_cast<long long>(r->level), r->fill, r->burnt, r->travel, r->complete ? "complete" : "gameover",
                       static_cast<long long>(r->frames));
         // Bought and saved before the line is written: a line is always what the disk holds.
-        AnswerPopups(runtime);  // a prize box opened as the level was left
+        ProgressionLoop::AnswerPopups(runtime);  // a prize box opened as the level was left
         ProgressionLoop* progression = ProgressionLoop::InstanceIfExists();
         std::string economy = progression ? EconomyLine(*progression, shop) : std::string();
         // Line by line, also into a file or a pipe: a reader follows the run as it goes.

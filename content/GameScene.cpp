@@ -14,6 +14,8 @@
 #include "engine/ui/Ui.h"
 #include "framework/boot/Bootstrap.h"
 #include "framework/gameplay/input/TouchArea.h"
+#include "framework/gameplay/progression/Experience.h"
+#include "framework/gameplay/progression/ExperienceManager.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/progression/SimpleBank.h"
 #include "framework/gameplay/progression/UpgradeManager.h"
@@ -129,6 +131,10 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot
         // Before the game manager pushes the start screen, whose upgrade buttons need their upgrades.
         Manager<OVGameplay::SimpleBank>(rt, m, "SimpleBank", order);
         Manager<OVGameplay::UpgradeManager>(rt, m, "UpgradeManager", order);
+        // The experience keeps its level and points in the save store.
+        auto* xp = Manager<OVGameplay::Experience>(rt, m, "Experience", order);
+        xp->m_xpData = LoadExpData(rt);
+        xp->Owner().AddComponent<OVGameplay::ExperienceManager>()->m_saveBetweenBoots = true;
         progression = Manager<ProgressionLoop>(rt, m, "ProgressionLoop", order);
         for (const char* name : KnifeUpgrades::PLAYABLE)
             if (auto asset = LoadUpgradeAsset(rt, name))

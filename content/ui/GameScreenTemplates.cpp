@@ -22,6 +22,7 @@
 #include "game/knife/KnifeReport.h"
 #include "game/meta/EndPanelCoins.h"
 #include "game/meta/KnifeShopRow.h"
+#include "game/meta/LevelUpPopUp.h"
 #include "game/meta/PrizeBox.h"
 #include "game/meta/ProgressionLoop.h"
 
@@ -86,6 +87,7 @@ SceneObject* BuildStartScreen(Runtime& rt) {
     LevelBadge(rt, root, "LEVEL {}", 260.f);
     if (GameplayConfig::Progression()) {
         CoinCorner(rt, root, 130.f);  // above the level badge
+        AnchorTo(MakeExperienceWidget(rt, root, {})->Owner(), {0.5f, 1.f}, {0.f, -410.f});
         Upgrades(rt, root);
         Button* shop = kit::MakeButton(rt, root, "KNIFE SHOP", kit::POSITIVE, {0.f, -390.f}, {560.f, 140.f});
         shop->OnClick().AddListener(screen, &StartScreen::OpenKnifeShop);
@@ -258,6 +260,17 @@ SceneObject* BuildPrizeBoxPopup(Runtime& rt) {
     return frame.root;
 }
 
+SceneObject* BuildLevelUpPopup(Runtime& rt) {
+    kit::PopupFrame frame = kit::MakePopupFrame(rt, "LevelUpPopUp", "LEVEL UP!", {900.f, 700.f});
+    auto* popup = frame.root->AddComponent<LevelUpPopUp>();
+    Text* level = kit::MakeText(rt, frame.panel, "Level", "", 110.f, kit::ACCENT, {800.f, 150.f}, {0.f, 80.f});
+    level->m_bold = true;
+    popup->m_level = level;
+    popup->m_reward = kit::MakeText(rt, frame.panel, "Reward", "", 64.f, kit::INK, {800.f, 100.f}, {0.f, -60.f});
+    kit::MakeButton(rt, frame.panel, "GREAT!", kit::POSITIVE, {0.f, -220.f})->OnClick().AddListener(static_cast<OVCore::UI::PopUpBase*>(popup), &OVCore::UI::PopUpBase::OnClosedPopUpPressed);
+    return frame.root;
+}
+
 SceneObject* BuildLevelSelectScreen(Runtime& rt) {
     SceneObject* root;
     ScreenRoot<LevelSelectScreen>(rt, "LevelSelectScreen", root);
@@ -282,6 +295,7 @@ void RegisterGameScreenTemplates(Runtime& rt) {
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::LEVEL_SELECT), BuildLevelSelectScreen);
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::KNIFE_SHOP), BuildKnifeShopScreen);
     rt.RegisterTemplate(PrizeBoxPopUp::PREFAB_NAME, BuildPrizeBoxPopup);
+    rt.RegisterTemplate(LevelUpPopUp::PREFAB_NAME, BuildLevelUpPopup);
 }
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "framework/core/Orvane.h"
 #include "framework/core/ServiceHub.h"
 #include "framework/gameplay/progression/CosmeticManager.h"
+#include "framework/gameplay/progression/ExperienceManager.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/progression/SimpleBank.h"
 #include "framework/gameplay/progression/UpgradeManager.h"
@@ -15,6 +16,7 @@
 #include "framework/ui/PopUpCosmeticUnlock.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/knife/KnifeReport.h"
+#include "game/meta/LevelUpPopUp.h"
 #include "game/meta/PrizeBox.h"
 
 using OVGameplay::CosmeticManager;
@@ -28,7 +30,12 @@ int64_t ProgressionLoop::CoinsFor(bool complete, int cuts, float effectiveFill) 
     return COINS_WIN + n * COINS_PER_CUT + std::llround(static_cast<double>(heat) * COINS_FULL_HEAT);
 }
 
+int32_t ProgressionLoop::XpFor(bool complete, int cuts) {
+    return complete ? XP_WIN + std::clamp(cuts, 0, 1000) * XP_PER_CUT : XP_LOSS;
+}
+
 void ProgressionLoop::Init() {
+    OVGameplay::ExperienceManager::LevelUp.Add(this, &ProgressionLoop::ExperienceManager_LevelUp);
     GameplayEvents::GameStateChangedEvent.Add(this, &ProgressionLoop::Gameplay_GameStateChangedEvent);
     GameplayEvents::KnifeSlicedObjectEvent.Add(this, &ProgressionLoop::GameplayEvents_KnifeSlicedObjectEvent);
     GameplayEvents::LevelComplete.Add(this, &ProgressionLoop::GameplayEvents_LevelComplete);
@@ -43,6 +50,7 @@ void ProgressionLoop::Init() {
 }
 
 void ProgressionLoop::OnDestroy() {
+    OVGameplay::ExperienceManager::LevelUp.Remove(this, &ProgressionLoop::ExperienceManager_LevelUp);
     GameplayEvents::GameStateChangedEvent.Remove(this, &ProgressionLoop::Gameplay_GameStateChangedEvent);
     GameplayEvents::KnifeSlicedObjectEvent.Remove(this, &ProgressionLoop::GameplayEvents_KnifeSlicedObjectEvent);
     GameplayEvents::LevelComplete.Remove(this, &ProgressionLoop::GameplayEvents_LevelComplete);
@@ -53,6 +61,20 @@ void ProgressionLoop::Gameplay_GameStateChangedEvent(GameStates state) {
     if (state != GameStates::INTRO) return;
     m_cuts = 0;
     m_settled = false;
+    if (m_levelUpToShow > 0) {
+        if (auto* popup = OVCore::UI::PopUpBase::ShowPopup<LevelUpPopUp>(LevelUpPopUp::PREFAB_NAME))
+            popup->Configure(m_levelUpToShow, m_levelUpReward);
+        m_levelUpToShow = 0;
+    }
+}
+
+void ProgressionLoop::ExperienceManager_LevelUp(int32_t level, int32_t reward) {
+    // Paid at once (saved with the level), shown when the next level is up.
+    if (reward > 0)
+        if (SimpleBank* bank = SimpleBank::InstanceIfExists()) bank->AddMoney(reward, "level up");
+    m_levelUpToShow = level + 1;  // counted from 1, as the experience bar shows it
+    m_levelUpReward = std::max(0, reward);
+    m_levelUpPaid = m_levelUpReward;
 }
 
 int64_t ProgressionLoop::LevelCoins(bool complete) const {
@@ -66,6 +88,8 @@ int64_t ProgressionLoop::SettleLevel(bool complete) {
     m_settled = true;
     m_lastCoins = LevelCoins(complete);
     bank->AddMoney(m_lastCoins, complete ? "level complete" : "game over");
+    m_lastXp = XpFor(complete, m_cuts);
+    if (auto* xp = OVGameplay::ExperienceManager::InstanceIfExists()) xp->GiveXP(m_lastXp);
     return m_lastCoins;
 }
 
@@ -171,9 +195,20 @@ bool ProgressionLoop::AnswerPopup() {
         box->OnCollectPressed();
         return true;
     }
+    if (auto* up = GetRuntime().FindObjectOfType<LevelUpPopUp>(); up && !up->IsClosing()) {
+        up->Close();
+        return true;
+    }
     if (auto* look = GetRuntime().FindObjectOfType<OVGameplay::PopUpCosmeticUnlock>(); look && !look->IsClosing()) {
         look->OnCloseButtonPressed();
         return true;
     }
     return false;
+}
+
+void ProgressionLoop::AnswerPopups(engine::Runtime& runtime) {
+    ProgressionLoop* loop = InstanceIfExists();
+    if (!loop) return;
+    for (int popups = 0; popups < 10 && loop->AnswerPopup(); ++popups)
+        for (int f = 0; f < 600 && runtime.FindObjectOfType<OVCore::UI::PopUpBase>() && !runtime.QuitRequested(); ++f) runtime.Step();
 }

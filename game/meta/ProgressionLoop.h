@@ -50,8 +50,14 @@ public:
     // Wears an owned look; false when it is not owned.
     bool EquipLook(const std::string& id);
 
+    static constexpr int32_t XP_WIN = 30;
+    static constexpr int32_t XP_PER_CUT = 2;
+    static constexpr int32_t XP_LOSS = 8;
+
     // What a level pays: never negative, whatever the heat.
     static int64_t CoinsFor(bool complete, int cuts, float effectiveFill);
+    // The experience a level gives, with its coins.
+    static int32_t XpFor(bool complete, int cuts);
 
     // What the level on screen pays when it ends so (its cuts so far, the knife's effective fill).
     int64_t LevelCoins(bool complete) const;
@@ -59,8 +65,9 @@ public:
     int64_t SettleLevel(bool complete);
     bool Settled() const { return m_settled; }
     int CutsThisLevel() const { return m_cuts; }
-    // Coins paid for the level settled last (0 before any).
+    // Coins paid and experience given for the level settled last (0 before any).
     int64_t LastLevelCoins() const { return m_lastCoins; }
+    int32_t LastLevelXp() const { return m_lastXp; }
 
     // Buys the cheapest upgrade (not at its cap) or look for sale that the bank can afford and returns
     // its name; empty when there is none. The purchase is saved at once.
@@ -68,10 +75,15 @@ public:
     // Answers the popup that is up as a player would (collects the offline earnings or the prize box,
     // closes a new look's popup); true when there was one.
     bool AnswerPopup();
+    // Answers each popup that is up and steps the game until it has gone (a popup takes the taps
+    // meant for the screen under it): what a bot does before it plays a level. Nothing without the loop.
+    static void AnswerPopups(engine::Runtime& runtime);
 
     // Told by the prize box's popup: "+N" for coins, or the look's id. TakeLastPrize gives it once.
     void PrizeCollected(std::string prize) { m_lastPrize = std::move(prize); }
     std::string TakeLastPrize() { return std::exchange(m_lastPrize, {}); }
+    // The coins of the level-up since the last call, once (-1 when there was none).
+    int32_t TakeLevelUpReward() { return std::exchange(m_levelUpPaid, -1); }
 
 protected:
     void Init() override;
@@ -81,10 +93,16 @@ private:
     void Gameplay_GameStateChangedEvent(GameStates state);
     void GameplayEvents_KnifeSlicedObjectEvent() { ++m_cuts; }
     void GameplayEvents_LevelComplete();
+    void ExperienceManager_LevelUp(int32_t level, int32_t reward);
     void OpenPrizeBox();
 
     int m_cuts = 0;
     bool m_settled = false;
     int64_t m_lastCoins = 0;
     std::string m_lastPrize;
+    int32_t m_lastXp = 0;
+    // A level reached while a level ends; its popup shows on the next start screen.
+    int32_t m_levelUpToShow = 0;
+    int32_t m_levelUpReward = 0;
+    int32_t m_levelUpPaid = -1;
 };

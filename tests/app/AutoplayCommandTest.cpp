@@ -97,7 +97,7 @@ TEST(AutoplayCommand, PlaysThreeLevelsAndSavesTheProgress) {
     Result r = RunCli({"--data-dir", data, "autoplay", "--levels", "3", "--seed", "4"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::regex line(
-        R"(level (\d+) fill \d+\.\d\d burnt -?\d+\.\d\d travel \d+\.\d\d (complete|gameover) frames \d+ coins \+\d+ bank \d+( prize \S+)?)");
+        R"(level (\d+) fill \d+\.\d\d burnt -?\d+\.\d\d travel \d+\.\d\d (complete|gameover) frames \d+ coins \+\d+ bank \d+ xp \+\d+ xplevel \d+( levelup \+\d+)?( prize \S+)?)");
     std::istringstream lines(r.out);
     std::string l;
     int count = 0, completed = 0;

@@ -23,6 +23,10 @@ struct Line {
     bool complete = false;
     int64_t coins = 0;
     int64_t bank = 0;
+    int64_t xp = 0;
+    int64_t xpLevel = 0;
+    bool levelUp = false;
+    int64_t levelUpCoins = 0;
     std::string prize;  // "+N" coins or a look
     std::vector<std::string> bought;
 };
@@ -30,7 +34,7 @@ struct Line {
 // One line of autoplay's output with the progression on; fails the test when it is not one.
 Line Parse(const std::string& text) {
     static const std::regex form(
-        R"(level (\d+) fill \S+ burnt \S+ travel \S+ (complete|gameover) frames \d+ coins \+(\d+) bank (-?\d+)(?: prize (\S+))?(?: bought (\S+))?)");
+        R"(level (\d+) fill \S+ burnt \S+ travel \S+ (complete|gameover) frames \d+ coins \+(\d+) bank (-?\d+) xp \+(\d+) xplevel (\d+)(?: levelup \+(\d+))?(?: prize (\S+))?(?: bought (\S+))?)");
     std::smatch m;
     Line line;
     EXPECT_TRUE(std::regex_match(text, m, form)) << text;
@@ -39,13 +43,20 @@ Line Parse(const std::string& text) {
     line.complete = m[2] == "complete";
     line.coins = std::stoll(m[3]);
     line.bank = std::stoll(m[4]);
-    line.prize = m[5].str();
-    std::istringstream names(m[6].str());
+    line.xp = std::stoll(m[5]);
+    line.xpLevel = std::stoll(m[6]);
+    line.levelUpCoins = m[7].matched ? std::stoll(m[7]) : 0;
+    line.levelUp = m[7].matched;
+    line.prize = m[8].str();
+    std::istringstream names(m[9].str());
     for (std::string name; std::getline(names, name, ',');) line.bought.push_back(name);
     return line;
 }
 
-int64_t PrizeCoins(const Line& line) { return line.prize.rfind('+', 0) == 0 ? std::stoll(line.prize.substr(1)) : 0; }
+// Coins paid besides the level's own: a prize box's, a level-up's.
+int64_t ExtraCoins(const Line& line) {
+    return (line.prize.rfind('+', 0) == 0 ? std::stoll(line.prize.substr(1)) : 0) + line.levelUpCoins;
+}
 
 std::string Saved(const std::string& data, const std::string& key, const std::string& type, const std::string& sub = {}) {
     std::vector<std::string> args = {"--data-dir", data, "save", "get", key, "--type", type};
@@ -70,15 +81,19 @@ TEST(AutoplayEconomy, ALongRunThatShopsNeverGoesBelowZero) {
     std::map<std::string, int> bought;
     std::string lastLook;
     int lines = 0, prizes = 0;
+    int64_t xpLevel = 1;
     int64_t bank = 0;
     for (std::string text; std::getline(out, text); ++lines) {
         Line line = Parse(text);
         EXPECT_GE(line.bank, 0) << text;
         EXPECT_GT(line.coins, 0) << text;
-        const int64_t prizeCoins = PrizeCoins(line);
-        if (line.bought.empty()) EXPECT_EQ(line.bank, bank + line.coins + prizeCoins) << text;
-        else EXPECT_LT(line.bank, bank + line.coins + prizeCoins) << text;
+        const int64_t extraCoins = ExtraCoins(line);
+        if (line.bought.empty()) EXPECT_EQ(line.bank, bank + line.coins + extraCoins) << text;
+        else EXPECT_LT(line.bank, bank + line.coins + extraCoins) << text;
         prizes += !line.prize.empty();
+        EXPECT_GT(line.xp, 0) << text;
+        EXPECT_EQ(line.xpLevel, xpLevel + (line.levelUp ? 1 : 0)) << text;
+        xpLevel = line.xpLevel;
         bank = line.bank;
         if (line.prize.rfind("knife_", 0) == 0) lastLook = line.prize;
         for (const std::string& name : line.bought) {
@@ -88,6 +103,8 @@ TEST(AutoplayEconomy, ALongRunThatShopsNeverGoesBelowZero) {
     }
     EXPECT_EQ(lines, 200);
     EXPECT_EQ(prizes, 200 / 3) << "a prize box every third level won";
+    EXPECT_EQ(xpLevel, 5) << "the last of the experience table's five levels";
+    EXPECT_EQ(Saved(data, "current_level", "int"), std::to_string(xpLevel - 1));
     EXPECT_EQ(SavedBank(data), bank);
     for (const char* name : {"torch_power", "steady_flame", "offline_earnings"}) {
         EXPECT_GT(bought[name], 0) << name;
@@ -129,7 +146,7 @@ TEST(AutoplayEconomy, AKilledRunKeepsEveryCoinItReported) {
     ASSERT_EQ(again.code, 0) << again.err;
     Line next = Parse(again.out.substr(0, again.out.find('\n')));
     EXPECT_EQ(next.level, last.level + (last.complete ? 1 : 0));
-    EXPECT_EQ(next.bank, last.bank + next.coins + PrizeCoins(next));
+    EXPECT_EQ(next.bank, last.bank + next.coins + ExtraCoins(next));
 }
 
 // Back after an hour, the game opens with the offline earnings; autoplay collects them, as a player

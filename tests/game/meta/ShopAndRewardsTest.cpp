@@ -21,7 +21,10 @@
 #include "game/knife/AutoplayBot.h"
 #include "game/meta/KnifeLookWearer.h"
 #include "game/meta/KnifeShopRow.h"
+#include "game/meta/LevelUpPopUp.h"
 #include "game/meta/PrizeBox.h"
+#include "game/flow/GameStateManager.h"
+#include "framework/gameplay/progression/ExperienceManager.h"
 #include "framework/core/Orvane.h"
 #include "game/meta/ProgressionLoop.h"
 #include "support/TempDir.h"
@@ -239,6 +242,41 @@ TEST_F(ProgressionRun, AFullBoxLeftUnopenedIsKept) {
     again->OnCollectPressed();
     EXPECT_EQ(PrizeBox::Keys(), 1) << "the keys past the box's three stay";
     EXPECT_EQ(SimpleBank::Instance()->Money(), PrizeBox::Coins(0));
+}
+
+// The experience: what a level gives, and the level-up moment, paid at once and shown when the next
+// level is up; the level is kept across runs.
+TEST(ProgressionLoop, WhatALevelGivesInExperience) {
+    EXPECT_EQ(ProgressionLoop::XpFor(true, 0), ProgressionLoop::XP_WIN);
+    EXPECT_EQ(ProgressionLoop::XpFor(true, 4), ProgressionLoop::XP_WIN + 4 * ProgressionLoop::XP_PER_CUT);
+    EXPECT_EQ(ProgressionLoop::XpFor(true, -2), ProgressionLoop::XP_WIN);
+    EXPECT_EQ(ProgressionLoop::XpFor(false, 9), ProgressionLoop::XP_LOSS);
+}
+
+TEST_F(ProgressionRun, ALevelUpPaysAtOnceAndShowsOnTheNextStartScreen) {
+    auto* xp = OVGameplay::ExperienceManager::InstanceIfExists();
+    ASSERT_NE(xp, nullptr);
+    ASSERT_EQ(xp->Level(), 0);
+    ASSERT_NE(xp->GetExperience()->m_xpData, nullptr);
+    xp->GiveXP(xp->GetExperience()->m_xpData->levelData.at(0).nextLevelXP);
+    ASSERT_EQ(xp->Level(), 1);
+    const int32_t reward = xp->GetExperience()->GetReward(1);
+    ASSERT_GT(reward, 0);
+    EXPECT_EQ(SimpleBank::Instance()->Money(), reward) << "paid as the level is reached";
+    EXPECT_EQ(rt->FindObjectOfType<LevelUpPopUp>(), nullptr) << "not over the end panel";
+    GameStateManager::Instance()->SetState(GameStates::INTRO);
+    auto* popup = rt->FindObjectOfType<LevelUpPopUp>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->ShownLevel(), 2) << "counted from 1, as the bar shows it";
+    EXPECT_EQ(popup->m_reward->m_text, "+" + std::to_string(reward) + " coins");
+    ProgressionLoop::AnswerPopups(*rt);
+    EXPECT_EQ(rt->FindObjectOfType<LevelUpPopUp>(), nullptr);
+    GameStateManager::Instance()->SetState(GameStates::INTRO);
+    EXPECT_EQ(rt->FindObjectOfType<LevelUpPopUp>(), nullptr) << "shown once";
+    EXPECT_EQ(SimpleBank::Instance()->Money(), reward);
+
+    Restart();
+    EXPECT_EQ(OVGameplay::ExperienceManager::Instance()->Level(), 1);
 }
 
 }  // namespace
