@@ -23,6 +23,7 @@
 #include "game/meta/EndPanelCoins.h"
 #include "game/meta/KnifeShopRow.h"
 #include "game/meta/LevelUpPopUp.h"
+#include "game/meta/NewBestTag.h"
 #include "game/meta/PrizeBox.h"
 #include "game/meta/ProgressionLoop.h"
 
@@ -179,6 +180,14 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     stats->m_bold = true;
     kit::MakeButton(rt, root, button, color, {0.f, -450.f}, {640.f, 180.f})->OnClick().AddListener(screen, &S::ResetGame);
     if (GameplayConfig::Progression()) {
+        // Before the report, which records this level's share: the tag compares with the record before it.
+        Image* best = kit::MakeImage(rt, &panel->Owner(), "NewBest", {330.f, 90.f}, {300.f, 290.f}, kit::GOLD, kit::PillSprite());
+        best->m_raycastTarget = false;
+        kit::MakeText(rt, &best->Owner(), "Text", "NEW BEST!", 48.f, kit::INK, {310.f, 80.f})->m_bold = true;
+        best->Owner().SetActive(false);
+        auto* tag = root->AddComponent<NewBestTag>();
+        tag->m_tag = engine::Ref<SceneObject>(&best->Owner());
+        tag->m_complete = complete;
         // Between the panel and its button: the bank, counting up, and what this level paid.
         MakeCoinWidget(rt, root, {-150.f, -280.f});
         Text* paid = kit::MakeText(rt, root, "CoinsPaid", "", 64.f, kit::GOLD, {300.f, 100.f}, {230.f, -280.f});

@@ -10,8 +10,9 @@
 
 namespace PrizeBox {
 
-int Keys() { return OVCore::ServiceHub::HasCore() ? std::max(0, Orvane::GetInt(KEY_KEYS, 0)) : 0; }
-int BoxesOpened() { return OVCore::ServiceHub::HasCore() ? std::max(0, Orvane::GetInt(KEY_BOXES_OPENED, 0)) : 0; }
+// A hand-edited or imported store may hold anything: held to what counting up from it can reach.
+int Keys() { return OVCore::ServiceHub::HasCore() ? std::clamp(Orvane::GetInt(KEY_KEYS, 0), 0, 1000) : 0; }
+int BoxesOpened() { return OVCore::ServiceHub::HasCore() ? std::clamp(Orvane::GetInt(KEY_BOXES_OPENED, 0), 0, 1'000'000) : 0; }
 int64_t Coins(int index) { return 150 + 50 * static_cast<int64_t>(std::clamp(index, 0, 1000)); }
 
 }  // namespace PrizeBox

@@ -22,7 +22,9 @@
 #include "game/meta/KnifeLookWearer.h"
 #include "game/meta/KnifeShopRow.h"
 #include "game/meta/LevelUpPopUp.h"
+#include "game/meta/NewBestTag.h"
 #include "game/meta/PrizeBox.h"
+#include "game/flow/ProjectSaveDataInterface.h"
 #include "game/flow/GameStateManager.h"
 #include "framework/gameplay/progression/ExperienceManager.h"
 #include "framework/core/Orvane.h"
@@ -277,6 +279,36 @@ TEST_F(ProgressionRun, ALevelUpPaysAtOnceAndShowsOnTheNextStartScreen) {
 
     Restart();
     EXPECT_EQ(OVGameplay::ExperienceManager::Instance()->Level(), 1);
+}
+
+TEST(NewBestTag, ABestIsAboveTheRecordAndAboveNothing) {
+    struct Case {
+        float share, record;
+        bool best;
+    } cases[] = {{0.5f, 0.4f, true}, {0.4f, 0.4f, false}, {0.3f, 0.4f, false}, {1.f, 0.f, true}, {0.f, 0.f, false}};
+    for (const Case& c : cases) EXPECT_EQ(NewBestTag::IsNewBest(c.share, c.record), c.best) << c.share << " over " << c.record;
+}
+
+// The end panel says "NEW BEST!" for a level first won, and not for one whose record it only equals.
+TEST_F(ProgressionRun, TheEndPanelSaysNewBestOnlyWhenTheRecordIsBeaten) {
+    AutoplayBot bot(*rt, 1.f, 3);
+    auto playToTheEnd = [&] {
+        EXPECT_TRUE(bot.WaitForScreen("StartScreen", 2000));
+        ProgressionLoop::AnswerPopups(*rt);
+        EXPECT_TRUE(bot.TapButton("PLAY Button"));
+        EXPECT_TRUE(bot.WaitForScreen("GameScreen", 200));
+        bot.Heat();
+        EXPECT_TRUE(bot.TapButton("GO! Button"));
+        EXPECT_TRUE(bot.WaitForScreen("LevelCompleteScreen", 3000));
+        auto* tag = rt->FindObjectOfType<NewBestTag>();
+        EXPECT_NE(tag, nullptr);
+        return tag && tag->Shown() && tag->m_tag->ActiveSelf();
+    };
+    EXPECT_TRUE(playToTheEnd()) << "the first win of a level";
+    EXPECT_TRUE(bot.TapButton("NEXT Button"));
+    // The second level already won once (the record of a whole track).
+    Orvane::SetFloat(BucketKnifeRecords::KEY_BEST_TRACK_SHARE, 1.f, "1");
+    EXPECT_FALSE(playToTheEnd());
 }
 
 }  // namespace
