@@ -149,6 +149,34 @@ TEST(AutoplayEconomy, AKilledRunKeepsEveryCoinItReported) {
     EXPECT_EQ(next.bank, last.bank + next.coins + ExtraCoins(next));
 }
 
+// What the upgrades buy shows in play: the same hand heats more of the blade with a stronger torch,
+// and burns it less with a steadier flame.
+TEST(AutoplayEconomy, TheUpgradesChangeHowTheBladeHeats) {
+    struct Reading {
+        double fill, burnt;
+    };
+    auto play = [](const std::string& upgrade, int level, const char* skill) {
+        testsupport::TempDir dir;
+        const std::string data = dir.Path().string();
+        if (level > 0) {
+            testsupport::CliResult set = testsupport::RunCliInProcess(
+                {"--data-dir", data, "save", "set", "upgrade_manager_upgrade", std::to_string(level), "--sub", upgrade, "--type", "int"});
+            EXPECT_EQ(set.code, 0) << set.err;
+        }
+        testsupport::CliResult r =
+            testsupport::RunCliInProcess({"--data-dir", data, "autoplay", "--levels", "1", "--skill", skill, "--seed", "2"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::smatch m;
+        static const std::regex figures(R"(fill (\S+) burnt (\S+))");
+        EXPECT_TRUE(std::regex_search(r.out, m, figures)) << r.out;
+        return m.empty() ? Reading{0, 0} : Reading{std::stod(m[1]), std::stod(m[2])};
+    };
+    const Reading plain = play("torch_power", 0, "0.5"), strong = play("torch_power", 10, "0.5");
+    EXPECT_GT(strong.fill, plain.fill + 0.1) << "a stronger torch";
+    const Reading lingering = play("steady_flame", 0, "0.2"), steady = play("steady_flame", 8, "0.2");
+    EXPECT_LT(steady.burnt, lingering.burnt - 0.05) << "a steadier flame";
+}
+
 // Back after an hour, the game opens with the offline earnings; autoplay collects them, as a player
 // would, and plays on.
 TEST(AutoplayEconomy, OfflineEarningsAreCollectedOnReturn) {
