@@ -1,6 +1,7 @@
 // The knife shop and the rewards: what each look's row says and does, buying through the bank, looks
 // that come with a level (and their popup), the knife dressed in the worn look, a bought look kept
 // across runs, and the prize box.
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -279,6 +280,21 @@ TEST_F(ProgressionRun, ALevelUpPaysAtOnceAndShowsOnTheNextStartScreen) {
 
     Restart();
     EXPECT_EQ(OVGameplay::ExperienceManager::Instance()->Level(), 1);
+}
+
+// A store edited by hand can hold any count of keys: the largest still opens a box and counts down.
+TEST_F(ProgressionRun, AHugeKeyCountFromTheStoreStillOpensTheBox) {
+    Orvane::SetInt(PrizeBox::KEY_KEYS, std::numeric_limits<int32_t>::max());
+    Orvane::SetInt(PrizeBox::KEY_BOXES_OPENED, -7);
+    GameplayEvents::SendLevelCompleteEvent();
+    auto* box = rt->FindObjectOfType<PrizeBoxPopUp>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->PrizeCoins(), PrizeBox::Coins(0)) << "a negative count of boxes opened is none";
+    box->OnCollectPressed();
+    EXPECT_GT(PrizeBox::Keys(), 0);
+    EXPECT_LT(PrizeBox::Keys(), 1000);
+    EXPECT_EQ(PrizeBox::BoxesOpened(), 1);
+    EXPECT_EQ(SimpleBank::Instance()->Money(), PrizeBox::Coins(0));
 }
 
 TEST(NewBestTag, ABestIsAboveTheRecordAndAboveNothing) {
