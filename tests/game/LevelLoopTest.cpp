@@ -55,7 +55,7 @@ protected:
         probe = rt.CreateObject("probe")->AddComponent<Probe>();
     }
     static OVUserInterface::Screen* Current() { return OVUserInterface::ScreenManager::Instance()->GetCurrentScreen(); }
-    testsupport::PlainLevelLoop plain;  // first: the runtimes below start the plain loop
+    testsupport::PlainLevelLoop plain;  // the runtimes these tests start play the plain level loop
     testsupport::TempDir dir;
     Probe* probe = nullptr;
 };
