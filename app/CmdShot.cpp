@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/ShotSystem.h"
 #include "game/knife/AutoplayBot.h"
+#include "game/meta/ProgressionLoop.h"
 
 namespace app {
 
@@ -106,11 +107,14 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     runtime.LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
     if (bot) {
         AutoplayBot player(runtime, skill, 1);
-        for (int i = 0; i < levels; ++i)
+        for (int i = 0; i < levels; ++i) {
+            // The bot answers the game's popups (a prize box, a new look) before it plays on.
+            if (player.WaitForScreen("StartScreen", 2000)) ProgressionLoop::AnswerPopups(runtime);
             if (!player.PlayLevel()) {
                 ctx.err << "emberblade shot: the bot did not reach the end of level " << (i + 1) << "\n";
                 return 1;
             }
+        }
     } else {
         runtime.RunFrames(frames);
     }

@@ -1,26 +1,38 @@
 #include "content/GameScene.h"
 
 #include "content/knife/KnifeContent.h"
+#include "content/knife/KnifeCosmetics.h"
 #include "content/levels/LevelScenes.h"
+#include "content/ui/EconomyTemplates.h"
 #include "content/ui/Kit.h"
+#include "content/ui/RewardsTemplates.h"
 #include "content/World.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Ui.h"
 #include "framework/audio/DefaultMixer.h"
 #include "framework/boot/Bootstrap.h"
 #include "framework/gameplay/input/TouchArea.h"
+#include "framework/gameplay/progression/Experience.h"
+#include "framework/gameplay/progression/ExperienceManager.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
+#include "framework/gameplay/progression/SimpleBank.h"
+#include "framework/gameplay/progression/UpgradeManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/CameraManager.h"
+#include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameMusic.h"
 #include "game/flow/GameStateManager.h"
+#include "game/flow/KnifeUpgrades.h"
 #include "game/flow/SceneController.h"
 #include "game/knife/CutHalfMotion.h"
+#include "game/meta/KnifeLookWearer.h"
+#include "game/meta/ProgressionLoop.h"
 
 namespace content {
 namespace {
@@ -67,6 +79,24 @@ LevelTransition* BuildTransition(engine::Runtime& rt) {
     return transition;
 }
 
+// The looks the player can wear on the playing knife: the cosmetics (their models stay hidden on
+// their stand), their prices and levels for the shop, and the knife dressed in the worn one.
+void BuildKnifeLooks(engine::Runtime& rt, const KnifeRig& knife, ProgressionLoop& loop) {
+    rt.Instantiate(KNIFE_COSMETICS_TEMPLATE);
+    auto* wearer = knife.knife->Owner().AddComponent<KnifeLookWearer>();
+    wearer->m_defaultLook = KnifeLooks().front().id;
+    for (const KnifeLook& look : KnifeLooks()) {
+        loop.m_looks.push_back({look.id, look.price, look.unlockLevel});
+        wearer->m_looks.push_back({look.id, look.blade, look.handle, look.fittings, look.bladeSmoothness});
+    }
+    for (auto* renderer : knife.knife->Owner().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (renderer->Owner().Name() == "Handle") wearer->m_handle = renderer->SharedMaterial();
+        if (renderer->Owner().Name() == "Bolster") wearer->m_fittings = renderer->SharedMaterial();
+    }
+    for (auto* surface : knife.knife->Owner().GetComponentsInChildren<PaintedSurface>(true))
+        wearer->m_surfaces.emplace_back(surface);
+}
+
 }  // namespace
 
 void BuildGameScene(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& bootstrap) {
@@ -102,6 +132,20 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot
     cameras->m_levelCompleteCamera = complete;
     cameras->m_gameoverCamera = over;
     Manager<GameStateManager>(rt, m, "GameStateManager", order);
+    ProgressionLoop* progression = nullptr;
+    if (GameplayConfig::Progression()) {
+        // Before the game manager pushes the start screen, whose upgrade buttons need their upgrades.
+        Manager<OVGameplay::SimpleBank>(rt, m, "SimpleBank", order);
+        Manager<OVGameplay::UpgradeManager>(rt, m, "UpgradeManager", order);
+        // The experience keeps its level and points in the save store.
+        auto* xp = Manager<OVGameplay::Experience>(rt, m, "Experience", order);
+        xp->m_xpData = LoadExpData(rt);
+        xp->Owner().AddComponent<OVGameplay::ExperienceManager>()->m_saveBetweenBoots = true;
+        progression = Manager<ProgressionLoop>(rt, m, "ProgressionLoop", order);
+        for (const char* name : KnifeUpgrades::PLAYABLE)
+            if (auto asset = LoadUpgradeAsset(rt, name))
+                progression->m_upgrades.push_back({name, asset, std::string_view(name) == KnifeUpgrades::OFFLINE_EARNINGS});
+    }
     Manager<GameManager>(rt, m, "GameManager", order)->m_canvas = screens;
     auto* controller = Manager<SceneController>(rt, m, "SceneController", order);
     controller->m_transition = transition;
@@ -115,6 +159,7 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot
     rt.CreateObject("CutImpact")->AddComponent<CutImpact>();
 
     KnifeRig knife = BuildKnifeAndTorch(rt);
+    if (progression) BuildKnifeLooks(rt, knife, *progression);
     // The travelling shots follow the knife's camera target; the game-over shot starts where the sunset
     // shot is and keeps watching it.
     engine::Ref<engine::SceneObject> target(&knife.knife->m_camTarget->Owner());

@@ -22,8 +22,9 @@ LAYERS = {
     # showcase, then the UI kit, level files and sounds they share.
     "content": {".": 3, "knife": 2, "showcase": 2, "ui": 1, "levels": 1, "audio": 1, "ranking": 1, "look": 1},
     # The knife play and the showcase board run inside the game's flow (states, events, managers,
-    # screens, config).
-    "game": {"knife": 1, "showcase": 1, "flow": 0},
+    # screens, config); the loop around the levels (coins, upgrades, shop, rewards) reads the knife's
+    # results.
+    "game": {"meta": 2, "knife": 1, "showcase": 1, "flow": 0},
     # boot composes every service; ui sits on the services; gameplay subsystems may play sounds and
     # haptics; core is the floor.
     "framework": {"boot": 4, "ui": 3, "gameplay": 2, "audio": 1, "haptics": 1, "net": 1, "core": 0},

@@ -1,6 +1,7 @@
 #pragma once
 // The knife's cosmetic looks: the knife's own model and materials with another blade, handle and
 // fittings finish. Each look is a cosmetic with a model to show and an icon drawn in its colours.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct KnifeLook {
     glm::vec4 handle;
     glm::vec4 fittings;
     float bladeSmoothness;
+    // In the knife game's shop: its price in coins, or the number of completed levels that gives it
+    // (neither: always owned).
+    int64_t price = 0;
+    int unlockLevel = 0;
 };
 
 // The default look first: the knife as the game plays it.

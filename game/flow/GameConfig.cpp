@@ -126,10 +126,15 @@ std::shared_ptr<GameplayConfig> GameplayConfig::FromJson(const nlohmann::json& j
                                 "a list of [time, value] pairs, times from 0 to 1, values from -100 to 100",
                                 "using an empty curve");
     }
+    engine::ReadField(j, "ProgressionEnabled", c->ProgressionEnabled, source);
     return c;
 }
 
 GameplayConfig* GameplayConfig::Instance() { return Held<GameplayConfig>::Get("GameplayConfig"); }
+bool GameplayConfig::Progression() {
+    const GameplayConfig* config = Instance();
+    return config ? config->ProgressionEnabled : GameplayConfig().ProgressionEnabled;
+}
 void GameplayConfig::SetInstance(std::shared_ptr<GameplayConfig> config) { Held<GameplayConfig>::Set(std::move(config)); }
 
 std::shared_ptr<AssetsConfig> AssetsConfig::FromJsonText(const std::string& text, const std::string& source) {

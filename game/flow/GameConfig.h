@@ -20,6 +20,9 @@ public:
     float MinTravelDist = 0.1f;
     float BurntPower = 1.f;
     float MeshExpandSpeed = 0.5f;
+    // The loop around the levels: coins, upgrades, the knife shop, the prize box, experience and best
+    // scores. Off, the game is the plain level loop.
+    bool ProgressionEnabled = true;
 
     // None when the folder holds no such asset (an error is logged).
     static GameplayConfig* Instance();
@@ -29,6 +32,8 @@ public:
     static std::shared_ptr<GameplayConfig> FromJsonText(const std::string& text,
                                                         const std::string& source = "GameplayConfig");
     static std::shared_ptr<GameplayConfig> FromJson(const nlohmann::json& j, const std::string& source);
+    // The switch above, true when no asset is held.
+    static bool Progression();
 };
 
 class AssetsConfig {

@@ -2,7 +2,7 @@
 
 std::string GameScreenManager::GetScreenDir(ScreenID screen) {
     auto i = static_cast<int32_t>(screen);
-    if (i < 0 || i > static_cast<int32_t>(ScreenID::LEVEL_SELECT)) return ScreenDir[0];
+    if (i < 0 || i > static_cast<int32_t>(ScreenID::KNIFE_SHOP)) return ScreenDir[0];
     return ScreenDir[i];
 }
 

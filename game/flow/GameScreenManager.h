@@ -14,6 +14,7 @@ public:
         LEVEL_COMPLETE = 3,
         GAME_OVER = 4,
         LEVEL_SELECT = 5,
+        KNIFE_SHOP = 6,
     };
     static constexpr const char* ScreenDir[] = {
         "NONE",
@@ -22,6 +23,7 @@ public:
         "Prefabs/Screens/LevelCompleteScreen",
         "Prefabs/Screens/GameOverScreen",
         "Prefabs/Screens/LevelSelectScreen",
+        "Prefabs/Screens/KnifeShopScreen",
     };
 
     static std::string GetScreenDir(ScreenID screen);

@@ -11,6 +11,8 @@ void StartScreen::StartGame() {
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAME_SCREEN, false);
 }
 
+void StartScreen::OpenKnifeShop() { GameScreenManager::PushScreen(GameScreenManager::ScreenID::KNIFE_SHOP, false); }
+
 void GameScreen::OnCreate() {
     OVUserInterface::Screen::OnCreate();
     m_playFlavourTextCounter = PLAY_TEXT_EVERY_X;

@@ -10,6 +10,7 @@
 class StartScreen : public OVUserInterface::Screen {
 public:
     void StartGame();
+    void OpenKnifeShop();
 };
 
 class GameScreen : public OVUserInterface::Screen {
@@ -46,6 +47,9 @@ class GameOverScreen : public OVUserInterface::Screen {
 public:
     void ResetGame();
 };
+
+// Over the start screen; its back button returns to it.
+class KnifeShopScreen : public OVUserInterface::Screen {};
 
 // Has a path but the game never opens it.
 class LevelSelectScreen : public OVUserInterface::Screen {};

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "game/flow/GameConfig.h"
+#include "game/flow/KnifeUpgrades.h"
 #include "game/flow/GameplayEvents.h"
 
 void BlowTorchController::OnCreate() {
@@ -64,15 +65,15 @@ void BlowTorchController::UpdateInput() {
 
     const float dt = engine::Time::DeltaTime();
     if (movement > 0.1f) {
-        if (m_colourLerp >= 0.f) m_colourLerp -= dt * m_cooldownSpeed;
+        if (m_colourLerp >= 0.f) m_colourLerp -= dt * m_cooldownSpeed * KnifeUpgrades::SteadyFlame();
         else m_colourLerp = 0.f;
     } else {
-        m_colourLerp += dt * m_heatSpeed;
+        m_colourLerp += dt * m_heatSpeed / KnifeUpgrades::SteadyFlame();
     }
 
     if (auto* brush = m_paintbrush.Get()) {
         brush->SetColor(m_gradient.Evaluate(m_colourLerp));
-        brush->SetRadius(glm::mix(m_startRadius, m_endRadius, std::clamp(m_colourLerp, 0.f, 1.f)));
+        brush->SetRadius(glm::mix(m_startRadius, m_endRadius, std::clamp(m_colourLerp, 0.f, 1.f)) * KnifeUpgrades::TorchPower());
     }
 
     const GameplayConfig* config = GameplayConfig::Instance();

@@ -39,8 +39,10 @@ TEST(AutoplayAudio, TheRecordingHoldsTheJingleOfAWonLevelAndTheStingOfALostOne) 
         EXPECT_GT(w.left.size(), 44100u * 3) << "seconds of a level, not a few frames";
         const double jingleMatch = testsupport::BestMatch(w.left, jingle);
         const double stingMatch = testsupport::BestMatch(w.left, sting);
+        // The end panel counts its coins up over the jingle, so the match is short of whole; without the
+        // jingle it falls under 0.3.
         if (won) {
-            EXPECT_GT(jingleMatch, 0.8);
+            EXPECT_GT(jingleMatch, 0.6);
             EXPECT_LT(stingMatch, 0.5);
         } else {
             EXPECT_GT(stingMatch, 0.8);

@@ -135,4 +135,26 @@ TEST(GameConfig, NoAssetMeansNoInstance) {
     AssetsConfig::SetInstance(nullptr);
 }
 
+// The progression switch: on unless the asset turns it off with a boolean; anything else keeps it on.
+TEST(GameConfig, ProgressionSwitch) {
+    struct Case {
+        const char* json;
+        bool on;
+    } cases[] = {
+        {R"({"type":"GameplayConfig"})", true},
+        {R"({"type":"GameplayConfig","ProgressionEnabled":false})", false},
+        {R"({"type":"GameplayConfig","ProgressionEnabled":true})", true},
+        {R"({"type":"GameplayConfig","ProgressionEnabled":0})", true},
+        {R"({"type":"GameplayConfig","ProgressionEnabled":"false"})", true},
+    };
+    for (const Case& c : cases) {
+        auto config = GameplayConfig::FromJsonText(c.json);
+        ASSERT_NE(config, nullptr) << c.json;
+        EXPECT_EQ(config->ProgressionEnabled, c.on) << c.json;
+        GameplayConfig::SetInstance(config);
+        EXPECT_EQ(GameplayConfig::Progression(), c.on) << c.json;
+    }
+    GameplayConfig::SetInstance(nullptr);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "support/PlainLevelLoop.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ protected:
         o.contentDir = content::ContentDir();
         return o;
     }
+    testsupport::PlainLevelLoop plain;  // before the runtime: the plain loop
     engine::Runtime rt{Options()};
     GameStateManager* states = nullptr;
     CameraManager* cameras = nullptr;

@@ -40,6 +40,8 @@ TEST(GameScreenManager, PathsByScreen) {
     EXPECT_EQ(GameScreenManager::GetScreenDir(ID::LEVEL_COMPLETE), "Prefabs/Screens/LevelCompleteScreen");
     EXPECT_EQ(GameScreenManager::GetScreenDir(ID::GAME_OVER), "Prefabs/Screens/GameOverScreen");
     EXPECT_EQ(GameScreenManager::GetScreenDir(ID::LEVEL_SELECT), "Prefabs/Screens/LevelSelectScreen");
+    EXPECT_EQ(GameScreenManager::GetScreenDir(ID::KNIFE_SHOP), "Prefabs/Screens/KnifeShopScreen");
+    EXPECT_EQ(GameScreenManager::GetScreenDir(static_cast<ID>(7)), "NONE") << "past the last screen";
 }
 
 TEST(GameManager, LevelDistanceIsEndMinusStartAlongZ) {

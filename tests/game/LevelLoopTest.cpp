@@ -21,6 +21,7 @@
 #include "game/flow/GameStateManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/flow/SceneController.h"
+#include "support/PlainLevelLoop.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -57,6 +58,7 @@ protected:
         probe = rt.CreateObject("probe")->AddComponent<Probe>();
     }
     static OVUserInterface::Screen* Current() { return OVUserInterface::ScreenManager::Instance()->GetCurrentScreen(); }
+    testsupport::PlainLevelLoop plain;  // the runtimes these tests start play the plain level loop
     testsupport::TempDir dir;
     Probe* probe = nullptr;
 };

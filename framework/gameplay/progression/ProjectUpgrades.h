@@ -1,6 +1,6 @@
 #pragma once
-// The project's upgrade names. Nothing in the knife game registers them; a game that uses the
-// upgrades (the showcase does) registers them on the upgrade manager.
+// The project's upgrade names. A game that uses the upgrades registers them on the upgrade manager:
+// the showcase registers all three, the knife game its offline earnings.
 
 class ProjectUpgrades {
 public:
