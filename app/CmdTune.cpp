@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -15,7 +16,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/core/SaveDataManager.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
+#include "framework/gameplay/progression/UpgradeManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
+#include "game/flow/KnifeUpgrades.h"
 #include "game/flow/ProjectSaveDataInterface.h"
 #include "game/knife/AutoplayBot.h"
 #include "game/knife/DifficultyReport.h"
@@ -25,7 +28,7 @@ namespace app {
 namespace {
 
 const char* TUNE_USAGE =
-    "usage: emberblade tune [--skills LIST] [--seeds N] [--levels LIST] [--out FILE] [--size WxH]\n"
+    "usage: emberblade tune [--skills LIST] [--seeds N] [--levels LIST] [--upgrades LIST] [--out FILE] [--size WxH]\n"
     "  Plays every level headless with the autoplay bot at each skill and seed, each run from a fresh\n"
     "  game, and prints per level the fill it needs, the fill each skill reaches and each skill's win\n"
     "  rate; writes the same as a PNG chart (levels across; above, fill up, the needed fill dashed, a\n"
@@ -34,6 +37,8 @@ const char* TUNE_USAGE =
     "  --skills LIST  comma-separated skills in 0..1 (default 0.2,0.5,0.8,0.85,1)\n"
     "  --seeds N      runs per level and skill, seeds 1..N (default 10, at most 50)\n"
     "  --levels LIST  comma-separated 1-based levels (default: every level of the game)\n"
+    "  --upgrades LIST  comma-separated NAME=LEVEL, the upgrades bought before each run (torch_power,\n"
+    "                 steady_flame; levels 0 to 1000; default none)\n"
     "  --out FILE     the chart (default difficulty.png)\n"
     "  --size WxH     the chart's size in pixels (default 1200x700, each side 200 to 8192)\n";
 
@@ -75,19 +80,42 @@ struct ScratchDir {
     }
 };
 
-// A game whose saved progress stands at `level` (0-based), booted to that level's start screen.
+using UpgradeLevels = std::vector<std::pair<std::string, int>>;
+
+// "torch_power=10,steady_flame=3": upgrades the game plays with, by name.
+UpgradeLevels ParseUpgrades(const std::string& text) {
+    UpgradeLevels out;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) {
+        const size_t eq = item.find('=');
+        const std::string name = item.substr(0, eq);
+        const bool known = std::any_of(std::begin(KnifeUpgrades::PLAYABLE), std::end(KnifeUpgrades::PLAYABLE),
+                                       [&](const char* n) { return name == n && name != KnifeUpgrades::OFFLINE_EARNINGS; });
+        if (eq == std::string::npos || !known)
+            throw UsageError("--upgrades: '" + Shown(item) + "' is not torch_power=LEVEL or steady_flame=LEVEL");
+        out.emplace_back(name, static_cast<int>(NumberList("--upgrades", item.substr(eq + 1), 0, 1000)[0]));
+    }
+    if (out.empty() || text.back() == ',') throw UsageError("--upgrades needs a comma-separated list");
+    return out;
+}
+
+// A game whose saved progress stands at `level` (0-based) with `upgrades` bought, booted to that
+// level's start screen.
 struct FreshGame {
     engine::Runtime runtime;
-    FreshGame(const CommandContext& ctx, const std::filesystem::path& dir, int level) : runtime(Options(ctx, dir, level)) {
+    FreshGame(const CommandContext& ctx, const std::filesystem::path& dir, int level, const UpgradeLevels& upgrades = {})
+        : runtime(Options(ctx, dir, level, upgrades)) {
         content::StartGame(runtime);
     }
-    static engine::RuntimeOptions Options(const CommandContext& ctx, const std::filesystem::path& dir, int level) {
+    static engine::RuntimeOptions Options(const CommandContext& ctx, const std::filesystem::path& dir, int level,
+                                          const UpgradeLevels& upgrades) {
         {
             engine::PreferenceStore prefs(dir);
             ProjectSaveDataInterface buckets;
             OVCore::SaveData::SaveDataManager store(&prefs);
             store.Initialise(&buckets);
             store.SetInt(OVGameplay::GameProgressManager::KEY_LEVEL, "", level);
+            for (const auto& [name, bought] : upgrades) store.SetInt(OVGameplay::UpgradeManager::KEY_LEVEL, name, bought);
             store.Save();
         }
         CommandContext scratch{ctx.out, ctx.err, dir, ctx.contentDir};
@@ -98,7 +126,7 @@ struct FreshGame {
 }  // namespace
 
 int CmdTune(const std::vector<std::string>& argv, CommandContext& ctx) {
-    Args args(argv, {"--skills", "--seeds", "--levels", "--out", "--size"}, {"--help"});
+    Args args(argv, {"--skills", "--seeds", "--levels", "--upgrades", "--out", "--size"}, {"--help"});
     if (args.Has("--help")) {
         ctx.out << TUNE_USAGE;
         return 0;
@@ -107,6 +135,7 @@ int CmdTune(const std::vector<std::string>& argv, CommandContext& ctx) {
     std::vector<float> skills;
     for (double s : NumberList("--skills", args.ValueOr("--skills", "0.2,0.5,0.8,0.85,1"), 0.0, 1.0)) skills.push_back(static_cast<float>(s));
     const int seeds = args.IntOr("--seeds", 10, 1, 50);
+    const UpgradeLevels upgrades = args.Value("--upgrades") ? ParseUpgrades(*args.Value("--upgrades")) : UpgradeLevels{};
     const std::filesystem::path out = args.ValueOr("--out", "difficulty.png");
     int width = 1200, height = 700;
     if (auto size = args.Value("--size")) {
@@ -147,7 +176,7 @@ int CmdTune(const std::vector<std::string>& argv, CommandContext& ctx) {
         for (size_t s = 0; s < skills.size(); ++s)
             for (int seed = 1; seed <= seeds; ++seed, ++run) {
                 ScratchDir dir(run);
-                FreshGame game(ctx, dir.path, level - 1);
+                FreshGame game(ctx, dir.path, level - 1, upgrades);
                 AutoplayBot bot(game.runtime, skills[s], static_cast<uint32_t>(seed));
                 if (!bot.WaitForScreen("StartScreen", 2000)) {
                     ctx.err << "emberblade tune: level " << level << " did not start\n";

@@ -108,6 +108,24 @@ TEST(TuneCommand, ReportsTheEffectiveFillTheGameUses) {
     EXPECT_NEAR(rows[0].fill[0], fill - burnt * burntPower, 0.015f) << tune.out << play.out;
 }
 
+// Upgrades bought before each run weigh in the fill tune reports, through the game's own torch: a
+// stronger torch reaches more of the blade with the same hand.
+TEST(TuneCommand, PlaysWithTheUpgradesItIsGiven) {
+    testsupport::TempDir dir;
+    auto fillWith = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"tune", "--skills", "0.5", "--seeds", "2", "--levels", "3", "--out",
+                                         (dir.Path() / "chart.png").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Result tune = testsupport::RunCliInProcess(args);
+        EXPECT_EQ(tune.code, 0) << tune.err;
+        const std::vector<Row> rows = ParseTable(tune.out, 1);
+        EXPECT_EQ(rows.size(), 1u) << tune.out;
+        return rows.empty() ? 0.f : rows[0].fill[0];
+    };
+    const float plain = fillWith({}), strong = fillWith({"--upgrades", "torch_power=10"});
+    EXPECT_GT(strong, plain + 0.1f);
+}
+
 TEST(TuneCommand, BadArgumentsAreUsageErrors) {
     for (std::vector<std::string> args : {std::vector<std::string>{"tune", "--skills", "0.5,1.5"},
                                           {"tune", "--skills", "a"},
@@ -118,6 +136,10 @@ TEST(TuneCommand, BadArgumentsAreUsageErrors) {
                                           {"tune", "--levels", "99"},
                                           {"tune", "--size", "10x10"},
                                           {"tune", "--size", "300"},
+                                          {"tune", "--upgrades", "torch_power"},
+                                          {"tune", "--upgrades", "blade=3"},
+                                          {"tune", "--upgrades", "offline_earnings=3"},
+                                          {"tune", "--upgrades", "torch_power=1001"},
                                           {"tune", "extra"}}) {
         Result r = testsupport::RunCliInProcess(args);
         EXPECT_EQ(r.code, 2) << args.back() << ": " << r.err;
