@@ -69,7 +69,7 @@ struct LevelObjectDesc {
 
 struct LevelDesc {
     std::string name;
-    std::string title;  // shown to the player (level select); optional
+    std::string title;  // shown to the player on the start screen; optional (pieces have none)
     glm::vec3 start{0.f};
     glm::vec3 end{0.f};
     glm::vec3 endForward{0.f, 0.f, 1.f};
@@ -97,8 +97,12 @@ void RegisterLevelObjectKind(const std::string& kind, LevelObjectBuilder builder
 // piece otherwise).
 std::optional<LevelDesc> ParseLevel(const std::string& text, const std::string& source);
 
-// Builds the scene of a parsed level: the root object with its SceneRoot, then its objects.
+// Builds the scene of a parsed level: the root object with its SceneRoot, then its objects. A scene
+// with a start marker or a stab target also gets a GameRoot with an "End" at the root's end; the one
+// with the start names the level: its "title", or for a level of pieces StageTitle of the stage.
 void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level);
+// The name of a level put together from pieces, by its 0-based stage: no two of the first 156 alike.
+std::string StageTitle(int stage);
 
 // Registers one level under its name; false when it does not parse.
 bool RegisterLevelScene(engine::Runtime& runtime, const std::string& text, const std::string& source);

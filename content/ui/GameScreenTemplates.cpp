@@ -58,6 +58,14 @@ SceneObject* BuildStartScreen(Runtime& rt) {
     SceneObject* root;
     auto* screen = ScreenRoot<StartScreen>(rt, "StartScreen", root);
     LevelBadge(rt, root, "LEVEL {}", 260.f);
+    // The level's name under its number, on a pill of its own so it reads over any world.
+    Image* namePill = kit::MakeImage(rt, root, "LevelTitle", {760.f, 96.f}, {}, {0.08f, 0.06f, 0.12f, 0.45f},
+                                     kit::PillSprite());
+    AnchorTo(namePill->Owner(), {0.5f, 1.f}, {0.f, -395.f});
+    namePill->m_raycastTarget = false;
+    Text* name = kit::MakeText(rt, &namePill->Owner(), "LevelTitleText", "", 56.f, {1, 1, 1, 1}, {720.f, 84.f});
+    name->m_bold = true;
+    namePill->Owner().AddComponent<LevelTitleLabel>()->m_text = name;
     Image* card = kit::MakeImage(rt, root, "HowTo", {900.f, 420.f}, {0.f, -330.f}, {1.f, 0.965f, 0.914f, 0.94f},
                                  kit::RoundedSprite());
     card->m_raycastTarget = false;
