@@ -98,7 +98,9 @@ TEST_P(LevelLoop, CompleteThenFailThenRestartContinuesAtTheSavedLevel) {
         GameplayEvents::LevelComplete.Remove(&completed);
         EXPECT_EQ(completed, 1);
         EXPECT_EQ(OVGameplay::GameProgressManager::CurrentLevel(), 1) << "advanced before the next level was read";
-        EXPECT_EQ(OVGameplay::SceneHandler::Instance()->GetStageClientId(1).value_or(""), "level_02");
+        const auto& names = OVGameplay::SceneHandler::Instance()->LoadedSceneNames();
+        ASSERT_EQ(names.count(1), 1u);
+        EXPECT_NE(std::find(names.at(1).begin(), names.at(1).end(), "Level02"), names.at(1).end()) << "the second level is loaded";
         EXPECT_EQ(CameraManager::Instance()->CurrentCamera(), CameraManager::Instance()->m_knifeHeatingCamera.Get());
 
         // Fail: too little heat, so the knife runs out of travel; the same level comes back.
