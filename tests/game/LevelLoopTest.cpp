@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "content/levels/LevelScenes.h"
 #include "engine/core/Log.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
 #include "framework/core/Orvane.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
@@ -207,6 +209,37 @@ TEST_P(LevelLoop, TheNextLevelStartsOnTheHeatingShotWithoutAFlight) {
         rt.Step();
     }
     EXPECT_LT(farthest, 0.05f) << "the camera flew in from the last level's end";
+}
+
+// The start screen names the level under its number: a hand-made level by its title, a level put
+// together from pieces by its stage; the name of the last level is gone once the next one loads.
+TEST_P(LevelLoop, TheStartScreenNamesEachLevel) {
+    const int composed = 29;  // level 30
+    {
+        engine::Runtime rt(Options());
+        Boot(rt);
+        Orvane::SetInt(OVGameplay::GameProgressManager::KEY_LEVEL, composed);
+        Orvane::Save();
+    }
+    engine::Runtime rt(Options());
+    Boot(rt);
+    AutoplayBot bot(rt, 1.f, 1);
+    auto shownName = [&] {
+        engine::SceneObject* text = rt.Find("LevelTitleText");
+        auto* label = text ? text->GetComponent<engine::ui::Text>() : nullptr;
+        return label ? label->m_text : std::string("(no name on the screen)");
+    };
+    ASSERT_TRUE(bot.WaitForScreen("StartScreen", 200));
+    rt.RunFrames(2);
+    EXPECT_EQ(shownName(), content::StageTitle(composed));
+    std::optional<LevelResult> played = bot.PlayLevel();
+    ASSERT_TRUE(played && played->complete);
+    ASSERT_TRUE(bot.TapButton("NEXT Button"));
+    ASSERT_TRUE(bot.WaitForScreen("StartScreen", 600));
+    rt.RunFrames(2);
+    EXPECT_EQ(shownName(), content::StageTitle(composed + 1));
+    EXPECT_NE(content::StageTitle(composed), content::StageTitle(composed + 1));
+    rt.Quit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Transitions, LevelLoop, ::testing::Bool(),
