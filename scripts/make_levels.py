@@ -267,8 +267,7 @@ def authored(index, name, title, pieces):
 
 
 def piece_file(name, length, build):
-    b = Builder(hash(name) & 0xffff)
-    b.rng = random.Random(name)
+    b = Builder(name)  # seeded by the name: the same piece every run
     build(b)
     return level_file(name, "", length, b.objects)
 

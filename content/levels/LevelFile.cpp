@@ -193,8 +193,15 @@ std::optional<LevelDesc> ParseLevel(const std::string& text, const std::string& 
                 throw Refusal("it has " + std::to_string(objects->size()) + " objects, more than the " +
                               std::to_string(MAX_LEVEL_OBJECTS) + " a level may have");
             level.objects.reserve(objects->size());
-            for (std::size_t i = 0; i < objects->size(); ++i)
+            std::size_t built = 0;  // a stack is as many objects as it has boxes
+            for (std::size_t i = 0; i < objects->size(); ++i) {
                 level.objects.push_back(ParseObject((*objects)[i], i, source));
+                const LevelObjectDesc& o = level.objects.back();
+                built += o.kind == "stack" ? static_cast<std::size_t>(o.extra.value("count", 3.0)) : 1;
+            }
+            if (built > MAX_LEVEL_OBJECTS)
+                throw Refusal("its stacks make " + std::to_string(built) + " objects, more than the " +
+                              std::to_string(MAX_LEVEL_OBJECTS) + " a level may have");
         }
         return level;
     } catch (const std::exception& e) {

@@ -23,7 +23,11 @@
 // "kind", more than MAX_LEVEL_OBJECTS objects. A bad value keeps its default with one line naming
 // the file, the object and the key: positions within ±10 km, angles within ±3600°, scale and size
 // from 0.001 to 1000 (never zero or negative), an end direction that is not zero, and the shipped
-// kinds' own fields ("throwForce" 0 to 100, "material" and "model" strings, "inverse" a bool).
+// kinds' own fields ("throwForce" 0 to 100, "material" and "model" strings, "inverse" a bool, a
+// stack's "count" 1 to 6; on papers and blocks "slide" 0 to 0.5 m, "swing" 0 to 45 degrees,
+// "swingLength" 0.2 to 5 m, "period" 0.5 to 10 s, "phase" 0 to 1). The boxes of stacks count
+// towards MAX_LEVEL_OBJECTS. Materials: "wood" and "paper" cut freely, "cardboard" uses up travel,
+// "foam" drags the knife (content/knife/KnifeContent.cpp).
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -87,8 +91,9 @@ engine::SceneObject* MakeLevelObject(engine::Runtime& runtime, engine::Transform
 using LevelObjectBuilder = std::function<engine::SceneObject*(engine::Runtime&, engine::Transform& root,
                                                               const LevelObjectDesc&)>;
 
-// The kind → builder table: "paper", "block", "end_trigger" (tag "EndOfLevel"), "stab_target",
-// "track", "decor", "start_marker". Add a kind with RegisterLevelObjectKind before levels are parsed.
+// The kind → builder table: "paper", "block", "stack" (blocks one on another), "gate" (a frame with
+// a block for a panel), "end_trigger" (tag "EndOfLevel"), "stab_target", "track", "decor",
+// "start_marker". Add a kind with RegisterLevelObjectKind before levels are parsed.
 const std::map<std::string, LevelObjectBuilder>& LevelObjectKinds();
 void RegisterLevelObjectKind(const std::string& kind, LevelObjectBuilder builder);
 

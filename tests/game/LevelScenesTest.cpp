@@ -270,6 +270,10 @@ TEST(LevelFormat, MalformedLevelsAreRefusedWithAReason) {
     std::string tooMany = R"({"name": "A", "objects": [)";
     for (std::size_t i = 0; i <= content::MAX_LEVEL_OBJECTS; ++i) tooMany += std::string(i ? "," : "") + R"({"kind": "paper"})";
     tooMany += "]}";
+    // Each box of a stack is an object of its own in physics: 43 stacks of six are 258.
+    std::string tallStacks = R"({"name": "A", "objects": [)";
+    for (int i = 0; i < 43; ++i) tallStacks += std::string(i ? "," : "") + R"({"kind": "stack", "count": 6})";
+    tallStacks += "]}";
     // Unknown fields are kept on the object, so a deep one would be copied recursively.
     std::string deep = R"({"name": "A", "objects": [{"kind": "paper", "note": )";
     for (int i = 0; i < 100000; ++i) deep += R"({"a": )";
@@ -290,6 +294,7 @@ TEST(LevelFormat, MalformedLevelsAreRefusedWithAReason) {
         {R"({"name": "A", "root": null})", "\"root\" must be a JSON object"},
         {R"({"name": "", "objects": []})", "no name"},
         {tooMany, "more than the 256 a level may have"},
+        {tallStacks, "its stacks make 258 objects, more than the 256"},
         {deep, "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
