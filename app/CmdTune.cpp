@@ -123,6 +123,23 @@ struct FreshGame {
     }
 };
 
+// The levels the scene handler's lists spell out; past them the game goes on with the last ones.
+int ListedLevels(const OVGameplay::SceneHandler& handler) {
+    using Load = OVGameplay::SceneHandler::LoadType;
+    auto size = [](const auto& list) { return list ? static_cast<int>(list->levels.size()) : 0; };
+    switch (handler.LoadingType()) {
+        case Load::SIMPLE_SCENE:
+            return size(handler.m_simple);
+        case Load::MULTI_SCENE:
+        case Load::MULTI_SCENE_DIFFICULTY_AUTOSCALE:
+            return size(handler.m_multiOverrideList);
+        case Load::MULTI_SCENE_DIFFICULTY_SCALE:
+            // Rows are read by the stage itself: each row past the override list is a level of its own.
+            return std::max(size(handler.m_multiOverrideList), size(handler.m_difficultyData));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int CmdTune(const std::vector<std::string>& argv, CommandContext& ctx) {
@@ -156,7 +173,7 @@ int CmdTune(const std::vector<std::string>& argv, CommandContext& ctx) {
         FreshGame game(ctx, dir.path, 0);
         AutoplayBot(game.runtime, 1.f, 1).WaitForScreen("StartScreen", 2000);
         auto* handler = OVGameplay::SceneHandler::Instance();
-        const int count = handler && handler->m_simple ? static_cast<int>(handler->m_simple->levels.size()) : 0;
+        const int count = handler ? ListedLevels(*handler) : 0;
         if (count == 0) {
             ctx.err << "emberblade tune: the game lists no levels\n";
             return 1;

@@ -61,6 +61,7 @@ struct Fixture {
             auto list = std::make_shared<OVGameplay::SimpleSceneListData>();
             list->levels.push_back({"synthetic", SceneReference("Synthetic")});
             handler->m_simple = list;
+            handler->m_loader = SceneHandler::LoadType::SIMPLE_SCENE;
         }
         rt.EndBatch();
     }
@@ -78,16 +79,20 @@ struct Fixture {
 void BM_LoadShippedLevel(benchmark::State& state) {
     Fixture f(false);
     const int stage = static_cast<int>(state.range(0));
+    std::string pieces;
     for (auto _ : state) {
         f.handler->LoadStage(stage, nullptr, true);
         f.rt.Step();
         state.PauseTiming();
+        if (pieces.empty())
+            for (const std::string& name : f.handler->LoadedSceneNames().at(stage)) pieces += (pieces.empty() ? "" : " ") + name;
         f.Unload();
         state.ResumeTiming();
     }
-    state.SetLabel(f.handler->m_simple->GetScene(stage, f.handler->m_loopedLevelbuffer).GetName());
+    state.SetLabel(pieces);
 }
-BENCHMARK(BM_LoadShippedLevel)->Arg(0)->Arg(6)->Arg(13)->Unit(benchmark::kMicrosecond);
+// Hand-made levels 1, 7 and 14, and level 40, put together from ten pieces.
+BENCHMARK(BM_LoadShippedLevel)->Arg(0)->Arg(6)->Arg(13)->Arg(39)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadLevelOfNObjects(benchmark::State& state) {
     Fixture f(true, static_cast<int>(state.range(0)));

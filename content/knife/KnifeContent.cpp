@@ -25,12 +25,14 @@
 #include "game/knife/BendMesh.h"
 #include "game/knife/BladeGlow.h"
 #include "game/knife/CutHalfMotion.h"
+#include "game/knife/CutResistance.h"
 #include "game/knife/KnifeEffects.h"
 #include "game/knife/KnifeHaptics.h"
 #include "game/knife/KnifeSounds.h"
 #include "game/knife/KnifeStabPose.h"
 #include "game/knife/KnifeVisual.h"
 #include "game/knife/Sliceable.h"
+#include "game/knife/TargetMotion.h"
 #include "game/knife/TorchFire.h"
 
 namespace content {
@@ -201,6 +203,51 @@ void MakeSliceable(SceneObject* o, std::shared_ptr<engine::Mesh> mesh, std::shar
     o->AddComponent<engine::SliceableObject>();
 }
 
+// What a block is made of: its look and how it cuts. Paper and wood cut free (the first levels' travel
+// is the heat's alone); cardboard uses up travel where the cut begins, foam drags the knife through.
+struct BlockMaterial {
+    const char* name;
+    glm::vec4 color;
+    std::shared_ptr<engine::Texture> (*texture)();
+    float smoothness;
+    float travelCost;  // metres of travel per cut
+    float drag;        // share of the knife's speed lost inside
+};
+const BlockMaterial BLOCK_MATERIALS[] = {
+    {"wood", Rgb(206, 160, 108), &textures::WoodGrain, 0.15f, 0.f, 0.f},
+    {"cardboard", Rgb(196, 150, 98), &textures::Paper, 0.05f, 0.8f, 0.15f},
+    {"foam", Rgb(255, 214, 120), nullptr, 0.f, 0.25f, 0.55f},
+    {"paper", Rgb(250, 248, 240), &textures::Paper, 0.1f, 0.f, 0.f},
+    {"clay", Rgb(214, 120, 96), nullptr, 0.3f, 0.f, 0.f},
+};
+
+const BlockMaterial& FindBlockMaterial(const std::string& name) {
+    for (const BlockMaterial& m : BLOCK_MATERIALS)
+        if (name == m.name) return m;
+    return BLOCK_MATERIALS[0];
+}
+
+// Sliding or swinging, as the level file asks; nothing for a target that holds still.
+void AddTargetMotion(SceneObject* o, const LevelObjectDesc& desc, SlicedTag* tag) {
+    const float slide = desc.extra.value("slide", 0.f), swing = desc.extra.value("swing", 0.f);
+    if (slide <= 0.f && swing <= 0.f) return;
+    auto* motion = o->AddComponent<TargetMotion>();
+    motion->m_slide = slide;
+    motion->m_swing = swing;
+    motion->m_swingLength = desc.extra.value("swingLength", 1.5f);
+    motion->m_period = desc.extra.value("period", 2.f);
+    motion->m_phase = desc.extra.value("phase", 0.f);
+    motion->m_slicedTag = tag;
+}
+
+void AddCutResistance(SceneObject* o, const LevelObjectDesc& desc, const BlockMaterial& material) {
+    if (material.travelCost <= 0.f && material.drag <= 0.f) return;
+    auto* r = o->AddComponent<CutResistance>();
+    r->m_travelCost = material.travelCost;
+    r->m_drag = material.drag;
+    r->m_halfDepth = desc.size.z * desc.scale.z * 0.5f;
+}
+
 SceneObject* BuildPaper(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
     SceneObject* o = MakeLevelObject(rt, root, desc);
     static const glm::vec4 tints[] = {Rgb(250, 248, 240), Rgb(255, 236, 200), Rgb(226, 240, 255), Rgb(255, 222, 226)};
@@ -223,16 +270,16 @@ SceneObject* BuildPaper(engine::Runtime& rt, Transform& root, const LevelObjectD
     motion->m_spinAxis = {0.25f, 1.f, -0.15f};  // turning like a page, not digging into the track
     motion->m_flutter = 6.f;
     motion->m_drag = 0.5f;
+    AddTargetMotion(o, desc, tag);
     return o;
 }
 
 SceneObject* BuildBlock(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
     SceneObject* o = MakeLevelObject(rt, root, desc);
-    const std::string material = desc.extra.value("material", std::string("wood"));
-    glm::vec4 color = material == "foam" ? Rgb(255, 196, 92) : material == "clay" ? Rgb(214, 120, 96) : Rgb(206, 160, 108);
-    auto m = Material::Create(color * glm::vec4(1.1f, 1.1f, 1.1f, 1.f));
-    m->m_texture = textures::WoodGrain();
-    m->SetFloat(Material::SMOOTHNESS, 0.15f);
+    const BlockMaterial& look = FindBlockMaterial(desc.extra.value("material", std::string("wood")));
+    auto m = Material::Create(look.color * glm::vec4(1.1f, 1.1f, 1.1f, 1.f));
+    if (look.texture) m->m_texture = look.texture();
+    m->SetFloat(Material::SMOOTHNESS, look.smoothness);
     MakeSliceable(o, GridBox(desc.size, {4, 6, 4}), m);
     auto* tag = o->AddComponent<SlicedTag>();
     auto* sliceable = o->AddComponent<Sliceable>();
@@ -248,6 +295,51 @@ SceneObject* BuildBlock(engine::Runtime& rt, Transform& root, const LevelObjectD
     motion->m_push = 1.8f;
     motion->m_lift = 1.2f;
     motion->m_spin = 160.f;
+    AddCutResistance(o, desc, look);
+    AddTargetMotion(o, desc, tag);
+    return o;
+}
+
+// A column of blocks of one material, `count` of them, each `size`, standing on the track: one object
+// whose children are the blocks, each cut on its own.
+SceneObject* BuildStack(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
+    SceneObject* o = MakeLevelObject(rt, root, desc);
+    const int count = static_cast<int>(desc.extra.value("count", 3.f));
+    for (int i = 0; i < count; ++i) {
+        LevelObjectDesc box = desc;
+        box.kind = "block";
+        box.name = desc.name + " " + std::to_string(i + 1);
+        box.position = {0.f, desc.size.y * (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)), 0.f};
+        box.rotation = {0.f, (i % 2 ? 1.f : -1.f) * 4.f, 0.f};  // stacked by hand, not quite square
+        box.scale = glm::vec3(1.f);
+        box.extra.erase("slide");
+        box.extra.erase("swing");
+        BuildBlock(rt, o->GetTransform(), box);
+    }
+    return o;
+}
+
+// A frame over the track (two posts and a lintel, not cut) with a sliceable panel filling it.
+SceneObject* BuildGate(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
+    SceneObject* o = MakeLevelObject(rt, root, desc);
+    const glm::vec3 s = desc.size;
+    auto frame = Material::Create(Rgb(96, 72, 60));
+    frame->SetFloat(Material::SMOOTHNESS, 0.3f);
+    const float post = 0.12f;
+    for (float side : {-1.f, 1.f})
+        Solid(rt, "Post", &o->GetTransform(), engine::shapes::Box({post, s.y + post, post}), frame,
+              {side * (s.x + post) * 0.5f, post * 0.5f, 0.f});
+    Solid(rt, "Lintel", &o->GetTransform(), engine::shapes::Box({s.x + 2.f * post, post, post}), frame,
+          {0.f, (s.y + post) * 0.5f, 0.f});
+    LevelObjectDesc panel = desc;
+    panel.kind = "block";
+    panel.name = desc.name + " Panel";
+    panel.position = glm::vec3(0.f);
+    panel.rotation = glm::vec3(0.f);
+    panel.scale = glm::vec3(1.f);
+    panel.extra.erase("slide");
+    panel.extra.erase("swing");
+    BuildBlock(rt, o->GetTransform(), panel);
     return o;
 }
 
@@ -508,6 +600,8 @@ void RegisterKnifeContent(engine::Runtime& rt) {
     rt.RegisterTemplate(WOOD_CHIPS_TEMPLATE, BuildWoodChips);
     RegisterLevelObjectKind("paper", BuildPaper);
     RegisterLevelObjectKind("block", BuildBlock);
+    RegisterLevelObjectKind("stack", BuildStack);
+    RegisterLevelObjectKind("gate", BuildGate);
     RegisterLevelObjectKind("track", BuildTrack);
     RegisterLevelObjectKind("end_trigger", BuildEndTrigger);
     RegisterLevelObjectKind("stab_target", BuildStabTarget);

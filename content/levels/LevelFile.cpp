@@ -28,6 +28,8 @@ std::map<std::string, LevelObjectBuilder>& KindTable() {
     static std::map<std::string, LevelObjectBuilder> table{
         {"paper", Plain()},
         {"block", Plain()},
+        {"stack", Plain()},
+        {"gate", Plain()},
         {"end_trigger", Plain(END_OF_LEVEL_TAG)},
         {"stab_target", Plain()},
         {"track", Plain()},
@@ -57,11 +59,27 @@ struct ExtraField {
     nlohmann::json fallback;
     engine::NumberRange range{0, 0};
 };
+constexpr engine::NumberRange SLIDE{0.0, 0.5};         // metres either side: the target stays across the knife's way
+constexpr engine::NumberRange SWING{0.0, 45.0};        // degrees either side
+constexpr engine::NumberRange SWING_LENGTH{0.2, 5.0};  // metres from the pivot
+constexpr engine::NumberRange PERIOD{0.5, 10.0};       // seconds a cycle
+constexpr engine::NumberRange PHASE{0.0, 1.0};         // of a cycle
 const ExtraField KIND_FIELDS[] = {
     {"paper", "throwForce", 0.6, {0.0, 100.0}},
     {"block", "material", "wood"},
     {"block", "inverse", false},
+    {"stack", "material", "wood"},
+    {"stack", "inverse", false},
+    {"stack", "count", 3.0, {1.0, 6.0}},
+    {"gate", "material", "wood"},
+    {"gate", "inverse", false},
     {"decor", "model", ""},
+};
+// Sliding and swinging: the same fields on every kind that can move.
+const char* const MOVING_KINDS[] = {"paper", "block"};
+const ExtraField MOTION_FIELDS[] = {
+    {"", "slide", 0.0, SLIDE},        {"", "swing", 0.0, SWING},  {"", "swingLength", 1.5, SWING_LENGTH},
+    {"", "period", 2.0, PERIOD},      {"", "phase", 0.0, PHASE},
 };
 
 // The field checked as its default's type; false when it was bad (and logged).
@@ -106,6 +124,10 @@ LevelObjectDesc ParseObject(const nlohmann::json& j, std::size_t index, const st
         if (!IsSharedField(it.key())) desc.extra[it.key()] = it.value();
     for (const ExtraField& f : KIND_FIELDS)
         if (desc.kind == f.kind && !CheckExtra(f, j, where)) desc.extra[f.key] = f.fallback;
+    for (const char* moving : MOVING_KINDS)
+        if (desc.kind == moving)
+            for (const ExtraField& f : MOTION_FIELDS)
+                if (!CheckExtra(f, j, where)) desc.extra[f.key] = f.fallback;
     return desc;
 }
 
@@ -171,8 +193,15 @@ std::optional<LevelDesc> ParseLevel(const std::string& text, const std::string& 
                 throw Refusal("it has " + std::to_string(objects->size()) + " objects, more than the " +
                               std::to_string(MAX_LEVEL_OBJECTS) + " a level may have");
             level.objects.reserve(objects->size());
-            for (std::size_t i = 0; i < objects->size(); ++i)
+            std::size_t built = 0;  // a stack is as many objects as it has boxes
+            for (std::size_t i = 0; i < objects->size(); ++i) {
                 level.objects.push_back(ParseObject((*objects)[i], i, source));
+                const LevelObjectDesc& o = level.objects.back();
+                built += o.kind == "stack" ? static_cast<std::size_t>(o.extra.value("count", 3.0)) : 1;
+            }
+            if (built > MAX_LEVEL_OBJECTS)
+                throw Refusal("its stacks make " + std::to_string(built) + " objects, more than the " +
+                              std::to_string(MAX_LEVEL_OBJECTS) + " a level may have");
         }
         return level;
     } catch (const std::exception& e) {

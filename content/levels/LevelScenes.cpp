@@ -1,10 +1,12 @@
 #include "content/levels/LevelScenes.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "framework/gameplay/scenes/SceneHandler.h"
 #include "framework/gameplay/scenes/SceneRoot.h"
 #include "game/flow/GameManager.h"
 
@@ -39,19 +41,36 @@ void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level) {
         }
         kind->second(runtime, rootObject->GetTransform(), desc);
     }
-    // A playable level (one with a start marker) tells the game manager where its markers are.
+    // A playable level (one with a start marker) tells the game manager where its markers are. A level
+    // put together from pieces has its start in the first piece and its finish in the last: each
+    // piece with either tells what it has, the finish's end and stab target coming last.
     engine::Transform& rt = rootObject->GetTransform();
-    if (engine::Transform* start = rt.Find("Start")) {
-        engine::SceneObject* end = runtime.CreateObject("End", &rt);
-        end->GetTransform().SetLocalPosition(level.end);
-        auto* game = rootObject->AddComponent<GameRoot>();
+    engine::Transform* start = rt.Find("Start");
+    engine::Transform* stab = rt.Find("StabTarget/StabPoint");
+    if (!stab) stab = rt.Find("StabTarget");
+    if (!start && !stab) return;
+    engine::SceneObject* end = runtime.CreateObject("End", &rt);
+    end->GetTransform().SetLocalPosition(level.end);
+    auto* game = rootObject->AddComponent<GameRoot>();
+    game->m_end = end;
+    // The knife strikes the target's stab point (its top face) when it has one.
+    if (stab) game->m_stabObject = &stab->Owner();
+    if (start) {
         game->m_start = &start->Owner();
-        game->m_end = end;
-        // The knife strikes the target's stab point (its top face) when it has one.
-        engine::Transform* stab = rt.Find("StabTarget/StabPoint");
-        if (!stab) stab = rt.Find("StabTarget");
-        if (stab) game->m_stabObject = &stab->Owner();
+        const auto* handler = OVGameplay::SceneHandler::InstanceIfExists();
+        game->m_title = !level.title.empty() ? level.title : StageTitle(handler ? handler->CurrentLoadingStage() : 0);
     }
+}
+
+std::string StageTitle(int stage) {
+    // Two lists of co-prime lengths walked at once: a name comes back only after every pair was used.
+    static const char* const FIRST[] = {"Crooked", "Humming", "Dusty",  "Rattling", "Sunny",   "Tangled", "Golden",
+                                        "Rusty",   "Windy",   "Quiet",  "Busy",     "Shaky",   "Lucky"};
+    static const char* const SECOND[] = {"Alley",   "Workshop", "Attic",  "Depot",  "Cellar",   "Market",
+                                         "Harbour", "Garage",   "Pantry", "Stairs", "Corridor", "Yard"};
+    const unsigned n = static_cast<unsigned>(std::max(stage, 0));
+    constexpr unsigned A = std::size(FIRST), B = std::size(SECOND);
+    return std::string(FIRST[n % A]) + " " + SECOND[(n + n / (A * B)) % B];
 }
 
 bool RegisterLevelScene(engine::Runtime& runtime, const std::string& text, const std::string& source) {

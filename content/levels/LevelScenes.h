@@ -23,7 +23,11 @@
 // "kind", more than MAX_LEVEL_OBJECTS objects. A bad value keeps its default with one line naming
 // the file, the object and the key: positions within ±10 km, angles within ±3600°, scale and size
 // from 0.001 to 1000 (never zero or negative), an end direction that is not zero, and the shipped
-// kinds' own fields ("throwForce" 0 to 100, "material" and "model" strings, "inverse" a bool).
+// kinds' own fields ("throwForce" 0 to 100, "material" and "model" strings, "inverse" a bool, a
+// stack's "count" 1 to 6; on papers and blocks "slide" 0 to 0.5 m, "swing" 0 to 45 degrees,
+// "swingLength" 0.2 to 5 m, "period" 0.5 to 10 s, "phase" 0 to 1). The boxes of stacks count
+// towards MAX_LEVEL_OBJECTS. Materials: "wood" and "paper" cut freely, "cardboard" uses up travel,
+// "foam" drags the knife (content/knife/KnifeContent.cpp).
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -69,7 +73,7 @@ struct LevelObjectDesc {
 
 struct LevelDesc {
     std::string name;
-    std::string title;  // shown to the player (level select); optional
+    std::string title;  // shown to the player on the start screen; optional (pieces have none)
     glm::vec3 start{0.f};
     glm::vec3 end{0.f};
     glm::vec3 endForward{0.f, 0.f, 1.f};
@@ -87,8 +91,9 @@ engine::SceneObject* MakeLevelObject(engine::Runtime& runtime, engine::Transform
 using LevelObjectBuilder = std::function<engine::SceneObject*(engine::Runtime&, engine::Transform& root,
                                                               const LevelObjectDesc&)>;
 
-// The kind → builder table: "paper", "block", "end_trigger" (tag "EndOfLevel"), "stab_target",
-// "track", "decor", "start_marker". Add a kind with RegisterLevelObjectKind before levels are parsed.
+// The kind → builder table: "paper", "block", "stack" (blocks one on another), "gate" (a frame with
+// a block for a panel), "end_trigger" (tag "EndOfLevel"), "stab_target", "track", "decor",
+// "start_marker". Add a kind with RegisterLevelObjectKind before levels are parsed.
 const std::map<std::string, LevelObjectBuilder>& LevelObjectKinds();
 void RegisterLevelObjectKind(const std::string& kind, LevelObjectBuilder builder);
 
@@ -97,8 +102,12 @@ void RegisterLevelObjectKind(const std::string& kind, LevelObjectBuilder builder
 // piece otherwise).
 std::optional<LevelDesc> ParseLevel(const std::string& text, const std::string& source);
 
-// Builds the scene of a parsed level: the root object with its SceneRoot, then its objects.
+// Builds the scene of a parsed level: the root object with its SceneRoot, then its objects. A scene
+// with a start marker or a stab target also gets a GameRoot with an "End" at the root's end; the one
+// with the start names the level: its "title", or for a level of pieces StageTitle of the stage.
 void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level);
+// The name of a level put together from pieces, by its 0-based stage: no two of the first 156 alike.
+std::string StageTitle(int stage);
 
 // Registers one level under its name; false when it does not parse.
 bool RegisterLevelScene(engine::Runtime& runtime, const std::string& text, const std::string& source);

@@ -87,9 +87,17 @@ SceneObject* BuildStartScreen(Runtime& rt) {
     SceneObject* root;
     auto* screen = ScreenRoot<StartScreen>(rt, "StartScreen", root);
     LevelBadge(rt, root, "LEVEL {}", 260.f);
+    // The level's name under its number, on a pill of its own so it reads over any world.
+    Image* namePill = kit::MakeImage(rt, root, "LevelTitle", {760.f, 84.f}, {}, {0.08f, 0.06f, 0.12f, 0.45f},
+                                     kit::PillSprite());
+    AnchorTo(namePill->Owner(), {0.5f, 1.f}, {0.f, -368.f});
+    namePill->m_raycastTarget = false;
+    Text* name = kit::MakeText(rt, &namePill->Owner(), "LevelTitleText", "", 50.f, {1, 1, 1, 1}, {720.f, 76.f});
+    name->m_bold = true;
+    namePill->Owner().AddComponent<LevelTitleLabel>()->m_text = name;
     if (GameplayConfig::Progression()) {
         CoinCorner(rt, root, 130.f);  // above the level badge
-        AnchorTo(MakeExperienceWidget(rt, root, {})->Owner(), {0.5f, 1.f}, {0.f, -410.f});
+        AnchorTo(MakeExperienceWidget(rt, root, {})->Owner(), {0.5f, 1.f}, {0.f, -470.f});
         Upgrades(rt, root);
         Button* shop = kit::MakeButton(rt, root, "KNIFE SHOP", kit::POSITIVE, {0.f, -390.f}, {560.f, 140.f});
         shop->OnClick().AddListener(screen, &StartScreen::OpenKnifeShop);

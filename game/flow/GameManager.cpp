@@ -21,7 +21,8 @@ glm::vec3 GameManager::StabObjectPos() const { return PositionOf(m_stabObject); 
 void GameRoot::OnCreate() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    gm->RegisterStart(m_start.Get());
-    gm->RegisterEnd(m_end.Get());
-    gm->RegisterStabObject(m_stabObject.Get());
+    if (engine::SceneObject* start = m_start.Get()) gm->RegisterStart(start);
+    if (engine::SceneObject* end = m_end.Get()) gm->RegisterEnd(end);
+    if (engine::SceneObject* stab = m_stabObject.Get()) gm->RegisterStabObject(stab);
+    if (!m_title.empty()) gm->RegisterTitle(m_title);
 }

@@ -1,11 +1,12 @@
 #pragma once
-// Small behaviours of the game's screens: the level label, state-bound visibility.
+// Small behaviours of the game's screens: the level number and name, state-bound visibility.
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Ui.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/GameplayEvents.h"
 
@@ -25,6 +26,23 @@ private:
         auto at = s.find("{}");
         if (at != std::string::npos) s.replace(at, 2, std::to_string(OVGameplay::GameProgressManager::CurrentLevel() + 1));
         if (s != t->m_text) t->SetText(s);
+    }
+};
+
+// Shows the name of the level being played; the level loads a few frames after its start screen
+// appears, so it is read every frame until then.
+class LevelTitleLabel : public engine::Component {
+public:
+    engine::Ref<engine::ui::Text> m_text;
+    void OnEnable() override { Refresh(); }
+    void OnUpdate() override { Refresh(); }
+
+private:
+    void Refresh() {
+        engine::ui::Text* t = m_text.Get();
+        const GameManager* gm = GameManager::InstanceIfExists();
+        if (!t || !gm) return;
+        if (gm->LevelTitle() != t->m_text) t->SetText(gm->LevelTitle());
     }
 };
 

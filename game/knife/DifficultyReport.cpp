@@ -10,7 +10,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/TextRasterizer.h"
+#include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
+#include "game/knife/CutResistance.h"
 
 DifficultyTable DifficultyTable::From(std::vector<float> skills, const std::vector<std::pair<int, float>>& needed,
                                       const std::vector<TuningRun>& runs) {
@@ -200,5 +202,12 @@ float NeededFill(engine::Runtime& runtime, const char* endTag, float knifeReach)
     const float nearZ = FinishLineZ(runtime, endTag);
     const float distance = gm ? gm->GetLevelDistance() : 0.f;
     if (std::isnan(nearZ) || distance <= 0.f) return -1.f;
-    return (nearZ - gm->StartPos().z - knifeReach) / distance;
+    // Cuts through tough material on the way use up travel as well.
+    const float tipZ = gm->StartPos().z + knifeReach;
+    const float share = (nearZ - tipZ + CutResistance::TravelCost(runtime, tipZ, nearZ)) / distance;
+    // From the threshold on the knife travels the whole level, so no level needs more than that
+    // while its way to the line fits in it.
+    const GameplayConfig* config = GameplayConfig::Instance();
+    const float threshold = config ? config->MinFillThreshold : GameplayConfig().MinFillThreshold;
+    return share <= 1.f ? std::min(share, threshold) : share;
 }

@@ -43,6 +43,8 @@ struct DifficultyTable {
 float FinishLineZ(engine::Runtime& runtime, const char* endTag);
 
 // The effective fill the loaded level needs: the share of its distance the knife travels before its
-// front (`knifeReach` ahead of the model) touches the near face of the trigger tagged `endTag`. Negative
-// when the level has no such trigger.
+// front (`knifeReach` ahead of the model) touches the near face of the trigger tagged `endTag`, with
+// the travel that cuts through tough material on the way use up; at most the configured
+// MinFillThreshold while that way fits in the level (from there the knife travels all of it), more
+// than 1 when it does not fit. Negative when the level has no such trigger.
 float NeededFill(engine::Runtime& runtime, const char* endTag, float knifeReach);

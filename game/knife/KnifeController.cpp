@@ -16,6 +16,7 @@
 #include "game/flow/GameScreenManager.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/knife/CutResistance.h"
 #include "game/knife/DifficultyReport.h"
 #include "game/knife/KnifeFeel.h"
 
@@ -94,9 +95,15 @@ void KnifeController::UpdatePaint() {
 void KnifeController::UpdateMovement() {
     if (!m_canMove) return;
     glm::vec3 step = glm::vec3(0.f, 0.f, 1.f) * engine::Time::DeltaTime() * Config().KnifeSpeed;
+    // Tough material slows the knife while it is inside and uses up travel where the cut begins.
+    const engine::Transform* model = m_knifeModel.Get();
+    const float tip = (model ? model->Position().z : GetTransform().Position().z) + m_tipReach;
+    step.z *= CutResistance::SpeedFactor(GetRuntime(), tip);
+    m_cutTravel += CutResistance::TravelCost(GetRuntime(), tip, tip + step.z);
     // The last step ends where the travel does: a whole frame's step past it could reach the line.
-    const bool runsOut = m_totalMovedDistZ + step.z >= m_stopDistance && !m_reachedEnd;
-    if (runsOut) step.z = std::max(0.f, m_stopDistance - m_totalMovedDistZ);
+    const float spent = m_totalMovedDistZ + m_cutTravel;
+    const bool runsOut = spent + step.z >= m_stopDistance && !m_reachedEnd;
+    if (runsOut) step.z = std::max(0.f, m_stopDistance - spent);
     GetTransform().Translate(step);
     m_totalMovedDistZ += step.z;
     if (runsOut) {
@@ -148,7 +155,7 @@ void KnifeController::Gameplay_GameStateChangedEvent(GameStates state) {
                 model->SetEulerAngles(m_knifeModelStartRot);
             }
             m_hitFinishedLine = m_canMove = m_reachedEnd = m_burnt = false;
-            m_totalMovedDistZ = 0.f;
+            m_totalMovedDistZ = m_cutTravel = 0.f;
             if (auto* body = m_rigid.Get()) {
                 body->SetIsKinematic(true);
                 body->SetVelocity(glm::vec3(0.f));

@@ -43,6 +43,7 @@ public:
     float m_burntAmount = 0.f;
     float m_stopDistance = 0.f;
     float m_totalMovedDistZ = 0.f;
+    float m_cutTravel = 0.f;  // travel used up by cuts through tough material (CutResistance)
     bool m_hitFinishedLine = false;
     bool m_canMove = false;
     bool m_reachedEnd = false;

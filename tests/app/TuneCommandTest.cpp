@@ -48,29 +48,36 @@ std::vector<Row> ParseTable(const std::string& out, size_t skills) {
 }
 
 // The difficulty curve of the shipped levels, as tune measures it over ten seeds: any honest heating
-// wins the first level, a middling hand wins the first five at least every other time, and the last
-// level asks for a skill of 0.85. Every skill's win rate falls or holds with the level and rises or
+// wins the first level, a middling hand wins the first five at least every other time, and from the
+// fourteenth on every level asks for a skill of 0.85: the fill from which the knife travels the whole
+// level, whatever the cardboard on the way costs. Levels 21 and on are put together from pieces. Every skill's win rate falls or holds with the level and rises or
 // holds with the skill, and the seeds make some of them fractions.
 TEST(TuneCommand, TheLevelsFollowTheDifficultyCurve) {
     testsupport::TempDir dir;
     const std::string chart = (dir.Path() / "chart.png").string();
-    Result r = testsupport::RunCliInProcess({"tune", "--skills", "0.2,0.5,0.8,0.85", "--levels", "1,2,5,14", "--out", chart,
-                                             "--size", "300x200"});
+    Result r = testsupport::RunCliInProcess({"tune", "--skills", "0.2,0.5,0.8,0.85", "--levels", "1,2,5,14,17,21,30,39,40",
+                                             "--out", chart, "--size", "300x200"});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::vector<Row> rows = ParseTable(r.out, 4);
-    ASSERT_EQ(rows.size(), 4u) << r.out;
+    ASSERT_EQ(rows.size(), 9u) << r.out;
     enum { S02, S05, S08, S085 };
+    const size_t top = 3;  // level 14
     EXPECT_NEAR(rows.front().needed, 0.18f, 0.03f);
-    EXPECT_NEAR(rows.back().needed, 0.9f, 0.03f);
     EXPECT_GE(rows[0].win[S02], 90.f) << r.out;
     for (size_t i = 0; i < 3; ++i) EXPECT_GE(rows[i].win[S05], 50.f) << "level " << rows[i].level << "\n" << r.out;
-    EXPECT_LT(rows[3].win[S08], 50.f) << r.out;
-    EXPECT_GE(rows[3].win[S085], 50.f) << r.out;
+    for (size_t i = top; i < rows.size(); ++i) {
+        EXPECT_NEAR(rows[i].needed, 0.9f, 0.005f) << "level " << rows[i].level;
+        EXPECT_LT(rows[i].win[S08], 50.f) << "level " << rows[i].level << "\n" << r.out;
+        EXPECT_GE(rows[i].win[S085], 50.f) << "level " << rows[i].level << "\n" << r.out;
+    }
     bool fraction = false;
     for (size_t i = 0; i < rows.size(); ++i)
         for (size_t s = 0; s < 4; ++s) {
             if (i > 0) {
-                EXPECT_GT(rows[i].needed, rows[i - 1].needed) << "level " << rows[i].level;
+                if (i <= top) {
+                    EXPECT_GT(rows[i].needed, rows[i - 1].needed) << "level " << rows[i].level;
+                }
+                EXPECT_GE(rows[i].needed, rows[i - 1].needed) << "level " << rows[i].level;
                 EXPECT_LE(rows[i].win[s], rows[i - 1].win[s]) << "level " << rows[i].level << " skill " << s;
             }
             if (s > 0) {
@@ -134,6 +141,7 @@ TEST(TuneCommand, BadArgumentsAreUsageErrors) {
                                           {"tune", "--seeds", "0"},
                                           {"tune", "--levels", "0"},
                                           {"tune", "--levels", "99"},
+                                          {"tune", "--levels", "41"},
                                           {"tune", "--size", "10x10"},
                                           {"tune", "--size", "300"},
                                           {"tune", "--upgrades", "torch_power"},

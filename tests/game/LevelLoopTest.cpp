@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "content/levels/LevelScenes.h"
 #include "engine/core/Log.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
 #include "framework/core/Orvane.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 #include "framework/gameplay/scenes/SceneHandler.h"
@@ -100,7 +102,9 @@ TEST_P(LevelLoop, CompleteThenFailThenRestartContinuesAtTheSavedLevel) {
         GameplayEvents::LevelComplete.Remove(&completed);
         EXPECT_EQ(completed, 1);
         EXPECT_EQ(OVGameplay::GameProgressManager::CurrentLevel(), 1) << "advanced before the next level was read";
-        EXPECT_EQ(OVGameplay::SceneHandler::Instance()->GetStageClientId(1).value_or(""), "level_02");
+        const auto& names = OVGameplay::SceneHandler::Instance()->LoadedSceneNames();
+        ASSERT_EQ(names.count(1), 1u);
+        EXPECT_NE(std::find(names.at(1).begin(), names.at(1).end(), "Level02"), names.at(1).end()) << "the second level is loaded";
         EXPECT_EQ(CameraManager::Instance()->CurrentCamera(), CameraManager::Instance()->m_knifeHeatingCamera.Get());
 
         // Fail: too little heat, so the knife runs out of travel; the same level comes back.
@@ -207,6 +211,37 @@ TEST_P(LevelLoop, TheNextLevelStartsOnTheHeatingShotWithoutAFlight) {
         rt.Step();
     }
     EXPECT_LT(farthest, 0.05f) << "the camera flew in from the last level's end";
+}
+
+// The start screen names the level under its number: a hand-made level by its title, a level put
+// together from pieces by its stage; the name of the last level is gone once the next one loads.
+TEST_P(LevelLoop, TheStartScreenNamesEachLevel) {
+    const int composed = 29;  // level 30
+    {
+        engine::Runtime rt(Options());
+        Boot(rt);
+        Orvane::SetInt(OVGameplay::GameProgressManager::KEY_LEVEL, composed);
+        Orvane::Save();
+    }
+    engine::Runtime rt(Options());
+    Boot(rt);
+    AutoplayBot bot(rt, 1.f, 1);
+    auto shownName = [&] {
+        engine::SceneObject* text = rt.Find("LevelTitleText");
+        auto* label = text ? text->GetComponent<engine::ui::Text>() : nullptr;
+        return label ? label->m_text : std::string("(no name on the screen)");
+    };
+    ASSERT_TRUE(bot.WaitForScreen("StartScreen", 200));
+    rt.RunFrames(2);
+    EXPECT_EQ(shownName(), content::StageTitle(composed));
+    std::optional<LevelResult> played = bot.PlayLevel();
+    ASSERT_TRUE(played && played->complete);
+    ASSERT_TRUE(bot.TapButton("NEXT Button"));
+    ASSERT_TRUE(bot.WaitForScreen("StartScreen", 600));
+    rt.RunFrames(2);
+    EXPECT_EQ(shownName(), content::StageTitle(composed + 1));
+    EXPECT_NE(content::StageTitle(composed), content::StageTitle(composed + 1));
+    rt.Quit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Transitions, LevelLoop, ::testing::Bool(),

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -62,40 +63,80 @@ protected:
     }
 };
 
+// The hand-made levels come first; after them each level is a row of tiers: an opening, obstacle
+// pieces, a finish.
 TEST_F(ShippedLevels, EveryListedSceneIsALevelFileAndTheStartAndFinalExist) {
-    ASSERT_EQ(handler->LoadingType(), SceneHandler::LoadType::SIMPLE_SCENE);
-    ASSERT_TRUE(handler->m_simple);
-    EXPECT_GE(handler->m_simple->levels.size(), 12u);
-    EXPECT_GE(handler->m_loopedLevelbuffer, 2);  // more than one level repeats once the list is done
-    EXPECT_LT(handler->m_loopedLevelbuffer, static_cast<int>(handler->m_simple->levels.size()));
-    for (auto& entry : handler->m_simple->levels) {
-        EXPECT_TRUE(rt.CanLoadScene(entry.scene.GetName())) << entry.scene.GetName();
+    ASSERT_EQ(handler->LoadingType(), SceneHandler::LoadType::MULTI_SCENE_DIFFICULTY_SCALE);
+    ASSERT_TRUE(handler->m_multiOverrideList && handler->m_multiDifficultyList && handler->m_difficultyData);
+    const auto& overrides = handler->m_multiOverrideList->levels;
+    const auto& tiers = handler->m_multiDifficultyList->levels;
+    const auto& rows = handler->m_difficultyData->levels;
+    EXPECT_GE(overrides.size(), 14u);
+    EXPECT_GE(rows.size(), 40u) << "forty levels before the last row repeats with other draws";
+    size_t scenes = 0;
+    for (auto& entry : overrides) {
+        ASSERT_EQ(entry.scenes.size(), 1u) << entry.clientId;
+        EXPECT_TRUE(rt.CanLoadScene(entry.scenes[0].GetName())) << entry.scenes[0].GetName();
         EXPECT_FALSE(entry.clientId.empty());
+        ++scenes;
+    }
+    for (auto& tier : tiers) {
+        EXPECT_GE(tier.scenes.size(), 2u) << tier.clientId << ": a tier of one scene shows it every time";
+        for (auto& scene : tier.scenes) EXPECT_TRUE(rt.CanLoadScene(scene.GetName())) << scene.GetName();
+        scenes += tier.scenes.size();
+    }
+    // Every row read (past the hand-made levels) opens with the start's tier and ends with the finish's.
+    auto hasKind = [](const std::string& scene, const char* kind) { return ReadShipped(scene).CountKind(kind) == 1; };
+    for (size_t r = overrides.size(); r < rows.size(); ++r) {
+        SCOPED_TRACE("row " + std::to_string(r));
+        const std::vector<int>& row = rows[r].difficulties;
+        ASSERT_GE(row.size(), 3u);
+        for (int t : row) ASSERT_TRUE(t >= 0 && t < static_cast<int>(tiers.size()));
+        for (size_t k = 0; k < row.size(); ++k)
+            for (auto& scene : tiers[static_cast<size_t>(row[k])].scenes) {
+                EXPECT_EQ(hasKind(scene.GetName(), "start_marker"), k == 0) << scene.GetName();
+                EXPECT_EQ(hasKind(scene.GetName(), "end_trigger"), k + 1 == row.size()) << scene.GetName();
+                EXPECT_EQ(hasKind(scene.GetName(), "stab_target"), k + 1 == row.size()) << scene.GetName();
+            }
     }
     EXPECT_TRUE(rt.CanLoadScene(handler->m_startScene.GetName()));
     EXPECT_TRUE(rt.CanLoadScene(handler->m_finalScene.GetName()));
-    EXPECT_EQ(registered.size(), handler->m_simple->levels.size() + 2);
+    EXPECT_EQ(registered.size(), scenes + 2);
 }
 
-TEST_F(ShippedLevels, LevelsGrowInLengthObjectsAndToughness) {
+TEST_F(ShippedLevels, HandMadeLevelsAreWholeAndTheFirstOnesGrow) {
     std::vector<LevelDesc> levels;
-    for (auto& entry : handler->m_simple->levels) levels.push_back(ReadShipped(entry.scene.GetName()));
+    for (auto& entry : handler->m_multiOverrideList->levels) levels.push_back(ReadShipped(entry.scenes[0].GetName()));
+    std::set<std::string> titles;
     for (size_t i = 0; i < levels.size(); ++i) {
         const LevelDesc& l = levels[i];
         SCOPED_TRACE(l.name);
         EXPECT_FALSE(l.title.empty());
+        EXPECT_TRUE(titles.insert(l.title).second) << "two levels named " << l.title;
         EXPECT_EQ(l.CountKind("end_trigger"), 1u);
         EXPECT_EQ(l.CountKind("stab_target"), 1u);
         EXPECT_EQ(l.CountKind("start_marker"), 1u);
-        EXPECT_GE(l.CountKind("paper") + l.CountKind("block"), 3u);
+        EXPECT_GE(l.CountKind("paper") + l.CountKind("block") + l.CountKind("stack") + l.CountKind("gate"), 3u);
         EXPECT_LT(EndTriggerZ(l), l.end.z);  // the trigger lies on the level's own track
-        if (i == 0) continue;
+        // The first fourteen rise to the need from which the knife travels all the way.
+        if (i == 0 || i >= 14) continue;
         const LevelDesc& prev = levels[i - 1];
-        EXPECT_GT(EndTriggerZ(l), EndTriggerZ(prev));  // more heat needed
+        EXPECT_GT(EndTriggerZ(l), EndTriggerZ(prev));
         EXPECT_GE(l.objects.size(), prev.objects.size());
     }
-    EXPECT_GT(levels.back().CountKind("block"), 0u);
     EXPECT_EQ(levels.front().CountKind("block"), 0u);
+    EXPECT_GT(levels[13].CountKind("block"), 0u);
+    // The new shapes all appear among them.
+    std::set<std::string> kinds, materials;
+    for (const LevelDesc& l : levels)
+        for (const auto& o : l.objects) {
+            kinds.insert(o.kind);
+            if (o.extra.contains("material")) materials.insert(o.extra.at("material").get<std::string>());
+            if (o.extra.value("slide", 0.0) > 0.0) kinds.insert("sliding");
+            if (o.extra.value("swing", 0.0) > 0.0) kinds.insert("swinging");
+        }
+    for (const char* k : {"stack", "gate", "sliding", "swinging"}) EXPECT_TRUE(kinds.count(k)) << k;
+    for (const char* m : {"wood", "cardboard", "foam"}) EXPECT_TRUE(materials.count(m)) << m;
 }
 
 TEST_F(ShippedLevels, StageLoadsStartLevelAndFinalEndToEnd) {
@@ -120,7 +161,7 @@ TEST_F(ShippedLevels, StageLoadsStartLevelAndFinalEndToEnd) {
     EXPECT_EQ(trigger->GetComponent<LevelObjectData>()->m_kind, "end_trigger");
     // Children follow their root: the trigger lies beyond the start piece in world space.
     EXPECT_GT(trigger->GetTransform().Position().z, roots[1]->GetTransform().Position().z);
-    EXPECT_EQ(trigger->GetScene()->Name(), handler->m_simple->levels[0].scene.GetName());
+    EXPECT_EQ(trigger->GetScene()->Name(), handler->m_multiOverrideList->levels[0].scenes[0].GetName());
     // The knife strikes the target's top face: the registered stab object is the stump's stab point.
     GameManager* gm = GameManager::Instance();
     ASSERT_NE(gm, nullptr);
@@ -129,20 +170,52 @@ TEST_F(ShippedLevels, StageLoadsStartLevelAndFinalEndToEnd) {
     const float height = stump->GetComponent<LevelObjectData>()->m_size.y;
     EXPECT_NEAR(gm->StabObjectPos().y, stump->GetTransform().Position().y + height * 0.5f, 0.02f);
     EXPECT_NEAR(gm->StabObjectPos().z, stump->GetTransform().Position().z, 1e-4f);
+    EXPECT_EQ(gm->LevelTitle(), ReadShipped("Level01").title);
 }
 
-TEST_F(ShippedLevels, TheGameGoesOnForeverOnTheLastLevels) {
-    const int n = static_cast<int>(handler->m_simple->levels.size());
-    const int b = handler->m_loopedLevelbuffer;
-    for (int stage : {n, n + b - 1, n + b, 5000}) {
-        const std::string& scene = handler->m_simple->GetScene(stage, b).GetName();
-        EXPECT_EQ(scene, handler->m_simple->levels[static_cast<size_t>(n - b + (stage - n) % b)].scene.GetName());
-    }
-    handler->LoadStage(5000, nullptr, true);
+// A level of pieces plays as one: its start from the opening, its end and stab target from the finish,
+// its distance over every piece between, and a name of its own.
+TEST_F(ShippedLevels, ALevelOfPiecesRunsFromTheOpeningToTheFinish) {
+    content::RegisterKnifeContent(rt);
+    const int stage = static_cast<int>(handler->m_multiOverrideList->levels.size()) + 3;
+    handler->LoadStage(stage, nullptr, true);
     rt.Step();
-    EXPECT_EQ(handler->GetAllRootsForStage(5000).size(), 3u);
-    handler->UnloadAll(nullptr);
-    rt.RunFrames(2);
+    const auto& roots = handler->GetAllRootsForStage(stage);
+    const size_t pieces = handler->m_difficultyData->levels[static_cast<size_t>(stage)].difficulties.size();
+    ASSERT_EQ(roots.size(), pieces + 2);
+    EXPECT_EQ(rt.FindAllWithTag(content::END_OF_LEVEL_TAG).size(), 1u);
+    GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm->Start(), nullptr);
+    const auto* opening = roots[1].Get();
+    const auto* finish = roots[pieces].Get();
+    EXPECT_EQ(gm->Start()->GetScene(), opening->Owner().GetScene());
+    EXPECT_NEAR(gm->EndPos().z, (finish->GetTransform().Position() + finish->EndPoint()).z, 1e-4f);
+    EXPECT_NEAR(gm->StabObjectPos().z, rt.Find("StabTarget")->GetTransform().Position().z, 1e-4f);
+    EXPECT_GT(gm->GetLevelDistance(), 30.f);
+    EXPECT_EQ(gm->LevelTitle(), content::StageTitle(stage));
+    EXPECT_FALSE(gm->LevelTitle().empty());
+}
+
+// Past the hand-made levels the stage's seed draws the pieces: the same stage always brings the
+// same level, and no two of the first hundred levels after them are alike, in pieces or name.
+TEST_F(ShippedLevels, TheGameGoesOnWithoutRepeatingItself) {
+    const int first = static_cast<int>(handler->m_multiOverrideList->levels.size());
+    auto piecesOf = [&](int stage) {
+        handler->LoadStage(stage, nullptr, true);
+        rt.Step();
+        std::vector<std::string> names = handler->LoadedSceneNames().at(stage);
+        handler->UnloadAll(nullptr);
+        rt.RunFrames(2);
+        return names;
+    };
+    std::set<std::vector<std::string>> levels;
+    std::set<std::string> titles;
+    for (int stage = first; stage < first + 100; ++stage) {
+        EXPECT_TRUE(levels.insert(piecesOf(stage)).second) << "stage " << stage << " repeats an earlier level";
+        EXPECT_TRUE(titles.insert(content::StageTitle(stage)).second) << content::StageTitle(stage);
+    }
+    EXPECT_EQ(piecesOf(first + 30), piecesOf(first + 30));
+    EXPECT_GE(piecesOf(5000).size(), 5u);
     EXPECT_EQ(rt.FindWithTag(content::END_OF_LEVEL_TAG), nullptr);
     EXPECT_EQ(rt.LoadedScenes().size(), 1u);  // only the scene the test's objects live in
 }
@@ -197,6 +270,10 @@ TEST(LevelFormat, MalformedLevelsAreRefusedWithAReason) {
     std::string tooMany = R"({"name": "A", "objects": [)";
     for (std::size_t i = 0; i <= content::MAX_LEVEL_OBJECTS; ++i) tooMany += std::string(i ? "," : "") + R"({"kind": "paper"})";
     tooMany += "]}";
+    // Each box of a stack is an object of its own in physics: 43 stacks of six are 258.
+    std::string tallStacks = R"({"name": "A", "objects": [)";
+    for (int i = 0; i < 43; ++i) tallStacks += std::string(i ? "," : "") + R"({"kind": "stack", "count": 6})";
+    tallStacks += "]}";
     // Unknown fields are kept on the object, so a deep one would be copied recursively.
     std::string deep = R"({"name": "A", "objects": [{"kind": "paper", "note": )";
     for (int i = 0; i < 100000; ++i) deep += R"({"a": )";
@@ -217,6 +294,7 @@ TEST(LevelFormat, MalformedLevelsAreRefusedWithAReason) {
         {R"({"name": "A", "root": null})", "\"root\" must be a JSON object"},
         {R"({"name": "", "objects": []})", "no name"},
         {tooMany, "more than the 256 a level may have"},
+        {tallStacks, "its stacks make 258 objects, more than the 256"},
         {deep, "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
@@ -259,6 +337,16 @@ TEST(LevelFormat, BadValuesKeepTheirDefaultsWithALine) {
          [](auto& d) { EXPECT_EQ(d.extra.at("inverse"), false); }},
         {R"({"kind": "decor", "model": null})", "\"model\" must be a string",
          [](auto& d) { EXPECT_EQ(d.extra.at("model"), ""); }},
+        // A target sliding further than the track is wide would slip past the knife.
+        {R"({"kind": "paper", "slide": 2})", "\"slide\" must be a number from 0 to 0.5",
+         [](auto& d) { EXPECT_EQ(d.extra.at("slide"), 0.0); }},
+        {R"({"kind": "block", "swing": -10, "period": 0})", "\"swing\"",
+         [](auto& d) { EXPECT_EQ(d.extra.at("swing"), 0.0); EXPECT_EQ(d.extra.at("period"), 2.0); }},
+        {R"({"kind": "block", "phase": 3})", "\"phase\"", [](auto& d) { EXPECT_EQ(d.extra.at("phase"), 0.0); }},
+        {R"({"kind": "stack", "count": 40})", "\"count\" must be a number from 1 to 6",
+         [](auto& d) { EXPECT_EQ(d.extra.at("count"), 3.0); }},
+        {R"({"kind": "gate", "material": false})", "\"material\" must be a string",
+         [](auto& d) { EXPECT_EQ(d.extra.at("material"), "wood"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);

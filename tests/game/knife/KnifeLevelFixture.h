@@ -37,6 +37,9 @@ inline constexpr const char* TEST_LEVEL = R"({
 
 class KnifeLevel : public ::testing::Test {
 protected:
+    // The level played; a fixture for other objects on the same track replaces it.
+    virtual std::string LevelText() const { return TEST_LEVEL; }
+
     static engine::RuntimeOptions Options() {
         engine::RuntimeOptions o;
         o.contentDir = content::ContentDir();
@@ -48,7 +51,7 @@ protected:
         AssetsConfig::SetInstance(nullptr);
         content::RegisterAll(rt);
         // The test level stands in for the first level, so the game's own loop loads it.
-        std::string level = TEST_LEVEL;
+        std::string level = LevelText();
         level.replace(level.find("KnifeTestLevel"), 14, "Level01");
         ASSERT_TRUE(content::RegisterLevelScene(rt, level, "Level01.json"));
         for (const char* path : {"Prefabs/Screens/StartScreen", "Prefabs/Screens/GameScreen",

@@ -1,0 +1,373 @@
+#!/usr/bin/env python3
+"""Writes the level files past the first fourteen, the pieces the later levels are put together from,
+and the scene handler's lists for them (content/levels/*.json, content/Config/Level*.json).
+
+    scripts/make_levels.py [--check]
+
+Levels 1-14 are tuned by hand and not written here. Levels 15-20 are whole files; from level 21 on a level is an opening piece, obstacle pieces drawn by difficulty tier and a
+finishing piece, chosen by the scene handler from the stage's row (so it never repeats as a loop).
+
+The need of a level (the effective fill the knife must have to reach the finish line) is
+    (line - tip + cut costs) / distance,
+with the tip starting KNIFE_REACH ahead of the start marker and the distance from the start marker to
+the level's end. From MinFillThreshold (0.9) on the knife travels the whole distance, so every level
+past the fourteenth sits just above it and must keep its way to the line within the distance.
+--check writes nothing and fails when a written file would change.
+"""
+import json
+import random
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+LEVELS = ROOT / "content" / "levels"
+CONFIG = ROOT / "content" / "Config"
+
+KNIFE_REACH = 0.62
+THRESHOLD = 0.9
+START_Z = 1.0
+# Metres of travel a cut uses up, as content/knife/KnifeContent.cpp has them.
+CUT_COST = {"wood": 0.0, "cardboard": 0.8, "foam": 0.25, "paper": 0.0, "clay": 0.0}
+PIECE = 8.0          # length of an obstacle piece
+OPENING = 8.0        # length of an opening piece
+FINISH = 4.0         # length of a finishing piece
+LINE_DEPTH = 0.5     # the end trigger's depth; its near face is the line
+FIRST_COMPOSED = 20  # stage index of the first level put together from pieces
+MAX_NEED = 0.975     # at least 2.5 % of a level's distance left between the line and the end
+ROWS = 40            # difficulty rows: stages past the last one reuse it with other draws
+DECOR = ["jar", "lamp", "plant", "pot", "bucket", "stool", "toolbox"]
+
+
+def r2(v):
+    return round(v, 2)
+
+
+def cost_of(o):
+    if o["kind"] == "block":
+        return CUT_COST.get(o.get("material", "wood"), 0.0)
+    if o["kind"] in ("stack", "gate"):
+        per = CUT_COST.get(o.get("material", "wood"), 0.0)
+        return per * (o.get("count", 3) if o["kind"] == "stack" else 1)
+    return 0.0
+
+
+def near_z(o):
+    return o["position"][2] - o.get("size", [1, 1, 1])[2] * o.get("scale", [1, 1, 1])[2] * 0.5
+
+
+class Builder:
+    """Objects along +z from `z`, for a whole level or one piece."""
+
+    def __init__(self, seed):
+        self.rng = random.Random(seed)
+        self.objects = []
+        self.count = {}
+
+    def name(self, base):
+        self.count[base] = self.count.get(base, 0) + 1
+        return f"{base} {self.count[base]}"
+
+    def add(self, o):
+        self.objects.append(o)
+        return o
+
+    def track(self, z0, length):
+        self.add({"kind": "track", "name": self.name("Track"), "position": [0, -0.1, r2(z0 + length / 2)],
+                  "size": [1.6, 0.2, length]})
+
+    def paper(self, z, **motion):
+        h = r2(self.rng.uniform(1.2, 1.7))
+        o = {"kind": "paper", "name": self.name("Paper"), "position": [r2(self.rng.uniform(-0.15, 0.15)), r2(h / 2), r2(z)],
+             "rotation": [0, r2(self.rng.uniform(-10, 10)), 0], "size": [r2(self.rng.uniform(1.05, 1.35)), h, 0.02]}
+        o.update(motion)
+        return self.add(o)
+
+    def block(self, z, material, height=1.2, depth=0.6, **motion):
+        o = {"kind": "block", "name": self.name(material.capitalize()), "position": [r2(self.rng.uniform(-0.1, 0.1)), r2(height / 2), r2(z)],
+             "rotation": [0, r2(self.rng.uniform(-6, 6)), 0], "size": [0.9, height, depth], "material": material}
+        o.update(motion)
+        return self.add(o)
+
+    def stack(self, z, material, count, box=0.5):
+        return self.add({"kind": "stack", "name": self.name("Stack"), "position": [0, r2(box * count / 2), r2(z)],
+                         "size": [0.8, box, 0.5], "material": material, "count": count})
+
+    def gate(self, z, material):
+        return self.add({"kind": "gate", "name": self.name("Gate"), "position": [0, 0.8, r2(z)],
+                         "size": [1.2, 1.6, 0.3], "material": material})
+
+    def decor(self, z):
+        model = self.rng.choice(DECOR)
+        side = self.rng.choice([-1, 1])
+        self.add({"kind": "decor", "name": self.name(model.capitalize()), "position": [r2(side * self.rng.uniform(2.3, 3.0)), 0, r2(z)],
+                  "rotation": [0, r2(self.rng.uniform(0, 360)), 0], "size": [0.6, 0.8, 0.6], "model": model})
+
+
+# --- obstacle pieces: each fills [z0, z0 + PIECE); every piece of a tier costs the same travel
+
+def run_papers(b, z0):
+    for i in range(4):
+        b.paper(z0 + 1.0 + i * 1.8)
+
+
+def run_sliding(b, z0):
+    b.paper(z0 + 1.2)
+    b.paper(z0 + 3.6, slide=0.3, period=1.8, phase=0.25)
+    b.paper(z0 + 6.0, slide=0.3, period=1.8, phase=0.75)
+
+
+def run_swinging(b, z0):
+    b.paper(z0 + 1.5, swing=25, swingLength=1.2, period=2.2)
+    b.paper(z0 + 4.0)
+    b.paper(z0 + 6.5, swing=25, swingLength=1.2, period=2.2, phase=0.5)
+
+
+def run_wood(b, z0):
+    b.paper(z0 + 1.0)
+    b.block(z0 + 3.5, "wood")
+    b.paper(z0 + 6.0)
+
+
+def card_block(b, z0):
+    b.paper(z0 + 1.0)
+    b.block(z0 + 3.5, "cardboard", height=1.4, depth=0.7)
+    b.paper(z0 + 6.0)
+
+
+def card_gate(b, z0):
+    b.paper(z0 + 1.2)
+    b.gate(z0 + 4.0, "cardboard")
+    b.paper(z0 + 6.5)
+
+
+def card_sliding(b, z0):
+    b.block(z0 + 2.0, "cardboard", slide=0.25, period=2.4)
+    b.paper(z0 + 4.5)
+    b.paper(z0 + 6.5)
+
+
+def card_paper_wall(b, z0):
+    for i in range(3):
+        b.paper(z0 + 0.8 + i * 0.9)
+    b.block(z0 + 5.0, "cardboard", height=1.0, depth=0.5)
+
+
+def foam_block(b, z0):
+    b.paper(z0 + 1.0)
+    b.block(z0 + 4.0, "foam", height=1.3, depth=0.9)
+    b.paper(z0 + 6.8)
+
+
+def foam_swing(b, z0):
+    b.block(z0 + 2.0, "foam", height=0.9, depth=0.7, swing=20, swingLength=1.5, period=2.6)
+    b.paper(z0 + 4.5, slide=0.3, period=1.6)
+    b.paper(z0 + 6.5)
+
+
+def foam_gate(b, z0):
+    b.paper(z0 + 1.0)
+    b.gate(z0 + 3.5, "foam")
+    b.paper(z0 + 5.5, swing=20, swingLength=1.2, period=2.0)
+
+
+def foam_stack(b, z0):
+    b.stack(z0 + 2.5, "foam", 1, box=0.9)
+    b.paper(z0 + 5.0)
+    b.paper(z0 + 6.8, slide=0.25, period=2.0, phase=0.5)
+
+
+def heavy_stack(b, z0):
+    b.stack(z0 + 2.5, "cardboard", 2, box=0.6)
+    b.paper(z0 + 5.5)
+
+
+def heavy_gates(b, z0):
+    b.gate(z0 + 2.0, "cardboard")
+    b.block(z0 + 5.5, "cardboard", height=1.2, depth=0.6, slide=0.2, period=2.0)
+
+
+def heavy_mixed(b, z0):
+    b.block(z0 + 1.8, "cardboard", swing=15, swingLength=1.4, period=2.4)
+    b.paper(z0 + 3.8, slide=0.3, period=1.7)
+    b.block(z0 + 6.0, "cardboard", height=1.0, depth=0.5)
+
+
+def heavy_wall(b, z0):
+    b.stack(z0 + 3.0, "cardboard", 2, box=0.7)
+    b.paper(z0 + 5.6, swing=25, swingLength=1.2, period=1.9)
+    b.paper(z0 + 6.8)
+
+
+TIERS = {  # tier index: (label, cost per piece, pieces)
+    1: ("Easy", 0.0, [run_papers, run_sliding, run_swinging, run_wood]),
+    2: ("Cardboard", CUT_COST["cardboard"], [card_block, card_gate, card_sliding, card_paper_wall]),
+    3: ("Foam", CUT_COST["foam"], [foam_block, foam_swing, foam_gate, foam_stack]),
+    4: ("Heavy", 2 * CUT_COST["cardboard"], [heavy_stack, heavy_gates, heavy_mixed, heavy_wall]),
+}
+
+
+def opening(b, z0, variant):
+    b.track(z0, OPENING)
+    b.add({"kind": "start_marker", "name": "Start", "position": [0, 0.05, START_Z]})
+    for i in range(2 + variant % 2):
+        b.paper(z0 + 3.0 + i * 1.6)
+    b.decor(z0 + 4.0)
+
+
+def finish(b, z0, variant):
+    # The line close to the end: past the threshold the knife travels the whole distance.
+    b.add({"kind": "end_trigger", "name": "EndOfLevel", "position": [0, 1.0, r2(z0 + 0.6 + LINE_DEPTH / 2)],
+           "size": [3, 2, LINE_DEPTH]})
+    b.add({"kind": "stab_target", "name": "StabTarget", "position": [0, 0.6, r2(z0 + 2.5)], "size": [0.8, 1.2, 0.8]})
+    b.decor(z0 + 1.5 + variant)
+
+
+def need_of(objects, end):
+    line = next(o for o in objects if o["kind"] == "end_trigger")
+    line_z = near_z(line)
+    tip = START_Z + KNIFE_REACH
+    costs = sum(cost_of(o) for o in objects if tip < near_z(o) <= line_z)
+    return (line_z - tip + costs) / (end - START_Z)
+
+
+def level_file(name, title, end, objects):
+    level = {"name": name}
+    if title:
+        level["title"] = title
+    level["root"] = {"start": [0, 0, 0], "end": [0, 0, r2(end)], "endForward": [0, 0, 1]}
+    level["objects"] = objects
+    return level
+
+
+# --- levels 15-20: whole files, each bringing one new thing in
+AUTHORED = [
+    ("Level15", "Cardboard Parcel", [run_papers, card_block, run_sliding, card_paper_wall, run_papers]),
+    ("Level16", "Swing Shift", [run_swinging, run_papers, card_sliding, run_swinging, card_block]),
+    ("Level17", "Foam Party", [foam_block, run_papers, foam_swing, run_wood, foam_stack]),
+    ("Level18", "Gatekeeper", [card_gate, run_sliding, foam_gate, run_papers, card_gate, run_swinging]),
+    ("Level19", "Box Tower", [heavy_stack, run_papers, foam_block, run_wood, foam_stack, run_sliding]),
+    ("Level20", "Moving Day", [run_sliding, heavy_mixed, run_swinging, foam_swing, foam_stack, run_papers]),
+]
+
+
+def authored(index, name, title, pieces):
+    b = Builder(1000 + index)
+    z = 0.0
+    opening(b, z, index)
+    z += OPENING
+    for piece in pieces:
+        b.track(z, PIECE)
+        piece(b, z)
+        b.decor(z + PIECE / 2)
+        z += PIECE
+    b.track(z, FINISH)
+    finish(b, z, index % 2)
+    z += FINISH
+    return level_file(name, title, z, b.objects)
+
+
+def piece_file(name, length, build):
+    b = Builder(name)  # seeded by the name: the same piece every run
+    build(b)
+    return level_file(name, "", length, b.objects)
+
+
+def rows_and_tiers():
+    # Tier 0 openings, tiers 1-4 obstacles, tier 5 finishes.
+    tiers = [[f"Opening{v + 1}" for v in range(3)]]
+    for t in range(1, 5):
+        tiers.append([f"Piece{TIERS[t][0]}{v + 1}" for v in range(len(TIERS[t][2]))])
+    tiers.append([f"Finish{v + 1}" for v in range(2)])
+    rows = []
+    for stage in range(FIRST_COMPOSED, ROWS):
+        k = stage - FIRST_COMPOSED  # 0 .. 19
+        count = 4 + k // 4           # 4 to 8 obstacle pieces
+        heavy = min(count, k // 5)   # heavy pieces come in late
+        middle = []
+        for i in range(count):
+            if i < heavy:
+                middle.append(4)
+            else:
+                middle.append([1, 2, 3][(i + k) % 3])
+        middle.sort(key=lambda t: (t != 1, (t * 7 + k) % 5))  # an easy piece first, then mixed
+        row = [0] + middle + [5]
+        # The cuts may not eat the slack between the line and the level's end: soften the dearest piece.
+        softer = {4: 2, 2: 3, 3: 1}
+        while composed_need(row) > MAX_NEED:
+            dearest = max(range(1, len(row) - 1), key=lambda i: TIERS[row[i]][1])
+            row[dearest] = softer[row[dearest]]
+        rows.append(row)
+    return tiers, rows
+
+
+def composed_need(row):
+    length = (OPENING - START_Z) + PIECE * (len(row) - 2) + FINISH
+    costs = sum(TIERS[t][1] for t in row[1:-1])
+    line = (OPENING - START_Z - KNIFE_REACH) + PIECE * (len(row) - 2) + 0.6
+    return (line + costs) / length
+
+
+def dumps(value, indent=0):
+    """JSON as the level files have it: objects one key a line, lists of numbers on one line."""
+    pad = "  " * (indent + 1)
+    if isinstance(value, dict):
+        items = [f'{pad}{json.dumps(k)}: {dumps(v, indent + 1)}' for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + "  " * indent + "}"
+    if isinstance(value, list) and value and not all(isinstance(v, (int, float, str)) for v in value):
+        return "[\n" + ",\n".join(pad + dumps(v, indent + 1) for v in value) + "\n" + "  " * indent + "]"
+    return json.dumps(value)
+
+
+def main():
+    check = "--check" in sys.argv
+    out = {}
+
+    for i, (name, title, pieces) in enumerate(AUTHORED):
+        level = authored(15 + i, name, title, pieces)
+        need = need_of(level["objects"], level["root"]["end"][2])
+        assert THRESHOLD < need <= MAX_NEED, (name, need)
+        out[LEVELS / f"{name}.json"] = level
+
+    for v in range(3):
+        out[LEVELS / f"Opening{v + 1}.json"] = piece_file(f"Opening{v + 1}", OPENING, lambda b, v=v: opening(b, 0.0, v))
+    for t, (label, _, pieces) in TIERS.items():
+        for v, build in enumerate(pieces):
+            name = f"Piece{label}{v + 1}"
+
+            def make(b, build=build):
+                b.track(0.0, PIECE)
+                build(b, 0.0)
+                b.decor(PIECE / 2)
+            out[LEVELS / f"{name}.json"] = piece_file(name, PIECE, make)
+    for v in range(2):
+        def make_finish(b, v=v):
+            b.track(0.0, FINISH)
+            finish(b, 0.0, v)
+        out[LEVELS / f"Finish{v + 1}.json"] = piece_file(f"Finish{v + 1}", FINISH, make_finish)
+
+    tiers, rows = rows_and_tiers()
+    for row in rows:
+        need = composed_need(row)
+        assert THRESHOLD < need <= MAX_NEED, (row, need)
+    out[CONFIG / "LevelOverrides.json"] = {
+        "levels": [{"clientId": f"level_{i:02d}", "scenes": [f"Level{i:02d}"]} for i in range(1, FIRST_COMPOSED + 1)]}
+    out[CONFIG / "LevelTiers.json"] = {"levels": [{"clientId": f"tier_{t}", "scenes": pool} for t, pool in enumerate(tiers)]}
+    # Rows are read by absolute stage index; the ones before the first put-together level are never read.
+    out[CONFIG / "LevelRows.json"] = {
+        "difficultyList": ["Opening", "Easy", "Cardboard", "Foam", "Heavy", "Finish"],
+        "levels": [{"difficulties": rows[0]}] * FIRST_COMPOSED + [{"difficulties": r} for r in rows]}
+
+    changed = []
+    for path, data in out.items():
+        text = dumps(data) + "\n"
+        if not path.exists() or path.read_text() != text:
+            changed.append(path)
+            if not check:
+                path.write_text(text)
+    for path in changed:
+        print(("would change " if check else "wrote ") + str(path.relative_to(ROOT)))
+    return 1 if check and changed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
