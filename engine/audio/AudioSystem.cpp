@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/audio/AudioSource.h"
@@ -8,18 +9,35 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(bool headless) {
-    if (!headless) {
-        std::string error;
-        m_device = OpenSdlAudioDevice(m_engine, error);
-        if (!m_device) Log::Info("Audio: no output device could be opened (" + error + "); playing headless");
-    }
-    if (!m_device) m_device = std::make_unique<HeadlessAudioDevice>(m_engine);
+AudioSystem::AudioSystem(bool headless) : m_device(std::make_unique<HeadlessAudioDevice>(m_engine)) {
+    if (headless) return;
+    m_opening = std::async(std::launch::async, [this] {
+        Opened opened;
+        opened.device = OpenSdlAudioDevice(m_engine, opened.error);
+        return opened;
+    });
 }
 
 AudioSystem::~AudioSystem() {
-    // The device goes first: its thread must stop calling into the engine before the engine dies.
+    // The devices go first: their threads must stop calling into the engine before the engine dies.
+    if (m_opening.valid()) m_opening.get();
     m_device.reset();
+}
+
+void AudioSystem::AdoptDevice() {
+    Opened opened = m_opening.get();
+    if (!opened.device) {
+        Log::Info("Audio: no output device could be opened (" + opened.error + "); playing headless");
+        return;
+    }
+    // One mixer at a time: the headless device finishes its buffer before the callback starts.
+    m_device->Sync();
+    m_device = std::move(opened.device);
+    m_device->SetPaused(m_paused);
+}
+
+void AudioSystem::WaitForDevice() {
+    if (m_opening.valid()) AdoptDevice();
 }
 
 AudioSystem& AudioSystem::For(Runtime& runtime) {
@@ -54,6 +72,7 @@ void AudioSystem::SyncGains() {
 }
 
 void AudioSystem::Mix(float* out, int frames) {
+    m_device->Sync();
     SyncGains();
     m_engine.Mix(out, frames);
 }
@@ -63,10 +82,11 @@ void AudioSystem::AddTemporary(SceneObject& object, AudioSource& source) {
 }
 
 void AudioSystem::Update(Runtime& runtime) {
+    if (m_opening.valid() && m_opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AdoptDevice();
     const float dt = runtime.GetTime().unscaledDeltaTime;
     for (auto& m : m_mixers) m->Advance(dt);
-    m_device->Advance(dt);
     m_engine.ReleaseFinished();
+    // Sources are looked at before this frame's mixing starts: what they see is the last frame's end.
     std::erase_if(m_temporaries, [&](const Temporary& t) {
         SceneObject* o = t.object.Get();
         if (!o) return true;
@@ -75,11 +95,18 @@ void AudioSystem::Update(Runtime& runtime) {
         runtime.Destroy(o);
         return true;
     });
+    m_device->Advance(dt);
 }
 
-void AudioSystem::Pause(Runtime&, bool paused) { m_device->SetPaused(paused); }
+void AudioSystem::FrameEnd(Runtime&) { m_device->Sync(); }
+
+void AudioSystem::Pause(Runtime&, bool paused) {
+    m_paused = paused;
+    m_device->SetPaused(paused);
+}
 
 void AudioSystem::Shutdown(Runtime&) {
+    if (m_opening.valid()) m_opening.get();
     m_engine.StopAll();
     m_device.reset();
     m_device = std::make_unique<HeadlessAudioDevice>(m_engine);

@@ -565,19 +565,105 @@ TEST_F(SourceFixture, PlayClipAtPointMakesATemporaryObjectThatGoesWhenTheClipEnd
     EXPECT_EQ(AudioSource::PlayClipAtPoint(nullptr, {}), nullptr);
 }
 
-TEST(AudioSystemDevice, FallsBackToHeadlessWithAnInfoWhenNoDeviceOpens) {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = previous ? previous : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    LogCapture log;
-    {
-        AudioSystem audio(false);
-        EXPECT_TRUE(audio.IsHeadless());
+namespace {
+
+// Sets SDL_AUDIODRIVER for one test and puts the old value back.
+class AudioDriverEnv {
+public:
+    explicit AudioDriverEnv(const char* driver) {
+        const char* previous = std::getenv("SDL_AUDIODRIVER");
+        m_had = previous != nullptr;
+        if (m_had) m_saved = previous;
+        setenv("SDL_AUDIODRIVER", driver, 1);
     }
-    if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    ~AudioDriverEnv() {
+        if (m_had) setenv("SDL_AUDIODRIVER", m_saved.c_str(), 1);
+        else unsetenv("SDL_AUDIODRIVER");
+    }
+    AudioDriverEnv(const AudioDriverEnv&) = delete;
+    AudioDriverEnv& operator=(const AudioDriverEnv&) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_saved;
+};
+
+}  // namespace
+
+TEST(AudioSystemDevice, FallsBackToHeadlessWithAnInfoWhenNoDeviceOpens) {
+    AudioDriverEnv env("no-such-driver");
+    LogCapture log;
+    AudioSystem audio(false);
+    audio.WaitForDevice();
+    EXPECT_TRUE(audio.IsHeadless());
     EXPECT_TRUE(log.Contains(LogLevel::Info, "playing headless"));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST(AudioSystemDevice, PlaysHeadlessWhileTheDeviceOpensAndKeepsItsVoicesOnIt) {
+    AudioDriverEnv env("dummy");
+    LogCapture log;
+    Runtime runtime;
+    auto* audio = runtime.AddSystem<AudioSystem>(false);
+    // The first frames never wait for the probe: until the device is taken they mix headless.
+    EXPECT_TRUE(audio->IsHeadless());
+    const VoiceId voice = audio->Engine().Start(Constant(0.1f, RATE * 10), VoiceSettings{});
+    runtime.Step();
+    audio->WaitForDevice();
+    EXPECT_EQ(audio->Device().Describe(), "SDL dummy");
+    EXPECT_TRUE(audio->Engine().Status(voice).active);
+    runtime.RunFrames(3);
+    EXPECT_TRUE(audio->Engine().Status(voice).active);
+    EXPECT_EQ(log.Count(LogLevel::Info), 0);
+}
+
+TEST(AudioSystemDevice, DroppedBeforeTheDeviceOpenedWaitsForItAndLogsNothing) {
+    AudioDriverEnv env("dummy");
+    LogCapture log;
+    { AudioSystem audio(false); }
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST(HeadlessAudioDevice, EveryBufferIsTheOneAMixOnTheCallingThreadGives) {
+    // Two engines with the same voices: one mixed by the device's thread, one here.
+    AudioMixEngine threaded, direct;
+    for (AudioMixEngine* e : {&threaded, &direct}) {
+        e->Start(Ramp(RATE, 1.f / RATE), VoiceSettings{.volume = 0.5f, .pitch = 1.5f});
+        e->Start(Constant(0.25f, RATE / 10), VoiceSettings{.loop = true});
+    }
+    HeadlessAudioDevice device(threaded);
+    std::vector<float> expected;
+    double carry = 0;
+    for (float seconds : {1 / 60.f, 1 / 30.f, 0.f, 1 / 144.f, 0.1f}) {
+        device.Advance(seconds);
+        if (seconds == 0.f) {  // no time passed: the last buffer stays
+            EXPECT_EQ(device.LastBuffer(), expected);
+            continue;
+        }
+        carry += static_cast<double>(seconds) * RATE;
+        const int frames = static_cast<int>(carry);
+        carry -= frames;
+        expected.assign(static_cast<size_t>(frames) * 2, 0.f);
+        direct.Mix(expected.data(), frames);
+        EXPECT_EQ(device.LastBuffer(), expected) << seconds << " s";
+    }
+    EXPECT_EQ(device.FramesMixed(), static_cast<uint64_t>(RATE * (1 / 60. + 1 / 30. + 1 / 144. + 0.1)));
+
+    device.SetPaused(true);
+    device.Advance(1 / 60.f);
+    EXPECT_EQ(device.LastBuffer(), expected);  // paused: nothing new mixed
+}
+
+TEST_F(SourceFixture, BetweenFramesPositionsAreThoseOfTheFramesMixed) {
+    source->SetClip(Constant(0.1f, RATE * 4));
+    source->Play();
+    auto* device = AudioSystem::For(runtime).Headless();
+    ASSERT_NE(device, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        runtime.Step();
+        const uint64_t position = source->TimeSamples();  // read before anything here waits on the mix
+        EXPECT_EQ(position, device->FramesMixed()) << "frame " << i;
+    }
 }
 
 TEST(AudioSystemDevice, ForAddsOneSystemPerRuntime) {
