@@ -10,67 +10,15 @@
 
 namespace engine {
 
-HeadlessAudioDevice::~HeadlessAudioDevice() {
-    if (!m_thread.joinable()) return;
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
-}
-
-void HeadlessAudioDevice::Wait() const {
-    std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [this] { return m_pending == 0; });
-}
-
-void HeadlessAudioDevice::Sync() { Wait(); }
-
-uint64_t HeadlessAudioDevice::FramesMixed() const {
-    Wait();
-    return m_framesMixed;
-}
-
-const std::vector<float>& HeadlessAudioDevice::LastBuffer() const {
-    Wait();
-    return m_buffer;
-}
-
-void HeadlessAudioDevice::SetPaused(bool paused) {
-    Wait();
-    m_paused = paused;
-}
-
 void HeadlessAudioDevice::Advance(float seconds) {
-    Wait();
     if (m_paused || seconds <= 0.f) return;
     m_carry += static_cast<double>(seconds) * AudioMixEngine::OUTPUT_FREQUENCY;
     const auto frames = static_cast<int>(m_carry);
     m_carry -= frames;
     m_buffer.resize(static_cast<size_t>(frames) * AudioMixEngine::OUTPUT_CHANNELS);
     if (frames == 0) return;
+    m_engine.Mix(m_buffer.data(), frames);
     m_framesMixed += static_cast<uint64_t>(frames);
-    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
-    {
-        std::lock_guard lock(m_mutex);
-        m_pending = frames;
-    }
-    m_wake.notify_all();
-}
-
-void HeadlessAudioDevice::Run() {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || m_pending > 0; });
-        if (m_stop) return;
-        const int frames = m_pending;
-        lock.unlock();
-        m_engine.Mix(m_buffer.data(), frames);
-        lock.lock();
-        m_pending = 0;
-        m_wake.notify_all();
-    }
 }
 
 namespace {

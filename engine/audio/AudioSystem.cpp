@@ -30,8 +30,7 @@ void AudioSystem::AdoptDevice() {
         Log::Info("Audio: no output device could be opened (" + opened.error + "); playing headless");
         return;
     }
-    // One mixer at a time: the headless device finishes its buffer before the callback starts.
-    m_device->Sync();
+    // Taken between frames, so the headless device's last buffer is done before the callback starts.
     m_device = std::move(opened.device);
     m_device->SetPaused(m_paused);
 }
@@ -72,7 +71,6 @@ void AudioSystem::SyncGains() {
 }
 
 void AudioSystem::Mix(float* out, int frames) {
-    m_device->Sync();
     SyncGains();
     m_engine.Mix(out, frames);
 }
@@ -85,8 +83,8 @@ void AudioSystem::Update(Runtime& runtime) {
     if (m_opening.valid() && m_opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AdoptDevice();
     const float dt = runtime.GetTime().unscaledDeltaTime;
     for (auto& m : m_mixers) m->Advance(dt);
+    m_device->Advance(dt);
     m_engine.ReleaseFinished();
-    // Sources are looked at before this frame's mixing starts: what they see is the last frame's end.
     std::erase_if(m_temporaries, [&](const Temporary& t) {
         SceneObject* o = t.object.Get();
         if (!o) return true;
@@ -95,10 +93,7 @@ void AudioSystem::Update(Runtime& runtime) {
         runtime.Destroy(o);
         return true;
     });
-    m_device->Advance(dt);
 }
-
-void AudioSystem::FrameEnd(Runtime&) { m_device->Sync(); }
 
 void AudioSystem::Pause(Runtime&, bool paused) {
     m_paused = paused;

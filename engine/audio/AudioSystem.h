@@ -4,9 +4,8 @@
 // runtime.GetSystem<engine::AudioSystem>().
 //
 // Every frame (RuntimeSystem::Update): mixer transitions advance by real time, group gains go to the
-// voice mixer, the headless device starts mixing the frame's worth of sound on its thread, and
-// finished temporary sources of PlayClipAtPoint are destroyed. At the frame's end
-// (RuntimeSystem::FrameEnd) the mixing is waited for.
+// voice mixer, the headless device mixes the frame's worth of sound, and finished temporary sources
+// of PlayClipAtPoint are destroyed.
 //
 // A system with a sound card opens its device on a thread of its own and plays headless until the
 // device is there; the first frame never waits for the probe. Voices carry over to the device.
@@ -55,7 +54,6 @@ public:
     void SyncGains();
 
     void Update(Runtime& runtime) override;
-    void FrameEnd(Runtime& runtime) override;
     void Pause(Runtime& runtime, bool paused) override;
     void Shutdown(Runtime& runtime) override;
 

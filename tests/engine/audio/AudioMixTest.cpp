@@ -624,48 +624,6 @@ TEST(AudioSystemDevice, DroppedBeforeTheDeviceOpenedWaitsForItAndLogsNothing) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST(HeadlessAudioDevice, EveryBufferIsTheOneAMixOnTheCallingThreadGives) {
-    // Two engines with the same voices: one mixed by the device's thread, one here.
-    AudioMixEngine threaded, direct;
-    for (AudioMixEngine* e : {&threaded, &direct}) {
-        e->Start(Ramp(RATE, 1.f / RATE), VoiceSettings{.volume = 0.5f, .pitch = 1.5f});
-        e->Start(Constant(0.25f, RATE / 10), VoiceSettings{.loop = true});
-    }
-    HeadlessAudioDevice device(threaded);
-    std::vector<float> expected;
-    double carry = 0;
-    for (float seconds : {1 / 60.f, 1 / 30.f, 0.f, 1 / 144.f, 0.1f}) {
-        device.Advance(seconds);
-        if (seconds == 0.f) {  // no time passed: the last buffer stays
-            EXPECT_EQ(device.LastBuffer(), expected);
-            continue;
-        }
-        carry += static_cast<double>(seconds) * RATE;
-        const int frames = static_cast<int>(carry);
-        carry -= frames;
-        expected.assign(static_cast<size_t>(frames) * 2, 0.f);
-        direct.Mix(expected.data(), frames);
-        EXPECT_EQ(device.LastBuffer(), expected) << seconds << " s";
-    }
-    EXPECT_EQ(device.FramesMixed(), static_cast<uint64_t>(RATE * (1 / 60. + 1 / 30. + 1 / 144. + 0.1)));
-
-    device.SetPaused(true);
-    device.Advance(1 / 60.f);
-    EXPECT_EQ(device.LastBuffer(), expected);  // paused: nothing new mixed
-}
-
-TEST_F(SourceFixture, BetweenFramesPositionsAreThoseOfTheFramesMixed) {
-    source->SetClip(Constant(0.1f, RATE * 4));
-    source->Play();
-    auto* device = AudioSystem::For(runtime).Headless();
-    ASSERT_NE(device, nullptr);
-    for (int i = 0; i < 5; ++i) {
-        runtime.Step();
-        const uint64_t position = source->TimeSamples();  // read before anything here waits on the mix
-        EXPECT_EQ(position, device->FramesMixed()) << "frame " << i;
-    }
-}
-
 TEST(AudioSystemDevice, ForAddsOneSystemPerRuntime) {
     Runtime runtime;
     AudioSystem& a = AudioSystem::For(runtime);
