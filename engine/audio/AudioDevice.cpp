@@ -39,6 +39,7 @@ public:
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0) return;
         m_read = ends[0];
+        fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);  // room for all the rest of the program writes meanwhile
         m_saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
         if (m_saved < 0 || dup2(ends[1], STDERR_FILENO) < 0) {
             if (m_saved >= 0) close(m_saved);
@@ -50,7 +51,10 @@ public:
     ~QuietStderr() {
         if (m_saved < 0) return;
         std::fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);  // drops the pipe's last write end, so the read below ends
+        dup2(m_saved, STDERR_FILENO);
+        // Read what is there without waiting for the end: a helper the libraries started may hold
+        // the write end open for as long as it runs.
+        fcntl(m_read, F_SETFL, fcntl(m_read, F_GETFL) | O_NONBLOCK);
         std::string held;
         char chunk[4096];
         for (;;) {
