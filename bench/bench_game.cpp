@@ -20,6 +20,7 @@
 // 5 m after the start marker, so every one is cut and its halves fall among the others'. Its cost
 // should grow in step with N.
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <string>
 
@@ -58,10 +59,18 @@ struct Game {
 
 struct PhaseTimes {
     double heatSeconds = 0.0;
+    double heatCpu = 0.0;  // the frame thread's own CPU time: work handed to other threads is not in it
     int64_t heatFrames = 0;
     double travelSeconds = 0.0;
+    double travelCpu = 0.0;
     int64_t travelFrames = 0;
 };
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Papers beside the track, far enough out that nothing touches them.
 void AddIdlePapers(engine::Runtime& rt, int count) {
@@ -111,14 +120,18 @@ bool PlayTimedLevel(Game& g, int extraPapers, Extra where, PhaseTimes& out) {
     else AddPapersInThePath(g.rt, extraPapers);
     const int64_t frame0 = g.rt.GetTime().frameCount;
     const auto t0 = Clock::now();
+    const double cpu0 = ThreadCpuSeconds();
     g.bot.Heat();
+    out.heatCpu += ThreadCpuSeconds() - cpu0;
     out.heatSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     out.heatFrames += g.rt.GetTime().frameCount - frame0;
     if (!g.bot.TapButton("GO! Button")) return false;
     for (int64_t i = 0; i < MAX_FRAMES; ++i) {
         if (g.OnScreen("LevelCompleteScreen") || g.OnScreen("GameOverScreen")) break;
         const auto s = Clock::now();
+        const double cpu = ThreadCpuSeconds();
         g.rt.Step();
+        out.travelCpu += ThreadCpuSeconds() - cpu;
         out.travelSeconds += std::chrono::duration<double>(Clock::now() - s).count();
         ++out.travelFrames;
     }
@@ -142,10 +155,15 @@ void RunLevels(benchmark::State& state, Phase phase, int extraPapers, Extra wher
         const bool heat = phase == Phase::Heating;
         const int64_t frames = heat ? level.heatFrames : level.travelFrames;
         state.SetIterationTime((heat ? level.heatSeconds : level.travelSeconds) / static_cast<double>(std::max<int64_t>(1, frames)));
+        total.heatCpu += level.heatCpu;
+        total.travelCpu += level.travelCpu;
         total.heatFrames += level.heatFrames;
         total.travelFrames += level.travelFrames;
     }
-    state.counters["frames"] = static_cast<double>(phase == Phase::Heating ? total.heatFrames : total.travelFrames);
+    const int64_t frames = phase == Phase::Heating ? total.heatFrames : total.travelFrames;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["frame_thread_cpu_us"] =
+        1e6 * (phase == Phase::Heating ? total.heatCpu : total.travelCpu) / static_cast<double>(std::max<int64_t>(1, frames));
     state.counters["objects"] = static_cast<double>(g.rt.ObjectCount());
 }
 

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioDevice.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -24,27 +26,61 @@ namespace {
 
 // The sound libraries under SDL print their own complaints to stderr when there is no sound card
 // (several lines from ALSA, one about XDG_RUNTIME_DIR). The failure reaches us through SDL_GetError
-// anyway and goes to the log once; their lines are held off stderr while the device opens.
+// anyway and goes to the log once. The device opens off the frame thread, so stderr cannot simply go
+// to /dev/null meanwhile: it goes to a pipe, and what the rest of the program wrote in that time is
+// passed on afterwards, the libraries' lines left out.
+bool IsSoundLibraryNoise(std::string_view line) {
+    return line.starts_with("ALSA lib ") || line.find("XDG_RUNTIME_DIR") != std::string_view::npos;
+}
+
 class QuietStderr {
 public:
     QuietStderr() {
         std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (m_saved >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
-        if (devNull >= 0) close(devNull);
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return;
+        m_read = ends[0];
+        fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);  // room for all the rest of the program writes meanwhile
+        m_saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (m_saved < 0 || dup2(ends[1], STDERR_FILENO) < 0) {
+            if (m_saved >= 0) close(m_saved);
+            close(m_read);
+            m_saved = m_read = -1;
+        }
+        close(ends[1]);
     }
     ~QuietStderr() {
         if (m_saved < 0) return;
         std::fflush(stderr);
         dup2(m_saved, STDERR_FILENO);
+        // Read what is there without waiting for the end: a helper the libraries started may hold
+        // the write end open for as long as it runs.
+        fcntl(m_read, F_SETFL, fcntl(m_read, F_GETFL) | O_NONBLOCK);
+        std::string held;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = read(m_read, chunk, sizeof chunk);
+            if (n > 0) held.append(chunk, static_cast<size_t>(n));
+            else if (n == 0 || errno != EINTR) break;
+        }
+        close(m_read);
         close(m_saved);
+        std::string kept;
+        for (size_t at = 0; at < held.size();) {
+            size_t end = held.find('\n', at);
+            end = end == std::string::npos ? held.size() : end + 1;
+            const std::string_view line(held.data() + at, end - at);
+            if (!IsSoundLibraryNoise(line)) kept += line;
+            at = end;
+        }
+        if (!kept.empty()) std::fwrite(kept.data(), 1, kept.size(), stderr);
     }
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
 private:
     int m_saved = -1;
+    int m_read = -1;
 };
 
 class SdlAudioDevice : public AudioDevice {
@@ -81,7 +117,6 @@ public:
         }
         const char* driver = SDL_GetCurrentAudioDriver();
         m_name = std::string("SDL ") + (driver ? driver : "?");
-        SDL_PauseAudioDevice(m_id, 0);
         return true;
     }
 

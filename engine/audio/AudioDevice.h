@@ -2,6 +2,8 @@
 // Where mixed sound goes. The SDL2 device pulls buffers from its own thread through the engine's
 // callback; the headless device mixes on the frame thread as the frame clock advances, so playback
 // positions, is-playing and clip ends follow the same code path with or without a sound card.
+// (A mixing thread for the headless device was measured: waking it and waiting for it each frame
+// cost the frame thread more than the mixing it took away.)
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,8 +49,10 @@ private:
     Tap m_tap;
 };
 
-// Opens the default output at 44,100 Hz, float stereo (SDL converts when the hardware differs).
-// Returns null, with the reason in `error`, when no device can be opened.
+// Opens the default output at 44,100 Hz, float stereo (SDL converts when the hardware differs),
+// paused: SetPaused(false) starts the callback. Returns null, with the reason in `error`, when no
+// device can be opened. Safe to call off the frame thread: the probe can take a tenth of a second
+// when there is no sound card.
 std::unique_ptr<AudioDevice> OpenSdlAudioDevice(AudioMixEngine& engine, std::string& error);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/audio/AudioSource.h"
@@ -8,18 +9,34 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(bool headless) {
-    if (!headless) {
-        std::string error;
-        m_device = OpenSdlAudioDevice(m_engine, error);
-        if (!m_device) Log::Info("Audio: no output device could be opened (" + error + "); playing headless");
-    }
-    if (!m_device) m_device = std::make_unique<HeadlessAudioDevice>(m_engine);
+AudioSystem::AudioSystem(bool headless) : m_device(std::make_unique<HeadlessAudioDevice>(m_engine)) {
+    if (headless) return;
+    m_opening = std::async(std::launch::async, [this] {
+        Opened opened;
+        opened.device = OpenSdlAudioDevice(m_engine, opened.error);
+        return opened;
+    });
 }
 
 AudioSystem::~AudioSystem() {
-    // The device goes first: its thread must stop calling into the engine before the engine dies.
+    // The devices go first: their threads must stop calling into the engine before the engine dies.
+    if (m_opening.valid()) m_opening.get();
     m_device.reset();
+}
+
+void AudioSystem::AdoptDevice() {
+    Opened opened = m_opening.get();
+    if (!opened.device) {
+        Log::Info("Audio: no output device could be opened (" + opened.error + "); playing headless");
+        return;
+    }
+    // Taken between frames, so the headless device's last buffer is done before the callback starts.
+    m_device = std::move(opened.device);
+    m_device->SetPaused(m_paused);
+}
+
+void AudioSystem::WaitForDevice() {
+    if (m_opening.valid()) AdoptDevice();
 }
 
 AudioSystem& AudioSystem::For(Runtime& runtime) {
@@ -63,6 +80,7 @@ void AudioSystem::AddTemporary(SceneObject& object, AudioSource& source) {
 }
 
 void AudioSystem::Update(Runtime& runtime) {
+    if (m_opening.valid() && m_opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AdoptDevice();
     const float dt = runtime.GetTime().unscaledDeltaTime;
     for (auto& m : m_mixers) m->Advance(dt);
     m_device->Advance(dt);
@@ -77,9 +95,13 @@ void AudioSystem::Update(Runtime& runtime) {
     });
 }
 
-void AudioSystem::Pause(Runtime&, bool paused) { m_device->SetPaused(paused); }
+void AudioSystem::Pause(Runtime&, bool paused) {
+    m_paused = paused;
+    m_device->SetPaused(paused);
+}
 
 void AudioSystem::Shutdown(Runtime&) {
+    if (m_opening.valid()) m_opening.get();
     m_engine.StopAll();
     m_device.reset();
     m_device = std::make_unique<HeadlessAudioDevice>(m_engine);

@@ -6,6 +6,10 @@
 // Every frame (RuntimeSystem::Update): mixer transitions advance by real time, group gains go to the
 // voice mixer, the headless device mixes the frame's worth of sound, and finished temporary sources
 // of PlayClipAtPoint are destroyed.
+//
+// A system with a sound card opens its device on a thread of its own and plays headless until the
+// device is there; the first frame never waits for the probe. Voices carry over to the device.
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -22,7 +26,8 @@ class SceneObject;
 
 class AudioSystem : public RuntimeSystem {
 public:
-    // Headless, or the SDL2 device; when no device opens, headless with an information in the log.
+    // Headless, or the SDL2 device once it has opened; when none opens, headless with an
+    // information in the log.
     explicit AudioSystem(bool headless);
     ~AudioSystem() override;
 
@@ -33,6 +38,9 @@ public:
     AudioDevice& Device() { return *m_device; }
     HeadlessAudioDevice* Headless() { return dynamic_cast<HeadlessAudioDevice*>(m_device.get()); }
     AudioMixEngine& Engine() { return m_engine; }
+    // Waits for the device being opened, if any, and takes it (or logs why there is none). Frames
+    // take it on their own once it is there; this is for tests and tools that need it now.
+    void WaitForDevice();
 
     // A new mixer with its master group "Master".
     AudioMixer* CreateMixer(const std::string& name);
@@ -54,9 +62,17 @@ private:
     friend class AudioSource;
     int AllocateBus();
     void AddTemporary(SceneObject& object, AudioSource& source);
+    void AdoptDevice();
+
+    struct Opened {
+        std::unique_ptr<AudioDevice> device;
+        std::string error;
+    };
 
     AudioMixEngine m_engine;
     std::unique_ptr<AudioDevice> m_device;
+    std::future<Opened> m_opening;  // valid while the SDL2 device is being opened
+    bool m_paused = false;
     std::vector<std::unique_ptr<AudioMixer>> m_mixers;
     int m_nextBus = 1;  // bus 0 is the direct output
     struct Temporary {

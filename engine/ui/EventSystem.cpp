@@ -102,8 +102,12 @@ void EventSystem::PointerMoved(Runtime& runtime, int pointerId, glm::vec2 positi
     if (!press) return;
     SceneObject* down = press->downHandler.Get();
     if (!down) return;
+    // Only a pressed control shows whether the pointer is still over it; a drag area (the common
+    // case, moved every frame) needs no hit test.
+    const auto selectables = down->GetComponents<Selectable>();
+    if (selectables.empty()) return;
     bool over = FindHandler<IPointerDownHandler>(TopHit(runtime, position)) == down;
-    for (auto* s : down->GetComponents<Selectable>()) s->SetHovered(over && s->IsPressed());
+    for (auto* s : selectables) s->SetHovered(over && s->IsPressed());
 }
 
 void EventSystem::PointerUp(Runtime& runtime, int pointerId, glm::vec2 position) {

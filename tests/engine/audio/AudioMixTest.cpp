@@ -565,19 +565,63 @@ TEST_F(SourceFixture, PlayClipAtPointMakesATemporaryObjectThatGoesWhenTheClipEnd
     EXPECT_EQ(AudioSource::PlayClipAtPoint(nullptr, {}), nullptr);
 }
 
-TEST(AudioSystemDevice, FallsBackToHeadlessWithAnInfoWhenNoDeviceOpens) {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = previous ? previous : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    LogCapture log;
-    {
-        AudioSystem audio(false);
-        EXPECT_TRUE(audio.IsHeadless());
+namespace {
+
+// Sets SDL_AUDIODRIVER for one test and puts the old value back.
+class AudioDriverEnv {
+public:
+    explicit AudioDriverEnv(const char* driver) {
+        const char* previous = std::getenv("SDL_AUDIODRIVER");
+        m_had = previous != nullptr;
+        if (m_had) m_saved = previous;
+        setenv("SDL_AUDIODRIVER", driver, 1);
     }
-    if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    ~AudioDriverEnv() {
+        if (m_had) setenv("SDL_AUDIODRIVER", m_saved.c_str(), 1);
+        else unsetenv("SDL_AUDIODRIVER");
+    }
+    AudioDriverEnv(const AudioDriverEnv&) = delete;
+    AudioDriverEnv& operator=(const AudioDriverEnv&) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_saved;
+};
+
+}  // namespace
+
+TEST(AudioSystemDevice, FallsBackToHeadlessWithAnInfoWhenNoDeviceOpens) {
+    AudioDriverEnv env("no-such-driver");
+    LogCapture log;
+    AudioSystem audio(false);
+    audio.WaitForDevice();
+    EXPECT_TRUE(audio.IsHeadless());
     EXPECT_TRUE(log.Contains(LogLevel::Info, "playing headless"));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST(AudioSystemDevice, PlaysHeadlessWhileTheDeviceOpensAndKeepsItsVoicesOnIt) {
+    AudioDriverEnv env("dummy");
+    LogCapture log;
+    Runtime runtime;
+    auto* audio = runtime.AddSystem<AudioSystem>(false);
+    // The first frames never wait for the probe: until the device is taken they mix headless.
+    EXPECT_TRUE(audio->IsHeadless());
+    const VoiceId voice = audio->Engine().Start(Constant(0.1f, RATE * 10), VoiceSettings{});
+    runtime.Step();
+    audio->WaitForDevice();
+    EXPECT_EQ(audio->Device().Describe(), "SDL dummy");
+    EXPECT_TRUE(audio->Engine().Status(voice).active);
+    runtime.RunFrames(3);
+    EXPECT_TRUE(audio->Engine().Status(voice).active);
+    EXPECT_EQ(log.Count(LogLevel::Info), 0);
+}
+
+TEST(AudioSystemDevice, DroppedBeforeTheDeviceOpenedWaitsForItAndLogsNothing) {
+    AudioDriverEnv env("dummy");
+    LogCapture log;
+    { AudioSystem audio(false); }
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST(AudioSystemDevice, ForAddsOneSystemPerRuntime) {

@@ -127,3 +127,18 @@ TEST(Button, MemberListenersFollowClones) {
     b->Press();
     EXPECT_EQ(counter->count, 1);
 }
+
+TEST(Button, PressedAndDraggedOffLooksReleasedUntilDraggedBack) {
+    UiWorld w;
+    Button* b = w.MakeButton("b", nullptr, {0.5f, 0.5f}, {200, 200}, nullptr);
+    w.MakeButton("cover", nullptr, {0.5f, 0.5f}, {200, 200}, nullptr, {0, 400});
+    w.rt.GetInput().PointerDown(0, CENTRE);
+    w.rt.Step();
+    ASSERT_EQ(b->CurrentState(), SelectionState::Pressed);
+    // Off the button onto another one, then back: the press shows only while over it.
+    for (auto [offset, shown] : {std::pair{glm::vec2(0, 400), false}, {glm::vec2(0, 0), true}, {glm::vec2(400, 0), false}}) {
+        w.rt.GetInput().PointerMove(0, CENTRE + offset);
+        w.rt.Step();
+        EXPECT_EQ(b->CurrentState() == SelectionState::Pressed, shown) << offset.x << "," << offset.y;
+    }
+}
