@@ -1,9 +1,14 @@
 #include "app/ShotGallery.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/GameRuntime.h"
 #include "content/Content.h"
@@ -55,8 +60,8 @@ public:
         if (!m_bot.TapButton("PLAY Button") || !m_bot.WaitForScreen("GameScreen", 600)) return "PLAY did not start the level";
         Frames(20);
         // Sweeps along the blade, row by row up it: the paint builds from a first stroke to a full blade.
-        Down({0.5f, 0.6f});
-        Sweep(0.f, 1);
+        Down({0.75f, 0.6f});
+        Sweep(0.f, 1, -0.5f);  // from the torch's start out to the tip
         Take("heating_early");
         Sweep(-0.01f, 2);
         Take("heating_mid");
@@ -85,6 +90,7 @@ public:
         Frames(60);
         Take("start_level_2");
         if (!m_bot.TapButton("PLAY Button") || !m_bot.WaitForScreen("GameScreen", 600)) return "PLAY did not start level 2";
+        Frames(20);
         // The flame held in one spot until the steel burns.
         Down({0.5f, 0.6f});
         Frames(270);
@@ -120,17 +126,22 @@ private:
         m_rt.Step();
     }
     // Back and forth `passes` times, a fixed share of the width per frame, after a move of `rise`
-    // (share of the height, up) to the next row.
-    void Sweep(float rise, int passes) {
+    // (share of the height, up) to the next row; the first pass runs `first` of a whole one.
+    void Sweep(float rise, int passes, float first = 1.f) {
         auto& input = m_rt.GetInput();
         const float w = static_cast<float>(input.ScreenWidth()), h = static_cast<float>(input.ScreenHeight());
         m_finger.y -= rise * h;
         input.PointerMove(FINGER, m_finger);
         m_rt.Step();
         for (int p = 0; p < passes; ++p) {
-            const float dir = (m_pass++ % 2) ? -1.f : 1.f;
-            for (int i = 0; i < 45; ++i) {
-                m_finger.x += dir * 0.012f * w;
+            float dir = (m_pass++ % 2) ? -1.f : 1.f;
+            int frames = 60;
+            if (p == 0 && first != 1.f) {
+                dir *= first < 0.f ? -1.f : 1.f;
+                frames = static_cast<int>(60.f * std::abs(first));
+            }
+            for (int i = 0; i < frames; ++i) {
+                m_finger.x += dir * 0.018f * w;
                 input.PointerMove(FINGER, m_finger);
                 m_rt.Step();
             }
@@ -169,39 +180,92 @@ private:
 std::vector<glm::ivec2> GallerySizes() { return {{540, 960}, {1080, 1920}, {1280, 720}}; }
 std::vector<std::string> GalleryMoments() { return Moments(); }
 
+namespace {
+
+// One size in this process: empty on success, else why not.
+std::string GallerySize(glm::ivec2 size, const std::filesystem::path& out, engine::OffscreenKind context, const CommandContext& ctx) {
+    // A save of its own, so every size starts on level 1 whatever the player's progress.
+    const std::filesystem::path save = out / ".save";
+    std::error_code ec;
+    std::filesystem::remove_all(save, ec);
+    std::filesystem::create_directories(save, ec);
+    if (!std::filesystem::is_directory(save)) return "cannot make folder " + save.string();
+    std::ostringstream quiet;
+    CommandContext runCtx{quiet, quiet, save, ctx.contentDir, ctx.verbose};
+    engine::Random::InitState(12345);
+    std::string why;
+    {
+        engine::Runtime runtime(GameRuntimeOptions(runCtx, false));
+        content::InstallPreferenceStore(runtime);
+        content::RegisterAll(runtime);
+        engine::ShotOptions shot;
+        shot.size = size;
+        shot.context = context;
+        engine::ShotSystem* system = engine::ShotSystem::Open(runtime, shot, why);
+        if (!system) return "no OpenGL 3.3 context: " + why;
+        system->SetDrawing(false);
+        why = GalleryRun(runtime, *system, out).Play();
+    }
+    std::filesystem::remove_all(save, ec);
+    return why;
+}
+
+// Each size runs in a child process of its own: a game run leaves process-wide state behind (the
+// clock, caches, the random generator's draws), and the pictures must not depend on what ran before.
+std::string InChild(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "cannot make a pipe";
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return "cannot start a process";
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        std::string why;
+        try {
+            why = body();
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+        if (why.empty()) why = "ok";
+        const char* p = why.data();
+        size_t left = why.size();
+        while (left > 0) {
+            const ssize_t n = write(fds[1], p, left);
+            if (n <= 0) break;
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the run stopped (status " + std::to_string(status) + ")";
+    if (said.empty()) return "the run said nothing";
+    return said == "ok" ? std::string() : said;
+}
+
+}  // namespace
+
 int RunGallery(const std::filesystem::path& dir, engine::OffscreenKind context, CommandContext& ctx) {
     for (glm::ivec2 size : GallerySizes()) {
         const std::filesystem::path out = dir / (std::to_string(size.x) + "x" + std::to_string(size.y));
         std::error_code ec;
         std::filesystem::create_directories(out, ec);
-        // A save of its own, so every size starts on level 1 whatever the player's progress.
-        const std::filesystem::path save = out / ".save";
-        std::filesystem::remove_all(save, ec);
-        std::filesystem::create_directories(save, ec);
-        if (!std::filesystem::is_directory(out) || !std::filesystem::is_directory(save)) {
+        if (!std::filesystem::is_directory(out)) {
             ctx.err << "emberblade shot: cannot make folder " << out.string() << "\n";
             return 1;
         }
-        CommandContext runCtx{ctx.out, ctx.err, save, ctx.contentDir, ctx.verbose};
-        engine::Random::InitState(12345);
-        std::string why;
-        {
-            engine::Runtime runtime(GameRuntimeOptions(runCtx, false));
-            content::InstallPreferenceStore(runtime);
-            content::RegisterAll(runtime);
-            engine::ShotOptions shot;
-            shot.size = size;
-            shot.context = context;
-            engine::ShotSystem* system = engine::ShotSystem::Open(runtime, shot, why);
-            if (!system) {
-                ctx.err << "emberblade shot: no OpenGL 3.3 context: " << why << "\n";
-                return 1;
-            }
-            system->SetDrawing(false);
-            why = GalleryRun(runtime, *system, out).Play();
-        }
-        std::filesystem::remove_all(save, ec);
-        if (!why.empty()) {
+        if (std::string why = InChild([&] { return GallerySize(size, out, context, ctx); }); !why.empty()) {
             ctx.err << "emberblade shot: gallery at " << size.x << "x" << size.y << ": " << why << "\n";
             return 1;
         }

@@ -80,7 +80,7 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot
     // this is the distance the shot was authored at.
     auto* framing = heating->Owner().AddComponent<engine::FrameSubject>();
     framing->m_subject = blade + glm::vec3(0.17f, 0.f, 0.f);
-    framing->m_size = {0.97f, 0.76f};
+    framing->m_size = {0.97f, 0.9f};
     framing->m_fill = 0.83f;
     auto* sunset = MakeVirtualCamera(rt, r, "CM Sunset", {2.5f, 2.f, -3.f}, {20.f, -35.f, 0.f}, true);
     auto* complete = MakeVirtualCamera(rt, r, "CM LevelComplete", {1.5f, 1.5f, -2.f}, {25.f, -30.f, 0.f}, true);

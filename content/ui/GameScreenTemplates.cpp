@@ -176,7 +176,7 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     title->m_bold = true;
     kit::UseTitleFace(title);
     SceneObject* panel = kit::MakePanel(rt, root, "Panel", {900.f, 420.f}, {});
-    AnchorTo(*panel, {0.5f, 0.f}, {0.f, 700.f});
+    AnchorTo(*panel, {0.5f, 0.f}, {0.f, 610.f});
     auto* label = kit::MakeText(rt, panel, "Level", "LEVEL 1", 60.f, kit::INK, {840.f, 90.f}, {0.f, 140.f});
     label->m_bold = true;
     kit::UseTitleFace(label);
@@ -188,7 +188,7 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     stats->m_bold = true;
     Button* next = kit::MakeButton(rt, root, button, color, {}, {640.f, 180.f});
     next->OnClick().AddListener(screen, &S::ResetGame);
-    AnchorTo(next->Owner(), {0.5f, 0.f}, {0.f, 300.f});
+    AnchorTo(next->Owner(), {0.5f, 0.f}, {0.f, 230.f});
     auto* report = root->AddComponent<EndOfLevelReport>();
     report->m_title = title;
     report->m_message = message;
