@@ -2,7 +2,7 @@
 
 namespace OVUserInterface {
 
-void ButtonPress::OnUpdate() {
+void ButtonPress::OnLateUpdate() {
     engine::ui::RectTransform* face = m_face.Get();
     engine::ui::Selectable* button = m_button.Get();
     if (!face || !button) return;

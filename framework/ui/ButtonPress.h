@@ -16,7 +16,8 @@ public:
     engine::Ref<engine::ui::RectTransform> m_face;  // moves; its children (label, icon) go with it
     float m_depth = 10.f;                           // canvas units the face sinks when pressed
 
-    void OnUpdate() override;
+    // Late, after the event system has taken this frame's touches: the face moves in the frame it is pressed.
+    void OnLateUpdate() override;
     bool IsDown() const { return m_down; }
 
 private:
