@@ -25,7 +25,8 @@ engine::ImageData ReadPng(const std::filesystem::path& path) {
 }
 
 // At 270x480 the screen canvas (1080x1920 reference) is drawn at a quarter: the start screen's
-// "LEVEL 1" badge is x 65..205, y 46..84 from the top, dark and translucent, so only glyphs are near white there.
+// "LEVEL 1" badge, under the logo, is x 65..205, y 136..174 from the top, dark and translucent, so
+// only glyphs are near white there.
 void ExpectGameFrame(const engine::ImageData& img) {
     ASSERT_EQ(img.width, 270);
     ASSERT_EQ(img.height, 480);
@@ -34,7 +35,7 @@ void ExpectGameFrame(const engine::ImageData& img) {
         colours.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
     EXPECT_GT(colours.size(), 200u) << "the picture is blank or flat";
     int white = 0;
-    for (int y = 50; y < 80; ++y)
+    for (int y = 140; y < 170; ++y)
         for (int x = 70; x < 200; ++x) {
             const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
             if (p[0] > 235 && p[1] > 235 && p[2] > 235) ++white;
