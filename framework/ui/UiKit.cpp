@@ -102,46 +102,49 @@ void UseTitleFace(Text* text) {
 }
 
 namespace {
-// The parts every pressable button shares: a darker lip under a face that sinks onto it.
-Button* PressableFace(Runtime& rt, RectTransform* root, glm::vec4 color, glm::vec2 size, SpriteRef sprite, Image*& face) {
+// The parts every pressable button shares: a darker lip under a face that sinks onto it. What is
+// built on the face afterwards joins the press through `Ride`.
+Button* PressableFace(Runtime& rt, RectTransform* root, glm::vec4 color, glm::vec2 size, SpriteRef sprite) {
     constexpr float LIP = 12.f;
     Image* shadow = MakeImage(rt, &root->Owner(), "Shadow", size, {0.f, -LIP}, glm::vec4(glm::vec3(color) * 0.62f, 1.f), sprite);
     shadow->m_raycastTarget = false;
-    face = MakeImage(rt, &root->Owner(), "Face", size, {}, color, sprite);
+    Image* face = MakeImage(rt, &root->Owner(), "Face", size, {}, color, sprite);
     auto* button = root->Owner().AddComponent<Button>();
     button->m_targetGraphic = Ref<Graphic>(face);
     button->m_colors.pressedColor = {0.82f, 0.82f, 0.82f, 1.f};
     button->m_colors.highlightedColor = {0.95f, 0.95f, 0.95f, 1.f};
     auto* press = root->Owner().AddComponent<OVUserInterface::ButtonPress>();
     press->m_button = Ref<Selectable>(button);
-    press->m_face = Ref<RectTransform>(face->GetRectTransform());
+    press->m_parts.emplace_back(face->GetRectTransform());
     press->m_depth = LIP - 2.f;
     return button;
+}
+
+void Ride(Button* button, Graphic* part) {
+    part->m_raycastTarget = false;
+    button->GetComponent<OVUserInterface::ButtonPress>()->m_parts.emplace_back(part->GetRectTransform());
 }
 }  // namespace
 
 Button* MakeButton(Runtime& rt, SceneObject* parent, const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size) {
     // One object holds the lip, the face and the label, so hiding the button hides all of them.
     RectTransform* root = MakeRect(rt, parent, label + " Button", {0.5f, 0.5f}, size, position);
-    Image* face = nullptr;
-    Button* button = PressableFace(rt, root, color, size, RoundedSprite(), face);
+    Button* button = PressableFace(rt, root, color, size, RoundedSprite());
     // A lighter band on the upper half catches the light.
-    Image* sheen = MakeImage(rt, &face->Owner(), "Sheen", {size.x - 24.f, size.y * 0.42f}, {0.f, size.y * 0.22f},
-                             {1.f, 1.f, 1.f, 0.12f}, PillSprite());
-    sheen->m_raycastTarget = false;
-    Text* text = MakeText(rt, &face->Owner(), "Label", label, 64.f, {1, 1, 1, 1}, size - glm::vec2(60.f, 30.f));
+    Ride(button, MakeImage(rt, &root->Owner(), "Sheen", {size.x - 24.f, size.y * 0.42f}, {0.f, size.y * 0.22f}, {1.f, 1.f, 1.f, 0.12f},
+                           PillSprite()));
+    Text* text = MakeText(rt, &root->Owner(), "Label", label, 64.f, {1, 1, 1, 1}, size - glm::vec2(60.f, 30.f));
     text->m_bold = true;
     UseTitleFace(text);
+    Ride(button, text);
     return button;
 }
 
 Button* MakeIconButton(Runtime& rt, SceneObject* parent, const std::string& name, SpriteRef icon, glm::vec4 color, glm::vec4 iconColor,
                        glm::vec2 position, float diameter) {
     RectTransform* root = MakeRect(rt, parent, name + " Button", {0.5f, 0.5f}, {diameter, diameter}, position);
-    Image* face = nullptr;
-    Button* button = PressableFace(rt, root, color, {diameter, diameter}, CircleSprite(), face);
-    Image* glyph = MakeImage(rt, &face->Owner(), "Icon", glm::vec2(diameter * 0.62f), {}, iconColor, std::move(icon));
-    glyph->m_raycastTarget = false;
+    Button* button = PressableFace(rt, root, color, {diameter, diameter}, CircleSprite());
+    Ride(button, MakeImage(rt, &root->Owner(), "Icon", glm::vec2(diameter * 0.62f), {}, iconColor, std::move(icon)));
     return button;
 }
 

@@ -21,18 +21,20 @@ TEST(UiKit, AButtonsFaceSinksWhileHeldAndComesBackUp) {
         button->OnClick().AddListener([&clicks] { ++clicks; });
         s.runtime.Step();
         RectTransform* face = button->Owner().GetTransform().Find("Face")->Owner().GetComponent<RectTransform>();
-        const glm::vec2 rest = face->AnchoredPosition();
+        // The label or icon rides on the face, and stays where games look it up, under the button.
+        RectTransform* rider = button->Owner().GetTransform().Find(round ? "Icon" : "Label")->Owner().GetComponent<RectTransform>();
+        const glm::vec2 rest = face->AnchoredPosition(), riderRest = rider->AnchoredPosition();
         const glm::vec2 at = button->GetComponent<RectTransform>()->ScreenRect().Center();
         s.runtime.GetInput().PointerDown(0, at);
         s.runtime.Step();
         const float depth = button->GetComponent<OVUserInterface::ButtonPress>()->m_depth;
         EXPECT_GT(depth, 0.f);
         EXPECT_FLOAT_EQ(face->AnchoredPosition().y, rest.y - depth) << "held down";
-        // The label or icon rides on the face.
-        EXPECT_EQ(&face->GetTransform(), button->Owner().GetTransform().Find(round ? "Face/Icon" : "Face/Label")->Parent());
+        EXPECT_FLOAT_EQ(rider->AnchoredPosition().y, riderRest.y - depth);
         s.runtime.GetInput().PointerUp(0, at);
         s.runtime.Step();
         EXPECT_FLOAT_EQ(face->AnchoredPosition().y, rest.y) << "released";
+        EXPECT_FLOAT_EQ(rider->AnchoredPosition().y, riderRest.y);
     }
     EXPECT_EQ(clicks, 2);
 }
