@@ -20,6 +20,7 @@
 #include "engine/platform/ShotSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/PopUpSettings.h"
+#include "game/flow/CameraManager.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/knife/AutoplayBot.h"
@@ -80,7 +81,15 @@ public:
         Take("cut");
         if (!Until([] { return GameStateManager::Instance()->CurrentState() == GameStates::FINISHED; }, 3000))
             return "the heated knife did not reach the target";
-        Frames(50);  // it lands in the stump
+        // The level-complete shot shakes as the blade bites into the stump.
+        const bool landed = Until(
+            [] {
+                const CameraNoise* shake = CameraManager::Instance()->LevelCompleteNoise();
+                return shake && shake->Timer() > 0.f;
+            },
+            600);
+        if (!landed) return "the knife never landed in the target";
+        Frames(8);
         Take("stab");
         if (!m_bot.WaitForScreen("LevelCompleteScreen", 1200)) return "no level-complete screen";
         Frames(120);
