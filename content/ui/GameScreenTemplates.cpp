@@ -61,6 +61,7 @@ void LogoWord(Runtime& rt, SceneObject* parent, const char* name, const char* wo
     auto layer = [&](const std::string& n, glm::vec4 color, glm::vec2 offset) {
         Text* t = kit::MakeText(rt, parent, n, word, size, color, box, at + offset);
         t->m_bold = true;
+        t->m_bestFit = false;  // a fixed word in a box made to fit it: no search for a size every frame
         kit::UseTitleFace(t);
     };
     layer(std::string(name) + " Drop", {0.f, 0.f, 0.f, 0.35f}, {0.f, -18.f});
