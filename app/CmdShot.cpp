@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "app/GameRuntime.h"
 #include "app/GameStatus.h"
+#include "app/ShotGallery.h"
 #include "content/Content.h"
 #include "content/showcase/ShowcaseScene.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@ namespace {
 const char* SHOT_USAGE =
     "usage: emberblade shot (--frames N | --bot SKILL [--levels L]) --out DIR [--every K] [--size WxH]\n"
     "                       [--scene NAME [--panel PANEL]] [--overlay] [--gl auto|egl|window]\n"
+    "       emberblade shot --gallery DIR [--gl auto|egl|window]\n"
     "  Runs a scene on a fixed step and writes every frame as DIR/frame_0001.png, ...\n"
     "  --frames N     frames to render (1 to 100000)\n"
     "  --bot SKILL    instead of a frame count: the autoplay bot (skill 0..1) plays the game\n"
@@ -30,8 +32,18 @@ const char* SHOT_USAGE =
     "  --scene NAME   scene to load (default Game)\n"
     "  --panel PANEL  with --scene Showcase: the panel shown (default the first)\n"
     "  --overlay      draw the debug overlay\n"
+    "  --gallery DIR  the game's key moments from a fixed script (title, settings, heating, a cut,\n"
+    "                 the stab, level complete, a burn, game over) at 540x960, 1080x1920 and 1280x720:\n"
+    "                 DIR/<W>x<H>/<NN>_<moment>.png\n"
     "  --gl KIND      egl: offscreen without a display server; window: a hidden window (needs X);\n"
     "                 auto (default): egl when it works, else a hidden window\n";
+
+engine::OffscreenKind ParseGl(const std::string& gl) {
+    if (gl == "auto") return engine::OffscreenKind::Auto;
+    if (gl == "egl") return engine::OffscreenKind::Egl;
+    if (gl == "window") return engine::OffscreenKind::Window;
+    throw UsageError("option --gl takes auto, egl or window, not '" + Shown(gl) + "'");
+}
 
 glm::ivec2 ParseSize(const std::string& text) {
     auto bad = [&] { return UsageError("option --size takes WxH, e.g. 540x960, not '" + Shown(text) + "'"); };
@@ -48,12 +60,22 @@ glm::ivec2 ParseSize(const std::string& text) {
 }  // namespace
 
 int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
-    Args args(argv, {"--frames", "--out", "--size", "--scene", "--panel", "--gl", "--bot", "--levels", "--every"}, {"--help", "--overlay"});
+    Args args(argv, {"--frames", "--out", "--size", "--scene", "--panel", "--gl", "--bot", "--levels", "--every", "--gallery"},
+              {"--help", "--overlay"});
     if (args.Has("--help")) {
         ctx.out << SHOT_USAGE;
         return 0;
     }
     if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + Shown(args.Positionals()[0]) + "'");
+    const engine::OffscreenKind context = ParseGl(args.ValueOr("--gl", "auto"));
+    if (args.Has("--gallery")) {
+        for (const char* other : {"--frames", "--bot", "--levels", "--out", "--every", "--size", "--scene", "--panel", "--overlay"})
+            if (args.Has(other)) throw UsageError(std::string("option --gallery does not go with ") + other);
+        const std::string dir = args.ValueOr("--gallery", "");
+        if (dir.empty()) throw UsageError("option --gallery takes a folder");
+        engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
+        return RunGallery(dir, context, ctx);
+    }
     const bool bot = args.Has("--bot");
     if (!args.Has("--frames") && !bot) throw UsageError("option --frames (or --bot) is required");
     if (args.Has("--frames") && bot) throw UsageError("options --frames and --bot do not go together");
@@ -65,11 +87,7 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     shot.size = ParseSize(args.ValueOr("--size", "540x960"));
     shot.every = args.IntOr("--every", 1, 1, 100000);
     shot.outDir = args.ValueOr("--out", "");
-    std::string gl = args.ValueOr("--gl", "auto");
-    if (gl == "auto") shot.context = engine::OffscreenKind::Auto;
-    else if (gl == "egl") shot.context = engine::OffscreenKind::Egl;
-    else if (gl == "window") shot.context = engine::OffscreenKind::Window;
-    else throw UsageError("option --gl takes auto, egl or window, not '" + Shown(gl) + "'");
+    shot.context = context;
     std::string sceneName = args.ValueOr("--scene", content::GAME_SCENE);
 
     HoldDataDirForGame(ctx);

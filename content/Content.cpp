@@ -9,6 +9,7 @@
 #include "content/showcase/ShowcaseScene.h"
 #include "content/ui/EconomyTemplates.h"
 #include "content/ui/GameScreenTemplates.h"
+#include "content/ui/Kit.h"
 #include "content/ui/RewardsTemplates.h"
 
 #include "content/audio/AudioContent.h"
@@ -22,6 +23,7 @@ namespace {
 
 // Everything but the game scene and the framework's templates.
 void RegisterContent(engine::Runtime& runtime) {
+    kit::SetLook(kit::GAME_LOOK);  // before any template is built: the framework's popups take it too
     runtime.RegisterScene(CAPTURE_SCENE, BuildCaptureScene);
     RegisterKnifeContent(runtime);
     RegisterKnifeCosmetics(runtime);

@@ -9,6 +9,7 @@
 #include "content/World.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/Framing.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -110,6 +111,13 @@ void BuildGameScene(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot
     // Looks at the blade from the front, a little above the torch.
     const glm::vec3 blade = KNIFE_HEATING_POSITION + KNIFE_MODEL_HEATING_OFFSET + glm::vec3(-0.3f, 0.f, 0.f);
     auto* heating = MakeVirtualCamera(rt, r, "CM KnifeHeating", blade + glm::vec3(0.17f, 0.42f, -1.75f), {13.f, 0.f, 0.f}, false);
+    // Tip to handle (0.97 units) across the view at any shape of window: backs off on a 20:9 phone,
+    // comes in on a landscape window until the blade and the torch under it fill the height. At 9:16
+    // this is the distance the shot was authored at.
+    auto* framing = heating->Owner().AddComponent<engine::FrameSubject>();
+    framing->m_subject = blade + glm::vec3(0.17f, 0.f, 0.f);
+    framing->m_size = {0.97f, 0.9f};
+    framing->m_fill = 0.83f;
     auto* sunset = MakeVirtualCamera(rt, r, "CM Sunset", {2.5f, 2.f, -3.f}, {20.f, -35.f, 0.f}, true);
     auto* complete = MakeVirtualCamera(rt, r, "CM LevelComplete", {1.5f, 1.5f, -2.f}, {25.f, -30.f, 0.f}, true);
     auto* over = MakeVirtualCamera(rt, r, "CM GameOver", {2.5f, 2.f, -3.f}, {20.f, -35.f, 0.f}, false);

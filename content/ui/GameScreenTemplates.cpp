@@ -76,53 +76,98 @@ void LevelBadge(Runtime& rt, SceneObject* root, const char* format, float fromTo
     badge->m_raycastTarget = false;
     Text* text = kit::MakeText(rt, &badge->Owner(), "LevelText", "LEVEL 1", 84.f, {1, 1, 1, 1}, {520.f, 120.f});
     text->m_bold = true;
+    kit::UseTitleFace(text);
     auto* label = badge->Owner().AddComponent<LevelNumberLabel>();
     label->m_text = text;
     label->m_format = format;
 }
 
-void HowTo(Runtime& rt, SceneObject* root);
+// One word of the logo in the display face: a dark rim all round, a drop below, the fill on top.
+void LogoWord(Runtime& rt, SceneObject* parent, const char* name, const char* word, glm::vec4 fill, glm::vec2 at, float size) {
+    const glm::vec2 box{980.f, size * 1.3f};
+    auto layer = [&](const std::string& n, glm::vec4 color, glm::vec2 offset) {
+        Text* t = kit::MakeText(rt, parent, n, word, size, color, box, at + offset);
+        t->m_bold = true;
+        t->m_bestFit = false;  // a fixed word in a box made to fit it: no search for a size every frame
+        kit::UseTitleFace(t);
+    };
+    layer(std::string(name) + " Drop", {0.f, 0.f, 0.f, 0.35f}, {0.f, -18.f});
+    for (int i = 0; i < 12; ++i) {
+        const float a = glm::radians(30.f * static_cast<float>(i));
+        layer(std::string(name) + " Rim", kit::EMBER_DARK, 9.f * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    layer(name, fill, {});
+}
+
+// The game's name as a logo: EMBER in flame colours over BLADE in steel, with a blade's edge
+// underneath, glowing where the torch has been.
+void BuildLogo(Runtime& rt, SceneObject* root, float fromTop, float scale) {
+    SceneObject* logo = &kit::MakeRect(rt, root, "Logo", {0.5f, 1.f}, {1000.f, 420.f})->Owner();
+    AnchorTo(*logo, {0.5f, 1.f}, {0.f, -fromTop});
+    logo->GetTransform().SetLocalScale(glm::vec3(scale, scale, 1.f));
+    // The blade, laid like the knife in the shot (tip left, handle right): steel with a glowing
+    // middle where the torch has been.
+    Image* blade = kit::MakeImage(rt, logo, "Blade", {640.f, 30.f}, {-70.f, -172.f}, {0.78f, 0.82f, 0.88f, 1.f}, kit::PillSprite());
+    blade->m_raycastTarget = false;
+    Image* glow = kit::MakeImage(rt, logo, "BladeGlow", {300.f, 30.f}, {-40.f, -172.f}, {1.f, 0.55f, 0.2f, 0.95f}, kit::PillSprite());
+    glow->m_raycastTarget = false;
+    Image* handle = kit::MakeImage(rt, logo, "Handle", {170.f, 50.f}, {320.f, -172.f}, {0.32f, 0.2f, 0.16f, 1.f}, kit::PillSprite());
+    handle->m_raycastTarget = false;
+    LogoWord(rt, logo, "Ember", "EMBER", kit::FLAME_YELLOW, {0.f, 80.f}, 210.f);
+    LogoWord(rt, logo, "Blade", "BLADE", {0.94f, 0.95f, 0.98f, 1.f}, {0.f, -60.f}, 150.f);
+}
 
 SceneObject* BuildStartScreen(Runtime& rt) {
     SceneObject* root;
     auto* screen = ScreenRoot<StartScreen>(rt, "StartScreen", root);
-    LevelBadge(rt, root, "LEVEL {}", 260.f);
+    // With the progression on the screen holds the shop too: the logo shrinks into the top band.
+    const bool progression = GameplayConfig::Progression();
+    if (progression)
+        BuildLogo(rt, root, 150.f, 0.34f);
+    else
+        BuildLogo(rt, root, 330.f, 1.f);
+    const float badge = progression ? 310.f : 620.f;
+    LevelBadge(rt, root, "LEVEL {}", badge);
     // The level's name under its number, on a pill of its own so it reads over any world.
     Image* namePill = kit::MakeImage(rt, root, "LevelTitle", {760.f, 84.f}, {}, {0.08f, 0.06f, 0.12f, 0.45f},
                                      kit::PillSprite());
-    AnchorTo(namePill->Owner(), {0.5f, 1.f}, {0.f, -368.f});
+    AnchorTo(namePill->Owner(), {0.5f, 1.f}, {0.f, -(badge + 108.f)});
     namePill->m_raycastTarget = false;
     Text* name = kit::MakeText(rt, &namePill->Owner(), "LevelTitleText", "", 50.f, {1, 1, 1, 1}, {720.f, 76.f});
     name->m_bold = true;
     namePill->Owner().AddComponent<LevelTitleLabel>()->m_text = name;
-    if (GameplayConfig::Progression()) {
+    if (progression) {
         CoinCorner(rt, root, 130.f);  // above the level badge
-        AnchorTo(MakeExperienceWidget(rt, root, {})->Owner(), {0.5f, 1.f}, {0.f, -470.f});
+        AnchorTo(MakeExperienceWidget(rt, root, {})->Owner(), {0.5f, 1.f}, {0.f, -(badge + 200.f)});
         Upgrades(rt, root);
         Button* shop = kit::MakeButton(rt, root, "KNIFE SHOP", kit::POSITIVE, {0.f, -390.f}, {560.f, 140.f});
         shop->OnClick().AddListener(screen, &StartScreen::OpenKnifeShop);
     } else {
-        HowTo(rt, root);
+        SceneObject* card = kit::MakePanel(rt, root, "HowTo", {900.f, 400.f}, {0.f, -380.f});
+        Text* title = kit::MakeText(rt, card, "HowToTitle", "HOW TO PLAY", 64.f, kit::ACCENT, {820.f, 90.f}, {0.f, 135.f});
+        title->m_bold = true;
+        kit::UseTitleFace(title);
+        Text* text = kit::MakeText(rt, card, "HowToText", "", 46.f, kit::INK, {820.f, 250.f}, {0.f, -30.f});
+        auto* tips = card->AddComponent<LevelTipCard>();
+        tips->m_title = title;
+        tips->m_text = text;
+        tips->m_tips = {
+            {"HOW TO PLAY",
+             "Hold your finger on the screen to heat the blade.\nDrag to spread the flame - too long in one spot burns it!\nThen let the knife slice its way to the target."},
+            {"KEEP IT MOVING", "A flame held still turns the steel red, then burnt.\nSweep from heel to tip and back again."},
+            {"HEAT IS DISTANCE", "The more of the blade glows, the further the knife drives.\nWatch the meter: READY means it can make the line."},
+            {"THICK STUFF", "Blocks and stacks of paper slow the knife down.\nHeat a little more when the track is crowded."},
+            {"DON'T OVERCOOK IT", "TOO HOT on the meter means the spot under the flame is about to burn.\nMove on before it turns red."},
+        };
     }
     Button* play = kit::MakeButton(rt, root, "PLAY", kit::ACCENT, {}, {640.f, 180.f});
     play->OnClick().AddListener(screen, &StartScreen::StartGame);
     AnchorTo(play->Owner(), {0.5f, 0.f}, {0.f, 260.f});
-    Button* settings = kit::MakeButton(rt, root, "\u2699", kit::MUTED, {}, {150.f, 150.f});
+    Button* settings = kit::MakeIconButton(rt, root, "Settings", kit::GearIcon(), kit::MUTED, kit::WHITE, {}, 150.f);
     AnchorTo(settings->Owner(), {1.f, 1.f}, {-120.f, -130.f});
     auto* settingsButton = settings->Owner().AddComponent<OVUserInterface::SettingsButton>();
     settings->OnClick().AddListener(settingsButton, &OVUserInterface::SettingsButton::OnPress);
     return root;
-}
-
-void HowTo(Runtime& rt, SceneObject* root) {
-    Image* card = kit::MakeImage(rt, root, "HowTo", {900.f, 420.f}, {0.f, -330.f}, {1.f, 0.965f, 0.914f, 0.94f},
-                                 kit::RoundedSprite());
-    card->m_raycastTarget = false;
-    Text* title = kit::MakeText(rt, &card->Owner(), "HowToTitle", "HOW TO PLAY", 60.f, kit::ACCENT, {820.f, 90.f}, {0.f, 140.f});
-    title->m_bold = true;
-    kit::MakeText(rt, &card->Owner(), "HowToText",
-                  "Hold your finger on the screen to heat the blade.\nDrag to spread the flame - too long in one spot burns it!\nThen let the knife slice its way to the target.",
-                  42.f, kit::INK, {820.f, 250.f}, {0.f, -40.f});
 }
 
 SceneObject* BuildGameScreen(Runtime& rt) {
@@ -174,24 +219,31 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
                             glm::vec4 color, bool complete) {
     SceneObject* root;
     auto* screen = ScreenRoot<S>(rt, name, root);
-    Image* dim = kit::MakeImage(rt, root, "Dim", {1080.f, 1920.f}, {0.f, 0.f}, {0.f, 0.f, 0.f, 0.25f});
-    dim->GetComponent<RectTransform>()->Stretch();
-    dim->m_raycastTarget = false;
-    Image* panel = kit::MakeImage(rt, root, "Panel", {900.f, 620.f}, {0.f, 120.f}, kit::PANEL, kit::RoundedSprite());
-    panel->m_raycastTarget = false;
-    Text* title = kit::MakeText(rt, &panel->Owner(), "Title", heading, 110.f, color, {840.f, 200.f}, {0.f, 150.f});
+    // The title rides high and the card sits low, so the knife in the middle of the shot (standing
+    // in the stump, or stopped on the track) stays in view between them.
+    Image* ribbon = kit::MakeImage(rt, root, "Ribbon", {1000.f, 210.f}, {}, {0.16f, 0.11f, 0.16f, 0.82f}, kit::PillSprite());
+    ribbon->m_raycastTarget = false;
+    AnchorTo(ribbon->Owner(), {0.5f, 1.f}, {0.f, -300.f});
+    Text* title = kit::MakeText(rt, &ribbon->Owner(), "Title", heading, 110.f, color, {920.f, 180.f}, {0.f, -6.f});
     title->m_bold = true;
-    auto* label = kit::MakeText(rt, &panel->Owner(), "Level", "LEVEL 1", 60.f, kit::INK, {840.f, 100.f}, {0.f, -10.f});
-    auto* number = panel->Owner().AddComponent<LevelNumberLabel>();
+    kit::UseTitleFace(title);
+    SceneObject* panel = kit::MakePanel(rt, root, "Panel", {900.f, 370.f}, {});
+    AnchorTo(*panel, {0.5f, 0.f}, {0.f, 540.f});
+    auto* label = kit::MakeText(rt, panel, "Level", "LEVEL 1", 60.f, kit::INK, {840.f, 90.f}, {0.f, 120.f});
+    label->m_bold = true;
+    kit::UseTitleFace(label);
+    auto* number = panel->AddComponent<LevelNumberLabel>();
     number->m_text = label;
     number->m_format = "LEVEL {}";
-    Text* message = kit::MakeText(rt, &panel->Owner(), "Sub", sub, 44.f, kit::INK, {840.f, 120.f}, {0.f, -150.f});
-    Text* stats = kit::MakeText(rt, &panel->Owner(), "Stats", "", 40.f, color, {840.f, 60.f}, {0.f, -250.f});
+    Text* message = kit::MakeText(rt, panel, "Sub", sub, 44.f, kit::INK, {840.f, 120.f}, {0.f, 5.f});
+    Text* stats = kit::MakeText(rt, panel, "Stats", "", 40.f, color, {840.f, 60.f}, {0.f, -110.f});
     stats->m_bold = true;
-    kit::MakeButton(rt, root, button, color, {0.f, -450.f}, {640.f, 180.f})->OnClick().AddListener(screen, &S::ResetGame);
+    Button* next = kit::MakeButton(rt, root, button, color, {}, {640.f, 180.f});
+    next->OnClick().AddListener(screen, &S::ResetGame);
+    AnchorTo(next->Owner(), {0.5f, 0.f}, {0.f, 190.f});
     if (GameplayConfig::Progression()) {
         // Before the report, which records this level's share: the tag compares with the record before it.
-        Image* best = kit::MakeImage(rt, &panel->Owner(), "NewBest", {330.f, 90.f}, {300.f, 290.f}, kit::GOLD, kit::PillSprite());
+        Image* best = kit::MakeImage(rt, panel, "NewBest", {330.f, 90.f}, {300.f, 290.f}, kit::GOLD, kit::PillSprite());
         best->m_raycastTarget = false;
         kit::MakeText(rt, &best->Owner(), "Text", "NEW BEST!", 48.f, kit::INK, {310.f, 80.f})->m_bold = true;
         best->Owner().SetActive(false);

@@ -145,4 +145,9 @@ std::shared_ptr<Texture> Texture::Circle(int diameter, Color32 rgba, std::string
     return Shaded(diameter, diameter, rgba, std::move(name), [=](float x, float y) { return std::hypot(x - r, y - r) - r; });
 }
 
+std::shared_ptr<Texture> Texture::FromDistance(int width, int height, const std::function<float(float, float)>& distance,
+                                               Color32 rgba, std::string name) {
+    return Shaded(width, height, rgba, std::move(name), [&](float x, float y) { return distance(x, y); });
+}
+
 }  // namespace engine

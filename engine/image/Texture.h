@@ -9,6 +9,7 @@
 // copy is then made again, not patched).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ public:
                                                 std::string name = {});
     // Filled circle; for toggle knobs and dots.
     static std::shared_ptr<Texture> Circle(int diameter, Color32 rgba = {255, 255, 255, 255}, std::string name = {});
+    // Any shape given as a signed distance in texels (negative inside) at a texel centre, x right and
+    // y up from the bottom left; anti-aliased over one texel. For icons drawn in code.
+    static std::shared_ptr<Texture> FromDistance(int width, int height, const std::function<float(float x, float y)>& distance,
+                                                 Color32 rgba = {255, 255, 255, 255}, std::string name = {});
 
     std::string m_name;
     FilterMode m_filter = FilterMode::Bilinear;

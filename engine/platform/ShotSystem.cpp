@@ -45,7 +45,7 @@ void ShotSystem::SampleInput(Runtime& rt) {
 }
 
 void ShotSystem::Render(Runtime& rt) {
-    if (!m_target) return;
+    if (!m_target || !m_drawing) return;
     if (m_options.every > 1 && rt.GetTime().frameCount % m_options.every != 0) return;
     m_context->MakeCurrent();
     m_renderer->RenderFrame(rt, m_options.size, m_target->DrawFramebuffer());

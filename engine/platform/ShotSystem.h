@@ -40,6 +40,8 @@ public:
     void Shutdown(Runtime& runtime) override;
 
     Renderer& GetRenderer() { return *m_renderer; }
+    // Off: frames run without being drawn (a script moving to its next picture); on by default.
+    void SetDrawing(bool drawing) { m_drawing = drawing; }
     const std::string& ContextKind() const { return m_kind; }
     const ImageData& LastImage() const { return m_last; }
     const std::vector<std::filesystem::path>& Written() const { return m_written; }
@@ -58,6 +60,7 @@ private:
     int m_failures = 0;
     std::string m_firstWriteError;
     int m_frame = 0;
+    bool m_drawing = true;
 };
 
 }  // namespace engine

@@ -130,11 +130,12 @@ namespace {
 // UI layout measures with the same font that draws, so wrapping and best fit match the pixels.
 class FontMeasurer : public ui::TextMeasurer {
 public:
-    float Advance(std::string_view utf8, float pixelSize, bool bold, bool italic) const override {
-        return static_cast<float>(TextRasterizer::Shared().Measure(std::string(utf8), static_cast<int>(std::lround(pixelSize)), bold, italic).x);
+    float Advance(std::string_view utf8, float pixelSize, bool bold, bool italic, ui::FontFace face = ui::FontFace::Body) const override {
+        return static_cast<float>(
+            TextRasterizer::Shared().Measure(std::string(utf8), static_cast<int>(std::lround(pixelSize)), bold, italic, face).x);
     }
-    float LineHeight(float pixelSize) const override {
-        return static_cast<float>(TextRasterizer::Shared().LineHeight(static_cast<int>(std::lround(pixelSize))));
+    float LineHeight(float pixelSize, ui::FontFace face = ui::FontFace::Body) const override {
+        return static_cast<float>(TextRasterizer::Shared().LineHeight(static_cast<int>(std::lround(pixelSize)), false, face));
     }
 };
 }  // namespace
@@ -336,13 +337,13 @@ void Renderer::DrawTriangles(const Vertex2D* v, size_t count, const Texture* tex
     if (!idx.empty()) FlatPush(verts.data(), verts.size(), idx.data(), idx.size(), id);
 }
 
-const Renderer::TextEntry* Renderer::Text(const std::string& line, int pixelSize, bool bold, bool italic) {
-    std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + (italic ? "i|" : "|") + line;
+const Renderer::TextEntry* Renderer::Text(const std::string& line, int pixelSize, bool bold, bool italic, ui::FontFace face) {
+    std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + (italic ? "i" : "") + (face == ui::FontFace::Display ? "d|" : "|") + line;
     auto& slot = m_texts[key];
     if (!slot) {
         slot = std::make_unique<TextEntry>();
         ImageData img;
-        if (TextRasterizer::Shared().Rasterize(line, pixelSize, bold, italic, img) && img.width > 0 && img.height > 0) {
+        if (TextRasterizer::Shared().Rasterize(line, pixelSize, bold, italic, img, face) && img.width > 0 && img.height > 0) {
             FlipRows(img);  // textures run bottom row first
             slot->texture = Texture::FromRGBA(img.width, img.height, img.rgba.data());
             slot->size = {static_cast<float>(img.width), static_cast<float>(img.height)};
@@ -746,8 +747,8 @@ glm::vec2 Renderer::DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int
 }
 
 glm::vec2 Renderer::DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color,
-                                  bool italic, float degrees, glm::vec2 pivot) {
-    const TextEntry* t = Text(utf8, pixelSize, bold, italic);
+                                  bool italic, float degrees, glm::vec2 pivot, ui::FontFace face) {
+    const TextEntry* t = Text(utf8, pixelSize, bold, italic, face);
     if (!t->texture) return t->size;
     color.a *= m_alphaScale;
     if (color.a <= 0.f) return t->size;

@@ -21,6 +21,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/image/Texture.h"
+#include "engine/ui/FontFace.h"
 
 namespace engine {
 
@@ -73,7 +74,7 @@ public:
                            bool italic = false);
     // The same turned by `degrees` counter-clockwise about `pivot` (pixels).
     glm::vec2 DrawTextLine(const std::string& utf8, glm::vec2 topLeft, int pixelSize, bool bold, glm::vec4 color, bool italic,
-                           float degrees, glm::vec2 pivot);
+                           float degrees, glm::vec2 pivot, ui::FontFace face = ui::FontFace::Body);
     struct Vertex2D {
         glm::vec2 position;
         glm::vec2 uv;
@@ -109,7 +110,7 @@ private:
     GpuMesh* UploadMesh(const std::shared_ptr<Mesh>& mesh);
     // The one way a texture reaches the GPU: made on first use, patched with its dirty rectangle after.
     unsigned TextureId(const Texture* texture);
-    const TextEntry* Text(const std::string& line, int pixelSize, bool bold, bool italic);
+    const TextEntry* Text(const std::string& line, int pixelSize, bool bold, bool italic, ui::FontFace face = ui::FontFace::Body);
     void FlatBegin(const glm::mat4& mvp);
     void FlatPush(const FlatVertex* v, size_t nv, const uint32_t* idx, size_t ni, unsigned texture);
     void FlatFlush();

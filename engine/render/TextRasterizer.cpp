@@ -18,6 +18,11 @@ std::filesystem::path FontPath(bool bold, bool italic = false) {
     return dir / names[(bold ? 1 : 0) + (italic ? 2 : 0)];
 }
 
+// Titles: a heavy geometric face, heavier still when bold. It has no italics; SDL_ttf slants it.
+std::filesystem::path DisplayFontPath(bool bold) {
+    return std::filesystem::path(EMBERBLADE_DISPLAY_FONT_DIR) / (bold ? "LeagueSpartan-Black.otf" : "LeagueSpartan-Bold.otf");
+}
+
 // One code point from UTF-8; a malformed byte is taken as itself so it still lands in some run.
 char32_t NextCodePoint(const std::string& s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -46,8 +51,12 @@ TextRasterizer& TextRasterizer::Shared() {
 }
 
 TextRasterizer::~TextRasterizer() {
+    std::vector<void*> closed;  // a missing display face shares the body font's handle
     for (auto& [key, font] : m_fonts)
-        if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
+        if (font && std::find(closed.begin(), closed.end(), font) == closed.end()) {
+            TTF_CloseFont(static_cast<TTF_Font*>(font));
+            closed.push_back(font);
+        }
     if (m_ok) TTF_Quit();
 }
 
@@ -67,15 +76,27 @@ bool TextRasterizer::Available() {
     return true;
 }
 
-void* TextRasterizer::Font(int pixelSize, bool bold, bool italic, int link) {
+void* TextRasterizer::Font(int pixelSize, bool bold, bool italic, int link, Face face) {
     if (!Available()) return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 512);
     const int style = (bold ? 1 : 0) + (italic ? 2 : 0);
-    auto key = std::make_tuple(pixelSize, style, link);
+    auto key = std::make_tuple(pixelSize, style, link, static_cast<int>(face));
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) return it->second;
     TTF_Font* font = nullptr;
-    if (link == 0) {
+    if (link == 0 && face == Face::Display) {
+        const std::filesystem::path path = DisplayFontPath(bold);
+        if (std::filesystem::exists(path)) font = TTF_OpenFont(path.string().c_str(), pixelSize);
+        if (font) {
+            TTF_SetFontStyle(font, italic ? TTF_STYLE_ITALIC : 0);
+        } else {
+            if (!m_displayMissingLogged) Log::Warning("text: no display font, titles use the body font: " + path.string());
+            m_displayMissingLogged = true;
+            font = static_cast<TTF_Font*>(Font(pixelSize, bold, italic, 0, Face::Body));
+            m_fonts[key] = font;  // shared with the body entry, closed once below
+            return font;
+        }
+    } else if (link == 0) {
         std::filesystem::path path = FontPath(bold, italic);
         if (!std::filesystem::exists(path)) path = FontPath(false);
         font = TTF_OpenFont(path.string().c_str(), pixelSize);
@@ -92,9 +113,9 @@ void* TextRasterizer::Font(int pixelSize, bool bold, bool italic, int link) {
     return font;
 }
 
-std::vector<TextRasterizer::Run> TextRasterizer::Runs(const std::string& utf8, int pixelSize, bool bold, bool italic) {
+std::vector<TextRasterizer::Run> TextRasterizer::Runs(const std::string& utf8, int pixelSize, bool bold, bool italic, Face face) {
     std::vector<Run> runs;
-    void* main = Font(pixelSize, bold, italic, 0);
+    void* main = Font(pixelSize, bold, italic, 0, face);
     if (!main) return runs;
     void* fallback = nullptr;
     bool fallbackTried = false;
@@ -120,11 +141,11 @@ std::vector<TextRasterizer::Run> TextRasterizer::Runs(const std::string& utf8, i
     return runs;
 }
 
-glm::ivec2 TextRasterizer::Measure(const std::string& utf8, int pixelSize, bool bold, bool italic) {
-    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold, italic, 0));
+glm::ivec2 TextRasterizer::Measure(const std::string& utf8, int pixelSize, bool bold, bool italic, Face face) {
+    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold, italic, 0, face));
     if (!font) return {0, 0};
     glm::ivec2 size{0, TTF_FontHeight(font)};
-    for (const Run& run : Runs(utf8, pixelSize, bold, italic)) {
+    for (const Run& run : Runs(utf8, pixelSize, bold, italic, face)) {
         int w = 0, h = 0;
         if (TTF_SizeUTF8(static_cast<TTF_Font*>(run.font), run.text.c_str(), &w, &h) != 0) continue;
         size.x += w;
@@ -133,14 +154,14 @@ glm::ivec2 TextRasterizer::Measure(const std::string& utf8, int pixelSize, bool 
     return size;
 }
 
-int TextRasterizer::LineHeight(int pixelSize, bool bold) {
-    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold, false, 0));
+int TextRasterizer::LineHeight(int pixelSize, bool bold, Face face) {
+    auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold, false, 0, face));
     return font ? TTF_FontLineSkip(font) : pixelSize;
 }
 
-bool TextRasterizer::Rasterize(const std::string& utf8, int pixelSize, bool bold, bool italic, ImageData& out) {
+bool TextRasterizer::Rasterize(const std::string& utf8, int pixelSize, bool bold, bool italic, ImageData& out, Face face) {
     out = {};
-    if (!Font(pixelSize, bold, italic, 0)) return false;
+    if (!Font(pixelSize, bold, italic, 0, face)) return false;
     if (utf8.empty()) return true;
     struct Piece {
         SDL_Surface* surface;
@@ -151,7 +172,7 @@ bool TextRasterizer::Rasterize(const std::string& utf8, int pixelSize, bool bold
         for (auto& p : pieces) SDL_FreeSurface(p.surface);
     };
     int ascent = 0, descent = 0, width = 0;
-    for (const Run& run : Runs(utf8, pixelSize, bold, italic)) {
+    for (const Run& run : Runs(utf8, pixelSize, bold, italic, face)) {
         auto* font = static_cast<TTF_Font*>(run.font);
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
         SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;

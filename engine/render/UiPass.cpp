@@ -22,7 +22,7 @@ void DrawUiPass(Renderer& renderer, Runtime& runtime, glm::ivec2) {
             for (const ui::TextRun& run : cmd.runs) {
                 if (run.text.empty() || run.color.a <= 0.f) continue;
                 int px = static_cast<int>(std::lround(run.pixelSize));
-                renderer.DrawTextLine(run.text, run.position, px, run.bold, run.color, run.italic, cmd.rotation, cmd.pivot);
+                renderer.DrawTextLine(run.text, run.position, px, run.bold, run.color, run.italic, cmd.rotation, cmd.pivot, run.face);
             }
         }
     }

@@ -54,7 +54,7 @@ std::vector<TextSpan> ParseRichText(std::string_view text, const TextStyle& base
     auto emit = [&](std::string_view piece, const TextStyle& style) {
         if (piece.empty()) return;
         if (!spans.empty() && spans.back().style.bold == style.bold && spans.back().style.italic == style.italic &&
-            spans.back().style.color == style.color && spans.back().style.size == style.size)
+            spans.back().style.face == style.face && spans.back().style.color == style.color && spans.back().style.size == style.size)
             spans.back().text.append(piece);
         else
             spans.push_back({std::string(piece), style});
@@ -122,7 +122,7 @@ std::vector<TextSpan> ParseRichText(std::string_view text, const TextStyle& base
     return spans;
 }
 
-float TextMeasurer::Advance(std::string_view utf8, float pixelSize, bool bold, bool /*italic*/) const {
+float TextMeasurer::Advance(std::string_view utf8, float pixelSize, bool bold, bool /*italic*/, FontFace /*face*/) const {
     // A rough sans-serif average; real metrics come from the renderer's measurer.
     float em = 0.f;
     for (size_t i = 0; i < utf8.size(); ++i) {
@@ -133,7 +133,7 @@ float TextMeasurer::Advance(std::string_view utf8, float pixelSize, bool bold, b
     return em * pixelSize * (bold ? 1.08f : 1.f);
 }
 
-float TextMeasurer::LineHeight(float pixelSize) const { return pixelSize * 1.2f; }
+float TextMeasurer::LineHeight(float pixelSize, FontFace /*face*/) const { return pixelSize * 1.2f; }
 
 void SetTextMeasurer(std::shared_ptr<const TextMeasurer> measurer) { MeasurerSlot() = std::move(measurer); }
 
@@ -190,14 +190,14 @@ LaidOut LayoutAt(const Text& label, const std::vector<TextSpan>& spans, float fo
     };
     std::vector<Line> lines(1);
     LaidOut result;
-    const float baseLine = m.LineHeight(fontSize * k) * label.m_lineSpacing;
+    const float baseLine = m.LineHeight(fontSize * k, label.m_face) * label.m_lineSpacing;
     for (const Token& tok : tokens) {
         if (tok.newline) {
             lines.emplace_back();
             continue;
         }
         const TextStyle& s = tok.span->style;
-        float w = m.Advance(tok.text, pixelSize(s), s.bold, s.italic);
+        float w = m.Advance(tok.text, pixelSize(s), s.bold, s.italic, s.face);
         Line* line = &lines.back();
         float used = 0.f;
         for (auto& p : line->pieces) used += p.width;
@@ -207,7 +207,7 @@ LaidOut LayoutAt(const Text& label, const std::vector<TextSpan>& spans, float fo
         }
         if (tok.space && line->pieces.empty() && lines.size() > 1) continue;  // no leading space after a wrap
         line->pieces.push_back({&tok, w});
-        line->height = std::max(line->height, m.LineHeight(pixelSize(s)) * label.m_lineSpacing);
+        line->height = std::max(line->height, m.LineHeight(pixelSize(s), s.face) * label.m_lineSpacing);
     }
     // A line is drawn as runs: neighbouring pieces of one style merge into one run, and each run is
     // measured whole, as it is drawn. Words measured one by one can add up narrower than the same
@@ -228,18 +228,19 @@ LaidOut LayoutAt(const Text& label, const std::vector<TextSpan>& spans, float fo
             glm::vec4 color = s.color * tint;
             color.a *= groupAlpha;
             TextRun* last = out.runs.empty() ? nullptr : &out.runs.back();
-            if (last && last->bold == s.bold && last->italic == s.italic && last->color == color && last->pixelSize == pixelSize(s))
+            if (last && last->bold == s.bold && last->italic == s.italic && last->face == s.face && last->color == color &&
+                last->pixelSize == pixelSize(s))
                 last->text += p.token->text;
             else
-                out.runs.push_back(TextRun{p.token->text, s.bold, s.italic, color, pixelSize(s), {}, 0.f, out.height});
+                out.runs.push_back(TextRun{p.token->text, s.bold, s.italic, color, pixelSize(s), {}, 0.f, out.height, s.face});
         }
         // The line ends where its last ink ends: trailing spaces do not count.
         float x = 0.f;
         for (TextRun& r : out.runs) {
-            r.width = m.Advance(r.text, r.pixelSize, r.bold, r.italic);
+            r.width = m.Advance(r.text, r.pixelSize, r.bold, r.italic, r.face);
             const size_t ink = r.text.find_last_not_of(' ');
             if (ink != std::string::npos)
-                out.width = x + (ink + 1 == r.text.size() ? r.width : m.Advance(r.text.substr(0, ink + 1), r.pixelSize, r.bold, r.italic));
+                out.width = x + (ink + 1 == r.text.size() ? r.width : m.Advance(r.text.substr(0, ink + 1), r.pixelSize, r.bold, r.italic, r.face));
             x += r.width;
         }
         if (out.width > rect.width + 0.5f) result.fits = false;
@@ -288,7 +289,7 @@ float Text::ResolvedFontSize() const {
 
 float Text::ResolvedFontSizeIn(const Rect& rect, float k) const {
     if (!m_bestFit) return m_fontSize;
-    TextStyle base{m_bold, m_italic, m_color, 0.f};
+    TextStyle base{m_bold, m_italic, m_color, 0.f, m_face};
     auto spans = ParseRichText(m_text, base, m_richText);
     int lo = static_cast<int>(std::ceil(m_bestFitMinSize)), hi = static_cast<int>(std::floor(m_bestFitMaxSize));
     if (hi < lo) return m_bestFitMinSize;
@@ -313,7 +314,7 @@ std::vector<TextRun> Text::Layout() const {
 }
 
 std::vector<TextRun> Text::LayoutIn(const Rect& rect, float k, float groupAlpha) const {
-    TextStyle base{m_bold, m_italic, m_color, 0.f};
+    TextStyle base{m_bold, m_italic, m_color, 0.f, m_face};
     auto spans = ParseRichText(m_text, base, m_richText);
     return LayoutAt(*this, spans, ResolvedFontSizeIn(rect, k), rect, k, groupAlpha).runs;
 }

@@ -16,6 +16,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/ui/FontFace.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
@@ -27,6 +28,7 @@ struct TextStyle {
     bool italic = false;
     glm::vec4 color{1.f};
     float size = 0.f;  // canvas units
+    FontFace face = FontFace::Body;
 };
 
 struct TextSpan {
@@ -41,8 +43,8 @@ class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
     // Width in pixels of UTF-8 text at a pixel size.
-    virtual float Advance(std::string_view utf8, float pixelSize, bool bold, bool italic) const;
-    virtual float LineHeight(float pixelSize) const;
+    virtual float Advance(std::string_view utf8, float pixelSize, bool bold, bool italic, FontFace face = FontFace::Body) const;
+    virtual float LineHeight(float pixelSize, FontFace face = FontFace::Body) const;
 };
 void SetTextMeasurer(std::shared_ptr<const TextMeasurer> measurer);  // null restores the default
 const TextMeasurer& GetTextMeasurer();
@@ -58,6 +60,7 @@ struct TextRun {
     glm::vec2 position{0.f};
     float width = 0.f;
     float lineHeight = 0.f;
+    FontFace face = FontFace::Body;
 };
 
 class Text : public Graphic {
@@ -67,6 +70,7 @@ public:
     TextAnchor m_alignment = TextAnchor::MiddleCenter;
     bool m_bold = false;
     bool m_italic = false;
+    FontFace m_face = FontFace::Body;
     bool m_richText = true;
     bool m_wrap = true;
     float m_lineSpacing = 1.f;

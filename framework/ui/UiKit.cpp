@@ -6,12 +6,23 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "framework/ui/ButtonPress.h"
 #include "framework/ui/OrvaneCanvas.h"
 
 namespace OVUserInterface::kit {
 
 using namespace engine;
 using namespace engine::ui;
+
+namespace {
+Palette& InstalledLook() {
+    static Palette s_look = NEUTRAL_LOOK;
+    return s_look;
+}
+}  // namespace
+
+const Palette& Look() { return InstalledLook(); }
+void SetLook(const Palette& palette) { InstalledLook() = palette; }
 
 SpriteRef RoundedSprite() {
     static SpriteRef s = Sprite::Create(Texture::RoundedRect(128, 128, 40.f, {255, 255, 255, 255}, "rounded"), 44.f);
@@ -86,25 +97,89 @@ Text* MakeOutlinedText(Runtime& rt, SceneObject* parent, const std::string& name
     return label;
 }
 
-Button* MakeButton(Runtime& rt, SceneObject* parent, const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size) {
-    // One object holds the shadow, the face and the label, so hiding the button hides all of them.
-    RectTransform* root = MakeRect(rt, parent, label + " Button", {0.5f, 0.5f}, size, position);
-    // A darker copy underneath gives the button a little depth.
-    Image* shadow = MakeImage(rt, &root->Owner(), "Shadow", size, {0.f, -10.f}, glm::vec4(glm::vec3(color) * 0.7f, 1.f),
-                              RoundedSprite());
+void UseTitleFace(Text* text) {
+    if (text) text->m_face = FontFace::Display;
+}
+
+namespace {
+// The parts every pressable button shares: a darker lip under a face that sinks onto it. What is
+// built on the face afterwards joins the press through `Ride`.
+Button* PressableFace(Runtime& rt, RectTransform* root, glm::vec4 color, glm::vec2 size, SpriteRef sprite) {
+    constexpr float LIP = 12.f;
+    Image* shadow = MakeImage(rt, &root->Owner(), "Shadow", size, {0.f, -LIP}, glm::vec4(glm::vec3(color) * 0.62f, 1.f), sprite);
     shadow->m_raycastTarget = false;
-    Image* face = MakeImage(rt, &root->Owner(), "Face", size, {}, color, RoundedSprite());
+    Image* face = MakeImage(rt, &root->Owner(), "Face", size, {}, color, sprite);
     auto* button = root->Owner().AddComponent<Button>();
     button->m_targetGraphic = Ref<Graphic>(face);
-    button->m_colors.pressedColor = {0.85f, 0.85f, 0.85f, 1.f};
+    button->m_colors.pressedColor = {0.82f, 0.82f, 0.82f, 1.f};
     button->m_colors.highlightedColor = {0.95f, 0.95f, 0.95f, 1.f};
-    Text* text = MakeText(rt, &root->Owner(), "Label", label, 64.f, {1, 1, 1, 1}, size - glm::vec2(60.f, 30.f));
-    text->m_bold = true;
+    auto* press = root->Owner().AddComponent<OVUserInterface::ButtonPress>();
+    press->m_button = Ref<Selectable>(button);
+    press->m_parts.emplace_back(face->GetRectTransform());
+    press->m_depth = LIP - 2.f;
     return button;
 }
 
+void Ride(Button* button, Graphic* part) {
+    part->m_raycastTarget = false;
+    button->GetComponent<OVUserInterface::ButtonPress>()->m_parts.emplace_back(part->GetRectTransform());
+}
+}  // namespace
+
+Button* MakeButton(Runtime& rt, SceneObject* parent, const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size) {
+    // One object holds the lip, the face and the label, so hiding the button hides all of them.
+    RectTransform* root = MakeRect(rt, parent, label + " Button", {0.5f, 0.5f}, size, position);
+    Button* button = PressableFace(rt, root, color, size, RoundedSprite());
+    // A lighter band on the upper half catches the light.
+    Ride(button, MakeImage(rt, &root->Owner(), "Sheen", {size.x - 24.f, size.y * 0.42f}, {0.f, size.y * 0.22f}, {1.f, 1.f, 1.f, 0.12f},
+                           PillSprite()));
+    Text* text = MakeText(rt, &root->Owner(), "Label", label, 64.f, {1, 1, 1, 1}, size - glm::vec2(60.f, 30.f));
+    text->m_bold = true;
+    UseTitleFace(text);
+    Ride(button, text);
+    return button;
+}
+
+Button* MakeIconButton(Runtime& rt, SceneObject* parent, const std::string& name, SpriteRef icon, glm::vec4 color, glm::vec4 iconColor,
+                       glm::vec2 position, float diameter) {
+    RectTransform* root = MakeRect(rt, parent, name + " Button", {0.5f, 0.5f}, {diameter, diameter}, position);
+    Button* button = PressableFace(rt, root, color, {diameter, diameter}, CircleSprite());
+    Ride(button, MakeImage(rt, &root->Owner(), "Icon", glm::vec2(diameter * 0.62f), {}, iconColor, std::move(icon)));
+    return button;
+}
+
+namespace {
+// Fills the parent, grown by `grow` on every side and moved by `shift`: panel layers follow the
+// panel when a layout resizes it.
+void StretchLayer(Image* image, float grow, glm::vec2 shift) {
+    RectTransform* r = image->GetRectTransform();
+    r->Stretch();
+    r->SetOffsetMin(shift - glm::vec2(grow));
+    r->SetOffsetMax(shift + glm::vec2(grow));
+    image->m_raycastTarget = false;
+}
+}  // namespace
+
+SceneObject* MakePanel(Runtime& rt, SceneObject* parent, const std::string& name, glm::vec2 size, glm::vec2 position,
+                       const PanelStyle& style) {
+    SceneObject* holder = &MakeRect(rt, parent, name, {0.5f, 0.5f}, size, position)->Owner();
+    StretchLayer(MakeImage(rt, holder, "Shadow", size, {}, {0.f, 0.f, 0.f, style.shadowAlpha}, SoftShadowSprite()), 34.f,
+                 {0.f, -style.lip - 18.f});
+    StretchLayer(MakeImage(rt, holder, "Lip", size, {}, glm::vec4(glm::vec3(style.face) * 0.78f, style.face.a), RoundedSprite()), 0.f,
+                 {0.f, -style.lip});
+    StretchLayer(MakeImage(rt, holder, "Face", size, {}, style.face, RoundedSprite()), 0.f, {});
+    // A thin bright line along the top edge: light from above.
+    Image* rim = MakeImage(rt, holder, "Rim", size, {}, {1.f, 1.f, 1.f, 0.55f}, PillSprite());
+    RectTransform* r = rim->GetRectTransform();
+    r->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    r->SetOffsetMin({44.f, -14.f});
+    r->SetOffsetMax({-44.f, -8.f});
+    rim->m_raycastTarget = false;
+    return holder;
+}
+
 Toggle MakeToggle(Runtime& rt, SceneObject* parent, glm::vec2 position) {
-    Image* track = MakeImage(rt, parent, "Toggle", {200.f, 100.f}, position, POSITIVE, PillSprite());
+    Image* track = MakeImage(rt, parent, "Toggle", {200.f, 100.f}, position, Look().positive, PillSprite());
     auto* button = track->Owner().AddComponent<Button>();
     Image* knob = MakeImage(rt, &track->Owner(), "Knob", {84.f, 84.f}, {46.f, 0.f}, {1, 1, 1, 1}, CircleSprite());
     knob->m_raycastTarget = false;
@@ -139,13 +214,16 @@ PopupFrame MakePopupFrame(Runtime& rt, const std::string& name, const std::strin
     auto* fit = content->AddComponent<OVCore::UI::OrvaneCanvas>();
     fit->m_canvas = Ref<Canvas>(content->AddComponent<Canvas>());
 
-    Image* panel = MakeImage(rt, content, "Panel", panelSize, {}, style.panel, RoundedSprite());
-    Text* heading = MakeText(rt, &panel->Owner(), "Title", title, 96.f, style.title, {panelSize.x - 120.f, 140.f},
+    PanelStyle look;
+    look.face = style.panel;
+    SceneObject* panel = MakePanel(rt, content, "Panel", panelSize, {}, look);
+    Text* heading = MakeText(rt, panel, "Title", title, 96.f, style.title, {panelSize.x - 120.f, 140.f},
                              {0.f, panelSize.y * 0.5f - 120.f});
     heading->m_bold = true;
+    UseTitleFace(heading);
 
     AddUiAnimator(root, style.animator ? style.animator : PopupController(rt));
-    return {root, &panel->Owner(), heading};
+    return {root, panel, heading};
 }
 
 OVCore::UI::UIAnimator* AddUiAnimator(SceneObject* object, ControllerRef controller) {

@@ -21,12 +21,28 @@
 
 namespace OVUserInterface::kit {
 
-inline constexpr glm::vec4 PANEL{1.f, 0.965f, 0.914f, 1.f};   // warm cream
-inline constexpr glm::vec4 INK{0.227f, 0.180f, 0.224f, 1.f};  // dark plum text
-inline constexpr glm::vec4 ACCENT{1.f, 0.478f, 0.239f, 1.f};  // ember orange
-inline constexpr glm::vec4 POSITIVE{0.298f, 0.851f, 0.392f, 1.f};
-inline constexpr glm::vec4 MUTED{0.78f, 0.78f, 0.80f, 1.f};
-inline constexpr glm::vec4 DIM{0.f, 0.f, 0.f, 0.6f};
+// The kit's colours. The defaults are neutral; a game installs its own look once at start-up
+// (SetLook) and the framework's own templates (settings and info popups, toggles) follow it.
+struct Palette {
+    glm::vec4 panel, ink, accent, positive, muted, dim;
+};
+inline constexpr Palette NEUTRAL_LOOK{
+    {0.965f, 0.969f, 0.976f, 1.f},  // panel: off-white
+    {0.157f, 0.180f, 0.224f, 1.f},  // ink: slate
+    {0.200f, 0.471f, 0.945f, 1.f},  // accent: blue
+    {0.298f, 0.851f, 0.392f, 1.f},  // positive: green
+    {0.620f, 0.650f, 0.700f, 1.f},  // muted: grey
+    {0.f, 0.f, 0.f, 0.6f},          // dim behind popups
+};
+const Palette& Look();
+void SetLook(const Palette& palette);
+
+inline constexpr glm::vec4 PANEL = NEUTRAL_LOOK.panel;
+inline constexpr glm::vec4 INK = NEUTRAL_LOOK.ink;
+inline constexpr glm::vec4 ACCENT = NEUTRAL_LOOK.accent;
+inline constexpr glm::vec4 POSITIVE = NEUTRAL_LOOK.positive;
+inline constexpr glm::vec4 MUTED = NEUTRAL_LOOK.muted;
+inline constexpr glm::vec4 DIM = NEUTRAL_LOOK.dim;
 inline constexpr glm::vec4 WHITE{1.f, 1.f, 1.f, 1.f};
 inline constexpr glm::vec4 GOLD{1.f, 0.78f, 0.22f, 1.f};  // coins and rewards
 inline constexpr glm::vec2 REFERENCE_RESOLUTION{1080.f, 1920.f};
@@ -35,6 +51,11 @@ inline constexpr glm::vec2 REFERENCE_RESOLUTION{1080.f, 1920.f};
 engine::SpriteRef RoundedSprite();  // nine-sliced, 40-unit corners
 engine::SpriteRef PillSprite();     // nine-sliced, fully round ends at 100 units high
 engine::SpriteRef CircleSprite();
+engine::SpriteRef SoftShadowSprite();  // nine-sliced, edges fading to nothing: a shadow under panels
+// Icons, white on clear, drawn in code (tint them through the image).
+engine::SpriteRef GearIcon();
+engine::SpriteRef SoundIcon();
+engine::SpriteRef VibrationIcon();
 
 // Hooks of everything built inside run when the builder is done, with every field set.
 struct BuildBatch {
@@ -62,9 +83,24 @@ engine::ui::Text* MakeText(engine::Runtime& rt, engine::SceneObject* parent, con
 engine::ui::Text* MakeOutlinedText(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name,
                                    const std::string& text, float size, glm::vec4 color, glm::vec4 outline, float width,
                                    glm::vec2 box, glm::vec2 position = {});
-// A big rounded button with a bold white label, pressed darker.
+// Titles take the display font; body text keeps the reading font.
+void UseTitleFace(engine::ui::Text* text);
+// A big rounded button with a bold white label in the title face. Pressed, its face (label and all)
+// sinks onto the darker lip beneath it and tints darker.
 engine::ui::Button* MakeButton(engine::Runtime& rt, engine::SceneObject* parent, const std::string& label, glm::vec4 color,
                                glm::vec2 position, glm::vec2 size = {620.f, 160.f});
+// A round button showing an icon, pressed the same way; `name` names its object ("<name> Button").
+engine::ui::Button* MakeIconButton(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, engine::SpriteRef icon,
+                                   glm::vec4 color, glm::vec4 iconColor, glm::vec2 position, float diameter = 150.f);
+// A card with depth: a soft shadow beneath, a darker lip along its bottom edge, then the face.
+// Returns the holder (named `name`, sized `size`); build the card's contents under it.
+struct PanelStyle {
+    glm::vec4 face = Look().panel;
+    float lip = 14.f;  // canvas units of edge showing below the face
+    float shadowAlpha = 0.35f;
+};
+engine::SceneObject* MakePanel(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, glm::vec2 size,
+                               glm::vec2 position, const PanelStyle& style = {});
 // A pill switch whose knob slides: states "On", "Off", "SlideOn", "SlideOff" (ToggleController).
 struct Toggle {
     engine::ui::Button* button;
@@ -85,9 +121,9 @@ struct PopupFrame {
     engine::ui::Text* title;
 };
 struct PopupStyle {
-    glm::vec4 panel = PANEL;
-    glm::vec4 title = INK;
-    glm::vec4 dim = DIM;
+    glm::vec4 panel = Look().panel;
+    glm::vec4 title = Look().ink;
+    glm::vec4 dim = Look().dim;
     engine::ControllerRef animator;  // null: PopupController's "Intro", "Idle" and "Outro"
 };
 PopupFrame MakePopupFrame(engine::Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize = {900.f, 1100.f},

@@ -2,6 +2,7 @@
 
 #include "framework/ui/UiKit.h"
 #include "engine/core/SceneObject.h"
+#include "framework/ui/FitToLayout.h"
 #include "framework/ui/PopUpBase.h"
 #include "framework/ui/PopUpSettings.h"
 
@@ -13,39 +14,62 @@ using namespace engine;
 using namespace engine::ui;
 
 SceneObject* BuildSettingsPopup(Runtime& rt) {
-    kit::PopupFrame frame = kit::MakePopupFrame(rt, "PopUpSettings", "Settings", {900.f, 1180.f});
+    // The title sits in the panel's top band and Close in its bottom band; the rows between them
+    // stack with no gaps and the panel's height follows them, so a hidden row leaves no hole.
+    constexpr float TOP = 250.f, BOTTOM = 270.f;
+    kit::PopupFrame frame = kit::MakePopupFrame(rt, "PopUpSettings", "Settings", {900.f, 1000.f});
     auto* popup = frame.root->AddComponent<OVUserInterface::PopUpSettings>();
     SceneObject* panel = frame.panel;
+    RectTransform* titleRect = frame.title->GetRectTransform();
+    titleRect->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    titleRect->SetAnchoredPosition({0.f, -130.f});
 
-    auto row = [&](const std::string& name, const std::string& label, float y) {
-        RectTransform* r = kit::MakeRect(rt, panel, name, {0.5f, 0.5f}, {760.f, 160.f}, {0.f, y});
+    RectTransform* stack = kit::MakeRect(rt, panel, "Rows", {0.5f, 0.5f}, {760.f, 0.f});
+    stack->Stretch();
+    stack->SetOffsetMin({70.f, BOTTOM});
+    stack->SetOffsetMax({-70.f, -TOP});
+    auto* layout = stack->Owner().AddComponent<VerticalLayoutGroup>();
+    layout->m_spacing = 36.f;
+    layout->m_childAlignment = TextAnchor::UpperCenter;
+    layout->m_controlChildWidth = false;
+    auto* fit = panel->AddComponent<OVUserInterface::FitToLayout>();
+    fit->m_layout = Ref<VerticalLayoutGroup>(layout);
+    fit->m_extra = TOP + BOTTOM;
+    SceneObject* rows = &stack->Owner();
+
+    auto row = [&](const std::string& name, const std::string& label, SpriteRef icon) {
+        RectTransform* r = kit::MakeRect(rt, rows, name, {0.5f, 0.5f}, {760.f, 160.f});
         kit::MakeImage(rt, &r->Owner(), "Well", {760.f, 160.f}, {}, {0.93f, 0.89f, 0.83f, 1.f}, kit::RoundedSprite())
             ->m_raycastTarget = false;
-        kit::MakeText(rt, &r->Owner(), "Label", label, 64.f, kit::INK, {440.f, 120.f}, {-130.f, 0.f}, TextAnchor::MiddleLeft)->m_bold =
+        kit::MakeImage(rt, &r->Owner(), "Icon", {96.f, 96.f}, {-300.f, 0.f}, kit::Look().ink, std::move(icon))->m_raycastTarget = false;
+        kit::MakeText(rt, &r->Owner(), "Label", label, 64.f, kit::Look().ink, {360.f, 120.f}, {-50.f, 0.f}, TextAnchor::MiddleLeft)->m_bold =
             true;
         return &r->Owner();
     };
-    SceneObject* soundRow = row("SoundRow", "Sound", 200.f);
+    SceneObject* soundRow = row("SoundRow", "Sound", kit::SoundIcon());
     kit::Toggle sound = kit::MakeToggle(rt, soundRow, {240.f, 0.f});
     sound.button->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnSoundTogglePressed);
     popup->m_soundToggle = Ref<OVCore::UI::UIAnimator>(sound.animator);
 
-    SceneObject* hapticRow = row("HapticRow", "Vibration", 10.f);
+    SceneObject* hapticRow = row("HapticRow", "Vibration", kit::VibrationIcon());
     kit::Toggle haptic = kit::MakeToggle(rt, hapticRow, {240.f, 0.f});
     haptic.button->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnHapticTogglePressed);
     popup->m_hapticToggleGroup = Ref<SceneObject>(hapticRow);
     popup->m_hapticToggle = Ref<OVCore::UI::UIAnimator>(haptic.animator);
 
-    Button* feedback = kit::MakeButton(rt, panel, "Feedback", kit::MUTED, {-200.f, -190.f}, {340.f, 120.f});
+    Button* feedback = kit::MakeButton(rt, rows, "Feedback", kit::Look().muted, {}, {760.f, 120.f});
     feedback->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnEmailPressed);
     popup->m_feedbackButton = Ref<SceneObject>(&feedback->Owner());
-    Button* privacy = kit::MakeButton(rt, panel, "Privacy", kit::MUTED, {200.f, -190.f}, {340.f, 120.f});
+    Button* privacy = kit::MakeButton(rt, rows, "Privacy", kit::Look().muted, {}, {760.f, 120.f});
     privacy->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnPrivacyPolicyPressed);
     popup->m_privacyPolicyButton = Ref<SceneObject>(&privacy->Owner());
 
-    kit::MakeButton(rt, panel, "Close", kit::ACCENT, {0.f, -420.f})
-        ->OnClick()
-        .AddListener(popup, &OVUserInterface::PopUpSettings::OnClosePressed);
+    Button* close = kit::MakeButton(rt, panel, "Close", kit::Look().accent, {});
+    close->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnClosePressed);
+    RectTransform* closeRect = close->GetComponent<RectTransform>();
+    closeRect->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
+    closeRect->SetAnchoredPosition({0.f, 140.f});
+    fit->Fit();
     return frame.root;
 }
 
@@ -53,9 +77,9 @@ SceneObject* BuildInfoPopup(Runtime& rt) {
     kit::PopupFrame frame = kit::MakePopupFrame(rt, "PopUpInfo", "Oops!", {900.f, 900.f});
     auto* popup = frame.root->AddComponent<OVCore::UI::PopUpInfo>();
     Text* body = kit::MakeText(rt, frame.panel, "Body", "No internet connection.\nPlease check your network and try again.", 60.f,
-                               kit::INK, {760.f, 380.f}, {0.f, 40.f});
+                               kit::Look().ink, {760.f, 380.f}, {0.f, 40.f});
     popup->m_bodyText = Ref<Text>(body);
-    kit::MakeButton(rt, frame.panel, "OK", kit::ACCENT, {0.f, -300.f})
+    kit::MakeButton(rt, frame.panel, "OK", kit::Look().accent, {0.f, -300.f})
         ->OnClick()
         .AddListener(static_cast<OVCore::UI::PopUpBase*>(popup), &OVCore::UI::PopUpBase::OnClosedPopUpPressed);
     return frame.root;

@@ -1,6 +1,8 @@
 #pragma once
 // Small behaviours of the game's screens: the level number and name, state-bound visibility.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -43,6 +45,35 @@ private:
         const GameManager* gm = GameManager::InstanceIfExists();
         if (!t || !gm) return;
         if (gm->LevelTitle() != t->m_text) t->SetText(gm->LevelTitle());
+    }
+};
+
+// A card of advice that changes with the level: the first level explains the game, later ones
+// go round the other tips, so the start screen does not repeat itself every level.
+struct LevelTip {
+    std::string title;
+    std::string text;
+};
+class LevelTipCard : public engine::Component {
+public:
+    engine::Ref<engine::ui::Text> m_title;
+    engine::Ref<engine::ui::Text> m_text;
+    std::vector<LevelTip> m_tips;  // the first is the level-one explanation
+    void OnEnable() override { Refresh(); }
+    void OnUpdate() override { Refresh(); }
+
+    // The tip for a 0-based level: the first for level 0, then the others in turn.
+    static size_t TipIndex(int level, size_t count) {
+        if (count <= 1 || level <= 0) return 0;
+        return 1 + static_cast<size_t>(level - 1) % (count - 1);
+    }
+
+private:
+    void Refresh() {
+        if (m_tips.empty()) return;
+        const LevelTip& tip = m_tips[TipIndex(OVGameplay::GameProgressManager::CurrentLevel(), m_tips.size())];
+        if (engine::ui::Text* t = m_title.Get(); t && t->m_text != tip.title) t->SetText(tip.title);
+        if (engine::ui::Text* t = m_text.Get(); t && t->m_text != tip.text) t->SetText(tip.text);
     }
 };
 

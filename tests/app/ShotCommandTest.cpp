@@ -1,4 +1,6 @@
 // `emberblade shot` and `play` end to end: arguments, pictures with the HUD text, a clean quit.
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
@@ -23,7 +25,8 @@ engine::ImageData ReadPng(const std::filesystem::path& path) {
 }
 
 // At 270x480 the screen canvas (1080x1920 reference) is drawn at a quarter: the start screen's
-// "LEVEL 1" badge is x 65..205, y 46..84 from the top, dark and translucent, so only glyphs are near white there.
+// "LEVEL 1" badge, under the logo, is x 65..205, y 136..174 from the top, dark and translucent, so
+// only glyphs are near white there.
 void ExpectGameFrame(const engine::ImageData& img) {
     ASSERT_EQ(img.width, 270);
     ASSERT_EQ(img.height, 480);
@@ -32,7 +35,7 @@ void ExpectGameFrame(const engine::ImageData& img) {
         colours.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
     EXPECT_GT(colours.size(), 200u) << "the picture is blank or flat";
     int white = 0;
-    for (int y = 50; y < 80; ++y)
+    for (int y = 140; y < 170; ++y)
         for (int x = 70; x < 200; ++x) {
             const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
             if (p[0] > 235 && p[1] > 235 && p[2] > 235) ++white;
@@ -57,6 +60,10 @@ TEST(ShotCommand, BadArgumentsAreOneLineUsageErrors) {
         {{"shot", "--frames", "1", "--out", out, "--size", "8x8"}, "--size"},
         {{"shot", "--frames", "1", "--out", out, "--size", "20x30x4"}, "--size"},
         {{"shot", "--frames", "1", "--out", out, "--gl", "vulkan"}, "--gl"},
+        {{"shot", "--gallery", out, "--frames", "3"}, "--gallery"},
+        {{"shot", "--gallery", out, "--size", "540x960"}, "--gallery"},
+        {{"shot", "--gallery", ""}, "--gallery"},
+        {{"shot", "--gallery", out, "--gl", "vulkan"}, "--gl"},
         {{"shot", "--frames", "1", "--out", out, "--scene", "Nowhere"}, "Nowhere"},
         {{"shot", "--frames", "1", "--out", out, "extra"}, "extra"},
         {{"shot", "--frames", "1", "--bot", "1", "--out", out}, "--bot"},
@@ -150,4 +157,47 @@ TEST(PlayCommand, OpensAWindowUnderXvfbAndQuitsCleanlyOnSigterm) {
             EXPECT_LE(audioLines, 1) << text;
         }
     }
+}
+
+// The gallery: every moment at every size is a real picture, each differs from the one before it
+// (the script moved on), and a second run of the same build gives the same pictures.
+TEST(ShotCommand, GalleryDrawsEveryMomentAtEverySizeTheSameEachRun) {
+    testsupport::TempDir dir;
+    const std::filesystem::path first = dir.Path() / "first", second = dir.Path() / "second";
+    for (const auto& out : {first, second}) {
+        const CliResult r = testsupport::RunProgram(EMBERBLADE_BINARY, {"--data-dir", dir.Path().string(), "shot", "--gallery", out.string()},
+                                                    dir.Path());
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+    const std::vector<std::pair<int, int>> sizes = {{540, 960}, {1080, 1920}, {1280, 720}};
+    const std::vector<std::string> moments = {"title", "settings", "heating_early", "heating_mid", "heating_full", "cut",
+                                              "stab", "level_complete", "start_level_2", "burn", "game_over"};
+    auto share = [](const engine::ImageData& a, const engine::ImageData& b) {  // of pixels that differ clearly
+        size_t differ = 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4)
+            differ += std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) + std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 24;
+        return static_cast<double>(differ) / static_cast<double>(a.rgba.size() / 4);
+    };
+    for (auto [w, h] : sizes) {
+        const std::string folder = std::to_string(w) + "x" + std::to_string(h);
+        engine::ImageData previous;
+        for (size_t i = 0; i < moments.size(); ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%02zu_%s.png", i + 1, moments[i].c_str());
+            SCOPED_TRACE(folder + "/" + name);
+            const engine::ImageData img = ReadPng(first / folder / name);
+            ASSERT_EQ(img.width, w);
+            ASSERT_EQ(img.height, h);
+            std::set<uint32_t> colours;
+            for (size_t p = 0; p < img.rgba.size(); p += 4) colours.insert(img.rgba[p] << 16 | img.rgba[p + 1] << 8 | img.rgba[p + 2]);
+            EXPECT_GT(colours.size(), 500u) << "blank or flat";
+            if (!previous.rgba.empty()) {
+                EXPECT_GT(share(img, previous), 0.01) << "the same picture as the moment before";
+            }
+            // Same script, same pictures; a stray spark may land a texel apart.
+            EXPECT_LT(share(img, ReadPng(second / folder / name)), 0.001);
+            previous = img;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(first / "540x960" / ".save")) << "the gallery's own save is left behind";
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PlainLevelLoop.h"
+
 #include "content/Content.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
@@ -20,6 +22,10 @@
 #include "game/flow/ScreenReveal.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/knife/AutoplayBot.h"
+#include "game/knife/KnifeController.h"
+#include "game/flow/ScreenWidgets.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/MeshFilter.h"
 
 namespace {
 
@@ -82,7 +88,7 @@ TEST(GameUi, EveryButtonAPlayerPressesClicks) {
     sounds.AutoButton = click;
 
     // The settings popup and back, then a level played to its end screen and left.
-    const std::vector<std::string> presses = {"\u2699 Button", "Close Button", "PLAY Button", "GO! Button"};
+    const std::vector<std::string> presses = {"Settings Button", "Close Button", "PLAY Button", "GO! Button"};
     for (const std::string& name : presses) {
         SCOPED_TRACE(name);
         SceneObject* control = FindActive(g.rt, name);
@@ -124,7 +130,7 @@ TEST(GameUi, EverythingDrawnStaysOnScreenAtAnySize) {
         ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
         g.rt.RunFrames(30);
         expectOnScreen("start screen");
-        SceneObject* gear = FindActive(g.rt, "\u2699 Button");
+        SceneObject* gear = FindActive(g.rt, "Settings Button");
         ASSERT_NE(gear, nullptr);
         g.Tap(gear);
         g.rt.RunFrames(30);
@@ -214,4 +220,115 @@ TEST(GameUi, FlavourTextPopsTiltsAndHasARim) {
     EXPECT_NEAR(resting.word->rotation, -5.f, 0.5f);
     EXPECT_NE(resting.word->runs[0].pixelSize, poppingSize);
     EXPECT_NEAR(resting.word->runs[0].pixelSize, 70.f, 1.f);  // 140 units at half scale
+}
+
+namespace {
+
+// Where the knife's meshes fall on screen: the viewport box of every corner of their bounds.
+engine::ui::Rect KnifeOnScreen(engine::Runtime& rt) {
+    auto* knife = rt.FindObjectOfType<KnifeController>();
+    engine::Camera* camera = engine::Camera::Main();
+    EXPECT_TRUE(knife && camera && knife->m_knifeModel);
+    if (!knife || !camera || !knife->m_knifeModel) return {};
+    const float aspect = float(rt.GetInput().ScreenWidth()) / float(rt.GetInput().ScreenHeight());
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    std::vector<engine::Transform*> todo{knife->m_knifeModel.Get()};
+    while (!todo.empty()) {
+        engine::Transform* t = todo.back();
+        todo.pop_back();
+        for (engine::Transform* c : t->Children()) todo.push_back(c);
+        auto* filter = t->Owner().GetComponent<engine::MeshFilter>();
+        if (!filter || !filter->SharedMesh() || !t->Owner().ActiveInHierarchy()) continue;
+        const engine::Bounds& b = filter->SharedMesh()->GetBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 local = b.center + b.extents * glm::vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+            const glm::vec3 v = camera->WorldToViewportPoint(glm::vec3(t->LocalToWorldMatrix() * glm::vec4(local, 1.f)), aspect);
+            EXPECT_GT(v.z, 0.f);
+            lo = glm::min(lo, glm::vec2(v));
+            hi = glm::max(hi, glm::vec2(v));
+        }
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+}  // namespace
+
+// The heating shot frames the knife for the window: tip and handle stay in view on the tallest
+// phones, and a landscape window shows the blade large instead of a sliver in the middle.
+TEST(GameUi, TheHeatingShotFitsTheKnifeToTheWindow) {
+    struct Case {
+        glm::ivec2 size;
+        float minWidthShare;  // of the screen's width the knife spans at least
+    } cases[] = {{{540, 960}, 0.7f}, {{1080, 2400}, 0.7f}, {{720, 1600}, 0.7f}, {{1280, 720}, 0.45f}, {{2560, 1080}, 0.35f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+        Game g(c.size);
+        ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
+        g.rt.RunFrames(30);
+        const engine::ui::Rect knife = KnifeOnScreen(g.rt);
+        EXPECT_GE(knife.x, 0.f) << "the tip is cut off";
+        EXPECT_LE(knife.x + knife.width, 1.f) << "the handle is cut off";
+        EXPECT_GE(knife.y, 0.f);
+        EXPECT_LE(knife.y + knife.height, 1.f);
+        EXPECT_GE(knife.width, c.minWidthShare) << "the knife is small in the window";
+    }
+}
+
+// Level one explains the game; later levels go round the other tips and never repeat the first.
+TEST(GameUi, TheStartCardsTipChangesWithTheLevel) {
+    struct Case {
+        int level;
+        size_t count, tip;
+    } cases[] = {{0, 5, 0}, {1, 5, 1}, {4, 5, 4}, {5, 5, 1}, {8, 5, 4}, {9, 5, 1}, {3, 1, 0}, {-1, 5, 0}, {7, 2, 1}};
+    for (const Case& c : cases) EXPECT_EQ(LevelTipCard::TipIndex(c.level, c.count), c.tip) << c.level << " of " << c.count;
+
+    testsupport::PlainLevelLoop plain;  // with the progression on, the upgrades stand where the card does
+    Game g;
+    ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
+    g.rt.RunFrames(5);
+    auto* card = g.rt.FindObjectOfType<LevelTipCard>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_GT(card->m_tips.size(), 2u);
+    EXPECT_EQ(card->m_title->GetText(), card->m_tips[0].title);
+    const std::string first = card->m_text->GetText();
+    const auto played = g.bot.PlayLevel();
+    ASSERT_TRUE(played && played->complete) << "the bot did not clear level one";
+    ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 3000));
+    g.rt.RunFrames(5);
+    card = g.rt.FindObjectOfType<LevelTipCard>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_NE(card->m_text->GetText(), first) << "the same card on every level";
+}
+
+// The level-complete card, its title and its button leave the knife standing in the stump in view:
+// nothing of them lies over the upper half of the knife's box on screen (the handle and the guard;
+// the lower half goes down into the stump), on phones tall and short and in landscape.
+TEST(GameUi, TheLevelCompleteScreenLeavesTheStuckKnifeInView) {
+    for (glm::ivec2 size : {glm::ivec2{540, 960}, glm::ivec2{1080, 2400}, glm::ivec2{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Game g(size);
+        ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
+        ASSERT_TRUE(g.bot.TapButton("PLAY Button"));
+        ASSERT_TRUE(g.bot.WaitForScreen("GameScreen", 300));
+        g.bot.Heat();
+        ASSERT_TRUE(g.bot.TapButton("GO! Button"));
+        ASSERT_TRUE(g.bot.WaitForScreen("LevelCompleteScreen", 3000)) << "the bot did not clear level one";
+        g.rt.RunFrames(150);  // the card has faded in
+        const engine::ui::Rect v = KnifeOnScreen(g.rt);
+        // Screen pixels, y up; the upper half of the knife's box.
+        const engine::ui::Rect upper{v.x * size.x, (v.y + v.height * 0.5f) * size.y, v.width * size.x, v.height * 0.5f * size.y};
+        ASSERT_GT(upper.width * upper.height, 0.f);
+        int cards = 0;
+        for (const engine::ui::CanvasDrawList& list : engine::ui::CollectDrawList(g.rt))
+            for (const engine::ui::DrawCommand& cmd : list.commands) {
+                const std::string& name = cmd.graphic->Owner().Name();
+                if (name != "Face" && name != "Ribbon") continue;  // the card, the NEXT button and the title's band
+                ++cards;
+                const engine::ui::Rect& r = cmd.screenRect;
+                const float w = std::min(r.x + r.width, upper.x + upper.width) - std::max(r.x, upper.x);
+                const float h = std::min(r.y + r.height, upper.y + upper.height) - std::max(r.y, upper.y);
+                EXPECT_FALSE(w > 1.f && h > 1.f) << cmd.graphic->Owner().GetTransform().Parent()->Owner().Name() << " covers the knife";
+            }
+        EXPECT_GE(cards, 3);
+    }
 }

@@ -58,3 +58,24 @@ TEST(TextRasterizer, MalformedUtf8StillRasterises) {
 }
 
 }  // namespace
+
+// Titles come out in the display face: other glyph shapes and widths than the body font, and a
+// face of their own in the measurer, so best fit sizes a title by the font that draws it.
+TEST(TextRasterizer, TheDisplayFaceIsItsOwnFont) {
+    using Face = engine::ui::FontFace;
+    TextRasterizer& fonts = TextRasterizer::Shared();
+    ASSERT_TRUE(fonts.Available());
+    for (bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "regular");
+        ImageData body, display;
+        ASSERT_TRUE(fonts.Rasterize("LEVEL COMPLETE", 48, bold, false, body, Face::Body));
+        ASSERT_TRUE(fonts.Rasterize("LEVEL COMPLETE", 48, bold, false, display, Face::Display));
+        EXPECT_GT(Coverage(display), 200);
+        EXPECT_NE(body.width, display.width);
+        EXPECT_EQ(fonts.Measure("LEVEL COMPLETE", 48, bold, false, Face::Display).x, display.width);
+    }
+    ImageData regular, heavy;
+    ASSERT_TRUE(fonts.Rasterize("EMBER", 64, false, false, regular, Face::Display));
+    ASSERT_TRUE(fonts.Rasterize("EMBER", 64, true, false, heavy, Face::Display));
+    EXPECT_GT(Coverage(heavy), Coverage(regular)) << "bold titles take the heavier cut";
+}

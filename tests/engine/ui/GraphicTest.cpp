@@ -157,12 +157,42 @@ TEST(Text, BestFitShrinksLongTextAndAlignsLines) {
 
 // Hinting and kerning make words drawn together wider than the same words measured one by one.
 struct SpreadMeasurer : TextMeasurer {
-    float Advance(std::string_view utf8, float pixelSize, bool, bool) const override {
+    float Advance(std::string_view utf8, float pixelSize, bool, bool, FontFace = FontFace::Body) const override {
         const float n = static_cast<float>(utf8.size());
         return n > 0.f ? (n + 0.2f * (n - 1.f)) * pixelSize * 0.5f : 0.f;
     }
-    float LineHeight(float pixelSize) const override { return pixelSize; }
+    float LineHeight(float pixelSize, FontFace = FontFace::Body) const override { return pixelSize; }
 };
+
+// A display face twice as wide as the body face, to see which one the layout asked for.
+struct WideDisplayMeasurer : TextMeasurer {
+    float Advance(std::string_view utf8, float pixelSize, bool, bool, FontFace face = FontFace::Body) const override {
+        return static_cast<float>(utf8.size()) * pixelSize * (face == FontFace::Display ? 1.f : 0.5f);
+    }
+    float LineHeight(float pixelSize, FontFace = FontFace::Body) const override { return pixelSize; }
+};
+
+// A title's face reaches its runs (rich-text spans included) and its best fit measures with it.
+TEST(Text, TheLabelsFaceMeasuresAndDrawsItsRuns) {
+    UiWorld w(1080, 1920);
+    SetTextMeasurer(std::make_shared<WideDisplayMeasurer>());
+    Image* holder = w.MakeImage("title", nullptr, {0.5f, 0.5f}, {300, 100});
+    holder->SetEnabled(false);
+    auto* text = holder->Owner().AddComponent<Text>();
+    text->m_wrap = false;
+    text->m_bestFit = true;
+    text->m_bestFitMinSize = 10;
+    text->m_bestFitMaxSize = 80;
+    text->SetText("LEVEL <b>ONE</b>");  // 9 characters
+    const float bodySize = text->ResolvedFontSize();
+    text->m_face = FontFace::Display;
+    const float displaySize = text->ResolvedFontSize();
+    EXPECT_NEAR(displaySize, bodySize * 0.5f, 1.f) << "best fit measured the face that draws";
+    const auto runs = text->Layout();
+    ASSERT_EQ(runs.size(), 2u);
+    for (const TextRun& run : runs) EXPECT_EQ(run.face, FontFace::Display) << run.text;
+    SetTextMeasurer(nullptr);
+}
 
 TEST(Text, EachRunStartsWhereThePreviousRunDrawnWholeEnds) {
     UiWorld w(1080, 1920);

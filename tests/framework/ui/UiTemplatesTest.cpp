@@ -2,6 +2,7 @@
 
 #include "framework/ui/UiTemplates.h"
 #include "engine/core/Log.h"
+#include "engine/ui/LayoutGroup.h"
 #include "framework/ui/PopUpSettings.h"
 #include "tests/framework/ui/ShellTestKit.h"
 
@@ -14,7 +15,7 @@ namespace {
 // The framework's templates and core canvas on the shell's services, with no content folder: the
 // kit's clips are built in.
 struct GameShell : Shell {
-    GameShell() : Shell(4096, engine::RuntimeOptions{}) {
+    explicit GameShell(int hapticsMemoryMB = 4096) : Shell(hapticsMemoryMB, engine::RuntimeOptions{}) {
         OVUserInterface::RegisterUiTemplates(runtime);
         coreUI.SetDelegate(OVUserInterface::BuildCoreCanvas(runtime));  // the hub already points at this core UI
     }
@@ -69,6 +70,41 @@ TEST(UiTemplates, SettingsPopupPlaysAndAnswersTouches) {
     s.runtime.RunFrames(20);
     EXPECT_FALSE(p);
     EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
+}
+
+// The settings card closes up around the rows it hides: with or without the vibration row, the
+// title, each row shown and Close follow one another at the same small gaps, and the card's face
+// ends just past them at top and bottom.
+TEST(UiTemplates, SettingsPopupLeavesNoGapWhereRowsAreHidden) {
+    for (bool haptics : {true, false}) {
+        SCOPED_TRACE(haptics ? "vibration shown" : "vibration hidden");
+        GameShell s(haptics ? 4096 : 512);
+        Ref<PopUpSettings> p(PopUpBase::ShowPopup<PopUpSettings>(PopUpSettings::PREFAB_NAME));
+        ASSERT_TRUE(p);
+        s.runtime.RunFrames(30);
+        ASSERT_EQ(p->m_hapticToggleGroup->ActiveSelf(), haptics);
+        engine::ui::ApplyLayout(s.runtime);  // as drawing does
+        Transform& panel = *p->Owner().GetTransform().Find("Content/Panel");
+        auto rectOf = [&](const char* path) {
+            Transform* t = panel.Find(path);
+            EXPECT_NE(t, nullptr) << path;
+            return t ? t->Owner().GetComponent<RectTransform>()->CanvasRect() : engine::ui::Rect{};
+        };
+        std::vector<engine::ui::Rect> column = {rectOf("Title"), rectOf("Rows/SoundRow")};
+        if (haptics) column.push_back(rectOf("Rows/HapticRow"));
+        column.push_back(rectOf("Close Button"));
+        float widest = 0.f;
+        for (size_t i = 1; i < column.size(); ++i) {
+            const float gap = column[i - 1].y - (column[i].y + column[i].height);  // y runs up
+            EXPECT_GE(gap, 0.f) << "row " << i << " overlaps the one above";
+            widest = std::max(widest, gap);
+        }
+        EXPECT_LT(widest, 80.f) << "a band is left where a hidden row was";
+        const engine::ui::Rect face = rectOf("Face");
+        EXPECT_LT(face.y + face.height - (column.front().y + column.front().height), 140.f);
+        EXPECT_LT(column.back().y - face.y, 120.f);
+        EXPECT_GT(column.back().y, face.y) << "Close stays on the card";
+    }
 }
 
 TEST(UiTemplates, InfoPopupTakesTheOverrideText) {
