@@ -243,16 +243,16 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     AnchorTo(next->Owner(), {0.5f, 0.f}, {0.f, 190.f});
     if (GameplayConfig::Progression()) {
         // Before the report, which records this level's share: the tag compares with the record before it.
-        Image* best = kit::MakeImage(rt, panel, "NewBest", {330.f, 90.f}, {300.f, 290.f}, kit::GOLD, kit::PillSprite());
+        Image* best = kit::MakeImage(rt, panel, "NewBest", {330.f, 90.f}, {300.f, 185.f}, kit::GOLD, kit::PillSprite());
         best->m_raycastTarget = false;
         kit::MakeText(rt, &best->Owner(), "Text", "NEW BEST!", 48.f, kit::INK, {310.f, 80.f})->m_bold = true;
         best->Owner().SetActive(false);
         auto* tag = root->AddComponent<NewBestTag>();
         tag->m_tag = engine::Ref<SceneObject>(&best->Owner());
         tag->m_complete = complete;
-        // Between the panel and its button: the bank, counting up, and what this level paid.
-        MakeCoinWidget(rt, root, {-150.f, -280.f});
-        Text* paid = kit::MakeText(rt, root, "CoinsPaid", "", 64.f, kit::GOLD, {300.f, 100.f}, {230.f, -280.f});
+        // Just above the panel: the bank, counting up, and what this level paid.
+        MakeCoinWidget(rt, root, {-150.f, -150.f});
+        Text* paid = kit::MakeText(rt, root, "CoinsPaid", "", 64.f, kit::GOLD, {300.f, 100.f}, {200.f, -150.f});
         paid->m_bold = true;
         auto* coins = root->AddComponent<EndPanelCoins>();
         coins->m_amount = paid;
