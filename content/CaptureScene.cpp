@@ -188,6 +188,7 @@ void BuildUi(engine::Runtime& rt) {
 void BuildCaptureScene(engine::Runtime& rt, engine::Scene&) {
     rt.BeginBatch();
     BuildWorld(rt);
+    DressWorld(rt, nullptr, "workshop", 40.f);
     SceneObject* cameraObject = rt.CreateObject("Main Camera");
     cameraObject->SetTag("MainCamera");
     PlaceCamera(rt, *cameraObject->AddComponent<engine::Camera>());

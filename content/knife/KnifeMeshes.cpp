@@ -1,5 +1,6 @@
 #include "content/knife/KnifeMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -28,7 +29,7 @@ uint32_t Vertex(engine::Mesh& m, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
 }  // namespace
 
 std::shared_ptr<engine::Mesh> FlatPiece(const std::vector<glm::vec2>& outline, float thickness, glm::vec2 uvMin,
-                                        glm::vec2 uvMax, glm::vec2 rimUv) {
+                                        glm::vec2 uvMax, glm::vec2 rimUv, float bevel, const std::vector<bool>& bevelled) {
     auto m = std::make_shared<engine::Mesh>();
     m->m_name = "FlatPiece";
     glm::vec2 lo = outline.front(), hi = outline.front();
@@ -37,24 +38,58 @@ std::shared_ptr<engine::Mesh> FlatPiece(const std::vector<glm::vec2>& outline, f
     auto uvOf = [&](glm::vec2 p) { return uvMin + (p - lo) / span * (uvMax - uvMin); };
     const float hx = thickness * 0.5f;
     const size_t n = outline.size();
+    auto isBevelled = [&](size_t edge) { return bevel > 0.f && edge < bevelled.size() && bevelled[edge]; };
+    // Outward for a counter-clockwise outline in (z, y).
+    auto outward = [&](size_t edge) {
+        const glm::vec2 d = glm::normalize(outline[(edge + 1) % n] - outline[edge]);
+        return glm::vec2(d.y, -d.x);
+    };
+    // The faces' outline: each bevelled edge moved in by the bevel, the corners where the moved lines meet.
+    std::vector<glm::vec2> face(outline);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t before = (i + n - 1) % n;
+        const float b1 = isBevelled(before) ? bevel : 0.f, b2 = isBevelled(i) ? bevel : 0.f;
+        if (b1 == 0.f && b2 == 0.f) continue;
+        const glm::vec2 n1 = outward(before), n2 = outward(i);
+        const float det = n1.x * n2.y - n1.y * n2.x;
+        glm::vec2 shift = std::abs(det) < 1e-4f ? -std::max(b1, b2) * n2
+                                                : glm::vec2((-b1 * n2.y + b2 * n1.y) / det, (-b2 * n1.x + b1 * n2.x) / det);
+        // A sharp tip would push its corner far in: keep it within a few bevels.
+        const float most = 3.f * bevel;
+        if (glm::length(shift) > most) shift *= most / glm::length(shift);
+        face[i] = outline[i] + shift;
+    }
     for (float side : {-1.f, 1.f}) {
         glm::vec3 normal(side, 0.f, 0.f);
         uint32_t base = static_cast<uint32_t>(m->m_positions.size());
-        for (const glm::vec2& p : outline) Vertex(*m, {side * hx, p.y, p.x}, normal, uvOf(p));
+        for (const glm::vec2& p : face) Vertex(*m, {side * hx, p.y, p.x}, normal, uvOf(p));
         for (size_t i = 1; i + 1 < n; ++i)
             Tri(*m, base, base + static_cast<uint32_t>(i), base + static_cast<uint32_t>(i + 1), normal);
     }
+    const float rimHalf = hx * 0.2f;  // what is left of the thickness along a ground edge
     for (size_t i = 0; i < n; ++i) {
-        glm::vec2 a = outline[i], b = outline[(i + 1) % n];
-        glm::vec2 d = glm::normalize(b - a);
-        // Outward for a counter-clockwise outline in (z, y).
-        glm::vec3 normal(0.f, -d.x, d.y);
-        uint32_t v0 = Vertex(*m, {-hx, a.y, a.x}, normal, rimUv);
-        uint32_t v1 = Vertex(*m, {hx, a.y, a.x}, normal, rimUv);
-        uint32_t v2 = Vertex(*m, {hx, b.y, b.x}, normal, rimUv);
-        uint32_t v3 = Vertex(*m, {-hx, b.y, b.x}, normal, rimUv);
+        const size_t j = (i + 1) % n;
+        const glm::vec2 a = outline[i], b = outline[j];
+        const glm::vec2 out2 = outward(i);
+        const glm::vec3 normal(0.f, out2.y, out2.x);
+        const float rx = isBevelled(i) ? rimHalf : hx;
+        uint32_t v0 = Vertex(*m, {-rx, a.y, a.x}, normal, rimUv);
+        uint32_t v1 = Vertex(*m, {rx, a.y, a.x}, normal, rimUv);
+        uint32_t v2 = Vertex(*m, {rx, b.y, b.x}, normal, rimUv);
+        uint32_t v3 = Vertex(*m, {-rx, b.y, b.x}, normal, rimUv);
         Tri(*m, v0, v1, v2, normal);
         Tri(*m, v0, v2, v3, normal);
+        if (!isBevelled(i)) continue;
+        for (float side : {-1.f, 1.f}) {
+            // From the face's edge at the full thickness out to the rim: tilted between the two.
+            const glm::vec3 bn = glm::normalize(glm::vec3(side * bevel, normal.y * (hx - rimHalf), normal.z * (hx - rimHalf)));
+            const uint32_t f0 = Vertex(*m, {side * hx, face[i].y, face[i].x}, bn, uvOf(face[i]));
+            const uint32_t f1 = Vertex(*m, {side * hx, face[j].y, face[j].x}, bn, uvOf(face[j]));
+            const uint32_t e0 = Vertex(*m, {side * rimHalf, a.y, a.x}, bn, uvOf(a));
+            const uint32_t e1 = Vertex(*m, {side * rimHalf, b.y, b.x}, bn, uvOf(b));
+            Tri(*m, f0, e0, e1, bn);
+            Tri(*m, f0, e1, f1, bn);
+        }
     }
     m->RecalculateBounds();
     return m;
@@ -87,6 +122,52 @@ std::shared_ptr<engine::Mesh> GridBox(glm::vec3 size, glm::ivec3 segments) {
                     Tri(*m, a, d, c, normal);
                 }
         }
+    m->RecalculateBounds();
+    return m;
+}
+
+std::shared_ptr<engine::Mesh> Frustum(float bottomRadius, float topRadius, float height, int segments) {
+    auto m = std::make_shared<engine::Mesh>();
+    m->m_name = "Frustum";
+    segments = std::max(3, segments);
+    const float h = height * 0.5f;
+    // The side's normal leans up by how much the radius shrinks over the height.
+    const float lean = (bottomRadius - topRadius) / std::max(height, 1e-6f);
+    for (int i = 0; i <= segments; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(segments);
+        const float a = t * 6.2831853f;
+        const glm::vec3 out(std::cos(a), 0.f, std::sin(a));
+        const glm::vec3 n = glm::normalize(out + glm::vec3(0.f, lean, 0.f));
+        Vertex(*m, out * bottomRadius + glm::vec3(0.f, -h, 0.f), n, {t, 0.f});
+        Vertex(*m, out * topRadius + glm::vec3(0.f, h, 0.f), n, {t, 1.f});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const uint32_t a = static_cast<uint32_t>(2 * i), b = a + 1, c = a + 2, d = a + 3;
+        const glm::vec3 mid = (m->m_normals[a] + m->m_normals[c]) * 0.5f;
+        Tri(*m, a, b, d, mid);
+        Tri(*m, a, d, c, mid);
+    }
+    for (float side : {-1.f, 1.f}) {
+        const float r = side < 0.f ? bottomRadius : topRadius;
+        if (r <= 0.f) continue;
+        const glm::vec3 n(0.f, side, 0.f);
+        const uint32_t centre = Vertex(*m, {0.f, side * h, 0.f}, n, {0.5f, 0.5f});
+        for (int i = 0; i <= segments; ++i) {
+            const float a = static_cast<float>(i) / static_cast<float>(segments) * 6.2831853f;
+            Vertex(*m, {std::cos(a) * r, side * h, std::sin(a) * r}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        }
+        for (int i = 0; i < segments; ++i)
+            Tri(*m, centre, centre + 1 + static_cast<uint32_t>(i), centre + 2 + static_cast<uint32_t>(i), n);
+    }
+    m->RecalculateBounds();
+    return m;
+}
+
+std::shared_ptr<engine::Mesh> Stretched(const engine::Mesh& mesh, glm::vec3 scale) {
+    auto m = std::make_shared<engine::Mesh>(mesh);
+    for (glm::vec3& p : m->m_positions) p *= scale;
+    // Normals take the inverse scale, so they stay perpendicular to the stretched surface.
+    for (glm::vec3& n : m->m_normals) n = glm::normalize(n / scale);
     m->RecalculateBounds();
     return m;
 }

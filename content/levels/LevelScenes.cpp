@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/World.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -29,6 +30,8 @@ void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level) {
     root->m_startPosition = level.start;
     root->m_endPosition = level.end;
     root->m_endPointForward = level.endForward;
+    rootObject->AddComponent<LevelLook>()->m_theme = level.theme;
+    if (!level.theme.empty()) DressWorld(runtime, &rootObject->GetTransform(), level.theme, level.end.z);
     const auto& kinds = LevelObjectKinds();
     for (const LevelObjectDesc& desc : level.objects) {
         auto kind = kinds.find(desc.kind);

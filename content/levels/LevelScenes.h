@@ -50,6 +50,12 @@ inline constexpr const char* LEVEL_ROOT_NAME = "LevelRoot";
 inline constexpr std::size_t MAX_LEVEL_OBJECTS = 256;
 
 // What a level object is, for the code that later gives it a mesh, a collider or a behaviour.
+// On a level's root: the world it is set in, for the builders that dress its pieces to match.
+class LevelLook : public engine::Component {
+public:
+    std::string m_theme;
+};
+
 class LevelObjectData : public engine::Component {
 public:
     std::string m_kind;
@@ -67,9 +73,14 @@ struct LevelObjectDesc {
     nlohmann::json extra = nlohmann::json::object();
 };
 
+// The worlds a level may be set in, named by its "theme". A piece without one (the start and the
+// finish every level is joined to) takes the world of the level it joins.
+const std::vector<std::string>& LevelThemes();
+
 struct LevelDesc {
     std::string name;
     std::string title;  // shown to the player (level select); optional
+    std::string theme;  // empty: none of its own
     glm::vec3 start{0.f};
     glm::vec3 end{0.f};
     glm::vec3 endForward{0.f, 0.f, 1.f};

@@ -524,6 +524,7 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
         glUniform1i(p.Loc("uLit"), m.m_lit ? 1 : 0);
         glUniform1f(p.Loc("uSmooth"), m.GetFloat(Material::SMOOTHNESS, 0.35f));
         glUniform1f(p.Loc("uRim"), m.GetFloat(Material::RIM, 0.25f));
+        glUniform1f(p.Loc("uMetal"), m.GetFloat(Material::METALLIC, 0.f));
         glUniform3fv(p.Loc("uEmission"), 1, glm::value_ptr(glm::vec3(m.m_emission) * m.m_emission.a));
         glUniform1f(p.Loc("uDissolve"), m.GetFloat(Material::DISSOLVE_AMOUNT));
         glUniform1f(p.Loc("uDissolveEdge"), m.GetFloat(Material::DISSOLVE_EDGE_WIDTH, 0.06f));
