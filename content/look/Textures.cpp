@@ -171,7 +171,7 @@ std::shared_ptr<engine::Texture> Concrete() {
     static const auto tex = Make(256, "Concrete", [](float u, float v) {
         const float mottle = Fractal(u, v, 6, 6, 89u);
         const float grit = Hash(static_cast<int>(u * 256.f), static_cast<int>(v * 256.f), 97u);
-        const float crack = std::abs(Fractal(u, v, 3, 3, 101u) - 0.5f) < 0.006f ? 0.75f : 1.f;
+        const float crack = std::abs(Fractal(u, v, 3, 3, 101u) - 0.5f) < 0.004f ? 0.9f : 1.f;
         return (0.78f + 0.22f * mottle + 0.06f * (grit - 0.5f)) * crack;
     });
     return tex;
