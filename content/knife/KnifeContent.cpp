@@ -440,7 +440,7 @@ SceneObject* BuildDecor(engine::Runtime& rt, Transform& root, const LevelObjectD
         far->SetFloat(Material::RIM, 0.5f);
         const float width = std::max(s.x, 1.f), height = std::max(s.y, 0.5f);
         for (int i = 0; i < 5; ++i) {
-            const float k = 0.35f + 0.3f * static_cast<float>((i * 3) % 5) / 4.f;
+            const float k = 0.25f + 0.2f * static_cast<float>((i * 3) % 5) / 4.f;
             Solid(rt, "Hill", t, Stretched(*engine::shapes::Sphere(1.f, 32, 16), {width * 0.16f, height * k, std::max(s.z, 0.5f)}), far,
                   {width * (static_cast<float>(i) / 4.f - 0.5f) * 0.85f, 0.f, 0.f});
         }

@@ -42,6 +42,7 @@ std::shared_ptr<engine::Texture> Make(int size, const char* name, const std::fun
     auto tex = std::make_shared<engine::Texture>(size, size);
     tex->m_name = name;
     tex->m_wrap = engine::WrapMode::Repeat;
+    tex->m_filter = engine::FilterMode::Trilinear;  // repeated many times over the ground: no shimmer far off
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);

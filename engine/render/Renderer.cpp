@@ -96,7 +96,7 @@ bool Link(GLuint& program, const char* vs, const char* fs, std::string& error) {
 void SetTextureParams(FilterMode filter, WrapMode wrap) {
     GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
@@ -300,6 +300,7 @@ unsigned Renderer::TextureId(const Texture* texture) {
         g.generation = t->Generation();
         g.filter = t->m_filter, g.wrap = t->m_wrap;
         SetTextureParams(g.filter, g.wrap);
+        if (g.filter == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
         t->ClearDirty();
     } else if (!t->DirtyRect().Empty()) {
         // Only the changed block goes up; the rows are strided in the full image.
@@ -311,11 +312,13 @@ unsigned Renderer::TextureId(const Texture* texture) {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        if (g.filter == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
         t->ClearDirty();
     }
     if (g.filter != t->m_filter || g.wrap != t->m_wrap) {
         g.filter = t->m_filter, g.wrap = t->m_wrap;
         SetTextureParams(g.filter, g.wrap);
+        if (g.filter == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
     }
     return g.id;
 }
