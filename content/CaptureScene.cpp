@@ -6,7 +6,7 @@
 
 #include <glm/trigonometric.hpp>
 
-#include "content/World.h"
+#include "content/look/Worlds.h"
 #include "content/knife/KnifeContent.h"
 #include "content/knife/KnifeMeshes.h"
 #include "content/ui/Kit.h"

@@ -2,8 +2,8 @@
 
 #include "content/knife/KnifeContent.h"
 #include "content/levels/LevelScenes.h"
+#include "content/look/Worlds.h"
 #include "content/ui/Kit.h"
-#include "content/World.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"

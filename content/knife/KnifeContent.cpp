@@ -8,8 +8,9 @@
 #include "content/audio/Sounds.h"
 #include "content/knife/KnifeMeshes.h"
 #include "content/levels/LevelScenes.h"
+#include "content/look/Shapes.h"
 #include "content/look/Textures.h"
-#include "content/World.h"
+#include "content/look/Worlds.h"
 #include "content/ui/Kit.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -203,7 +204,7 @@ void BuildTorchModel(engine::Runtime& rt, Transform* tt, const KnifeMaterials& m
 const std::vector<glm::vec2> BLADE_TOP = {{0.f, 0.f}, {0.62f, 0.f}, {0.50f, 0.06f}, {0.f, 0.075f}};
 const std::vector<glm::vec2> BLADE_BOTTOM = {{0.f, -0.085f}, {0.42f, -0.07f}, {0.62f, 0.f}, {0.f, 0.f}};
 constexpr glm::vec3 HANDLE_SIZE{0.045f, 0.09f, 0.34f};
-constexpr float BLADE_BEVEL = 0.01f;  // how far in from the cutting edge and the spine the steel is ground
+constexpr float BLADE_BEVEL = 0.005f;  // how far in from the cutting edge and the spine the steel is ground
 
 // The outer edges are ground; the seam where the two pieces meet (along y = 0) and the heel under the
 // bolster (at z = 0) are not.
@@ -649,6 +650,18 @@ void RegisterKnifeContent(engine::Runtime& rt) {
     RegisterLevelObjectKind("end_trigger", BuildEndTrigger);
     RegisterLevelObjectKind("stab_target", BuildStabTarget);
     RegisterLevelObjectKind("decor", BuildDecor);
+    SetLevelDressing([](engine::Runtime& runtime, Transform& root, const LevelDesc& level) {
+        DressWorld(runtime, &root, level.theme, level.end.z);
+        // The start piece was built before its level: its track takes the level's look now (the
+        // finish, built after, reads it when it is built).
+        const TrackLook look = TrackLookOf(level.theme);
+        for (LevelObjectData* piece : runtime.FindObjectsOfType<LevelObjectData>()) {
+            if (piece->m_kind != "track") continue;
+            const Transform* pieceRoot = piece->GetTransform().Parent();
+            const LevelLook* own = pieceRoot ? pieceRoot->Owner().GetComponent<LevelLook>() : nullptr;
+            if (own && own->m_theme.empty()) StyleTrack(piece->Owner(), look);
+        }
+    });
 }
 
 }  // namespace content

@@ -6,27 +6,9 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "content/look/Shapes.h"
+
 namespace content {
-namespace {
-
-// Adds a triangle wound as a front face for the outward normal `n` (clockwise seen from outside).
-void Tri(engine::Mesh& m, uint32_t a, uint32_t b, uint32_t c, const glm::vec3& n) {
-    glm::vec3 e1 = m.m_positions[b] - m.m_positions[a];
-    glm::vec3 e2 = m.m_positions[c] - m.m_positions[a];
-    if (glm::dot(glm::cross(e1, e2), n) > 0.f)
-        m.m_triangles.insert(m.m_triangles.end(), {a, b, c});
-    else
-        m.m_triangles.insert(m.m_triangles.end(), {a, c, b});
-}
-
-uint32_t Vertex(engine::Mesh& m, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
-    m.m_positions.push_back(p);
-    m.m_normals.push_back(n);
-    m.m_uvs.push_back(uv);
-    return static_cast<uint32_t>(m.m_positions.size() - 1);
-}
-
-}  // namespace
 
 std::shared_ptr<engine::Mesh> FlatPiece(const std::vector<glm::vec2>& outline, float thickness, glm::vec2 uvMin,
                                         glm::vec2 uvMax, glm::vec2 rimUv, float bevel, const std::vector<bool>& bevelled) {
@@ -62,9 +44,9 @@ std::shared_ptr<engine::Mesh> FlatPiece(const std::vector<glm::vec2>& outline, f
     for (float side : {-1.f, 1.f}) {
         glm::vec3 normal(side, 0.f, 0.f);
         uint32_t base = static_cast<uint32_t>(m->m_positions.size());
-        for (const glm::vec2& p : face) Vertex(*m, {side * hx, p.y, p.x}, normal, uvOf(p));
+        for (const glm::vec2& p : face) AddVertex(*m, {side * hx, p.y, p.x}, normal, uvOf(p));
         for (size_t i = 1; i + 1 < n; ++i)
-            Tri(*m, base, base + static_cast<uint32_t>(i), base + static_cast<uint32_t>(i + 1), normal);
+            AddTriangle(*m, base, base + static_cast<uint32_t>(i), base + static_cast<uint32_t>(i + 1), normal);
     }
     const float rimHalf = hx * 0.2f;  // what is left of the thickness along a ground edge
     for (size_t i = 0; i < n; ++i) {
@@ -73,22 +55,22 @@ std::shared_ptr<engine::Mesh> FlatPiece(const std::vector<glm::vec2>& outline, f
         const glm::vec2 out2 = outward(i);
         const glm::vec3 normal(0.f, out2.y, out2.x);
         const float rx = isBevelled(i) ? rimHalf : hx;
-        uint32_t v0 = Vertex(*m, {-rx, a.y, a.x}, normal, rimUv);
-        uint32_t v1 = Vertex(*m, {rx, a.y, a.x}, normal, rimUv);
-        uint32_t v2 = Vertex(*m, {rx, b.y, b.x}, normal, rimUv);
-        uint32_t v3 = Vertex(*m, {-rx, b.y, b.x}, normal, rimUv);
-        Tri(*m, v0, v1, v2, normal);
-        Tri(*m, v0, v2, v3, normal);
+        uint32_t v0 = AddVertex(*m, {-rx, a.y, a.x}, normal, rimUv);
+        uint32_t v1 = AddVertex(*m, {rx, a.y, a.x}, normal, rimUv);
+        uint32_t v2 = AddVertex(*m, {rx, b.y, b.x}, normal, rimUv);
+        uint32_t v3 = AddVertex(*m, {-rx, b.y, b.x}, normal, rimUv);
+        AddTriangle(*m, v0, v1, v2, normal);
+        AddTriangle(*m, v0, v2, v3, normal);
         if (!isBevelled(i)) continue;
         for (float side : {-1.f, 1.f}) {
             // From the face's edge at the full thickness out to the rim: tilted between the two.
             const glm::vec3 bn = glm::normalize(glm::vec3(side * bevel, normal.y * (hx - rimHalf), normal.z * (hx - rimHalf)));
-            const uint32_t f0 = Vertex(*m, {side * hx, face[i].y, face[i].x}, bn, uvOf(face[i]));
-            const uint32_t f1 = Vertex(*m, {side * hx, face[j].y, face[j].x}, bn, uvOf(face[j]));
-            const uint32_t e0 = Vertex(*m, {side * rimHalf, a.y, a.x}, bn, uvOf(a));
-            const uint32_t e1 = Vertex(*m, {side * rimHalf, b.y, b.x}, bn, uvOf(b));
-            Tri(*m, f0, e0, e1, bn);
-            Tri(*m, f0, e1, f1, bn);
+            const uint32_t f0 = AddVertex(*m, {side * hx, face[i].y, face[i].x}, bn, uvOf(face[i]));
+            const uint32_t f1 = AddVertex(*m, {side * hx, face[j].y, face[j].x}, bn, uvOf(face[j]));
+            const uint32_t e0 = AddVertex(*m, {side * rimHalf, a.y, a.x}, bn, uvOf(a));
+            const uint32_t e1 = AddVertex(*m, {side * rimHalf, b.y, b.x}, bn, uvOf(b));
+            AddTriangle(*m, f0, e0, e1, bn);
+            AddTriangle(*m, f0, e1, f1, bn);
         }
     }
     m->RecalculateBounds();
@@ -112,62 +94,16 @@ std::shared_ptr<engine::Mesh> GridBox(glm::vec3 size, glm::ivec3 segments) {
                     p[axis] = side * h[axis];
                     p[ua] = -h[ua] + size[ua] * static_cast<float>(i) / static_cast<float>(nu);
                     p[va] = -h[va] + size[va] * static_cast<float>(j) / static_cast<float>(nv);
-                    Vertex(*m, p, normal, {static_cast<float>(i) / static_cast<float>(nu), static_cast<float>(j) / static_cast<float>(nv)});
+                    AddVertex(*m, p, normal, {static_cast<float>(i) / static_cast<float>(nu), static_cast<float>(j) / static_cast<float>(nv)});
                 }
             for (int j = 0; j < nv; ++j)
                 for (int i = 0; i < nu; ++i) {
                     uint32_t a = base + static_cast<uint32_t>(j * (nu + 1) + i);
                     uint32_t b = a + 1, c = a + static_cast<uint32_t>(nu + 1), d = c + 1;
-                    Tri(*m, a, b, d, normal);
-                    Tri(*m, a, d, c, normal);
+                    AddTriangle(*m, a, b, d, normal);
+                    AddTriangle(*m, a, d, c, normal);
                 }
         }
-    m->RecalculateBounds();
-    return m;
-}
-
-std::shared_ptr<engine::Mesh> Frustum(float bottomRadius, float topRadius, float height, int segments) {
-    auto m = std::make_shared<engine::Mesh>();
-    m->m_name = "Frustum";
-    segments = std::max(3, segments);
-    const float h = height * 0.5f;
-    // The side's normal leans up by how much the radius shrinks over the height.
-    const float lean = (bottomRadius - topRadius) / std::max(height, 1e-6f);
-    for (int i = 0; i <= segments; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(segments);
-        const float a = t * 6.2831853f;
-        const glm::vec3 out(std::cos(a), 0.f, std::sin(a));
-        const glm::vec3 n = glm::normalize(out + glm::vec3(0.f, lean, 0.f));
-        Vertex(*m, out * bottomRadius + glm::vec3(0.f, -h, 0.f), n, {t, 0.f});
-        Vertex(*m, out * topRadius + glm::vec3(0.f, h, 0.f), n, {t, 1.f});
-    }
-    for (int i = 0; i < segments; ++i) {
-        const uint32_t a = static_cast<uint32_t>(2 * i), b = a + 1, c = a + 2, d = a + 3;
-        const glm::vec3 mid = (m->m_normals[a] + m->m_normals[c]) * 0.5f;
-        Tri(*m, a, b, d, mid);
-        Tri(*m, a, d, c, mid);
-    }
-    for (float side : {-1.f, 1.f}) {
-        const float r = side < 0.f ? bottomRadius : topRadius;
-        if (r <= 0.f) continue;
-        const glm::vec3 n(0.f, side, 0.f);
-        const uint32_t centre = Vertex(*m, {0.f, side * h, 0.f}, n, {0.5f, 0.5f});
-        for (int i = 0; i <= segments; ++i) {
-            const float a = static_cast<float>(i) / static_cast<float>(segments) * 6.2831853f;
-            Vertex(*m, {std::cos(a) * r, side * h, std::sin(a) * r}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
-        }
-        for (int i = 0; i < segments; ++i)
-            Tri(*m, centre, centre + 1 + static_cast<uint32_t>(i), centre + 2 + static_cast<uint32_t>(i), n);
-    }
-    m->RecalculateBounds();
-    return m;
-}
-
-std::shared_ptr<engine::Mesh> Stretched(const engine::Mesh& mesh, glm::vec3 scale) {
-    auto m = std::make_shared<engine::Mesh>(mesh);
-    for (glm::vec3& p : m->m_positions) p *= scale;
-    // Normals take the inverse scale, so they stay perpendicular to the stretched surface.
-    for (glm::vec3& n : m->m_normals) n = glm::normalize(n / scale);
     m->RecalculateBounds();
     return m;
 }

@@ -23,12 +23,4 @@ std::shared_ptr<engine::Mesh> FlatPiece(const std::vector<glm::vec2>& outline, f
 // A box with `segments` subdivisions along each axis, so a bending half has vertices to move.
 std::shared_ptr<engine::Mesh> GridBox(glm::vec3 size, glm::ivec3 segments);
 
-// A cone cut flat at the top (a full cone when `topRadius` is 0), along y, centred, with smooth sides
-// and both caps.
-std::shared_ptr<engine::Mesh> Frustum(float bottomRadius, float topRadius, float height, int segments = 16);
-
-// `mesh` stretched by `scale` along its own axes, its normals turned to match: an oval handle from a
-// cylinder, a boulder from a sphere.
-std::shared_ptr<engine::Mesh> Stretched(const engine::Mesh& mesh, glm::vec3 scale);
-
 }  // namespace content

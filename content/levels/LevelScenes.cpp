@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "content/World.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -22,7 +21,14 @@ std::optional<std::string> ReadLevelFile(const std::filesystem::path& file) {
     return std::move(read.bytes);
 }
 
+LevelDressing& DressingSlot() {
+    static LevelDressing dressing;
+    return dressing;
+}
+
 }  // namespace
+
+void SetLevelDressing(LevelDressing dressing) { DressingSlot() = std::move(dressing); }
 
 void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level) {
     engine::SceneObject* rootObject = runtime.CreateObject(LEVEL_ROOT_NAME);
@@ -31,7 +37,8 @@ void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level) {
     root->m_endPosition = level.end;
     root->m_endPointForward = level.endForward;
     rootObject->AddComponent<LevelLook>()->m_theme = level.theme;
-    if (!level.theme.empty()) DressWorld(runtime, &rootObject->GetTransform(), level.theme, level.end.z);
+    if (!level.theme.empty())
+        if (const LevelDressing& dress = DressingSlot()) dress(runtime, rootObject->GetTransform(), level);
     const auto& kinds = LevelObjectKinds();
     for (const LevelObjectDesc& desc : level.objects) {
         auto kind = kinds.find(desc.kind);

@@ -103,6 +103,11 @@ using LevelObjectBuilder = std::function<engine::SceneObject*(engine::Runtime&, 
 const std::map<std::string, LevelObjectBuilder>& LevelObjectKinds();
 void RegisterLevelObjectKind(const std::string& kind, LevelObjectBuilder builder);
 
+// Builds the world a level with a theme is set in (its ground, props, sky), under the level's root,
+// before its objects; set by the content that has the looks. None: levels are built bare.
+using LevelDressing = std::function<void(engine::Runtime&, engine::Transform& root, const LevelDesc&)>;
+void SetLevelDressing(LevelDressing dressing);
+
 // Parses a level file's text. nullopt, with an error in the log naming `source`, when its shape is
 // wrong (see above); an object of an unknown kind is refused too (the level would silently lose a
 // piece otherwise).

@@ -163,7 +163,7 @@ std::shared_ptr<engine::Texture> Foam() {
                 const float px = static_cast<float>(cx + i) + Hash(gx, gy, 79u), py = static_cast<float>(cy + j) + Hash(gx, gy, 83u);
                 nearest = std::min(nearest, std::hypot(x - px, y - py));
             }
-        return 0.72f + 0.3f * std::clamp(nearest * 1.6f, 0.f, 1.f);
+        return 0.8f + 0.2f * std::clamp(nearest * 1.6f, 0.f, 1.f);
     });
     return tex;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -24,6 +25,7 @@ public:
     Palette m_sunset{SkyRgb(86, 72, 150), SkyRgb(255, 140, 90), SkyRgb(110, 80, 96), {1.f, 0.72f, 0.5f}};
     engine::Ref<engine::SkyGradient> m_sky;
     engine::Ref<engine::Light> m_sun;
+    std::string m_world;   // the name of the world the palettes are for; empty: the default
     float m_blend = 0.f;   // 0 day, 1 sunset
     float m_target = 0.f;
 

@@ -11,7 +11,7 @@
 #include "content/Content.h"
 #include "content/knife/KnifeContent.h"
 #include "content/levels/LevelScenes.h"
-#include "content/World.h"
+#include "content/look/Worlds.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyGradient.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/knife/KnifeMeshes.h"
+#include "content/look/Shapes.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "content/World.h"
+#include "content/look/Worlds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
-#include "content/knife/KnifeMeshes.h"
-#include "content/levels/LevelScenes.h"
+#include "content/look/Shapes.h"
 #include "content/look/Textures.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Light.h"
@@ -236,8 +235,8 @@ const std::vector<Theme>& Themes() {
          {Counter, Counter, Counter}},
         {"forest",
          {Rgb(60, 62, 124), Rgb(248, 160, 108), Rgb(52, 58, 48), {1.f, 0.8f, 0.6f}},
-         {Rgb(70, 56, 120), Rgb(240, 120, 84), Rgb(60, 54, 60), {1.f, 0.62f, 0.44f}},
-         0.6f, {24.f, -40.f, 0.f}, 0.9f, 1.15f,
+         {Rgb(96, 78, 144), Rgb(240, 124, 88), Rgb(64, 58, 64), {1.f, 0.64f, 0.46f}},
+         0.6f, {32.f, -40.f, 0.f}, 0.95f, 1.2f,
          Rgb(118, 124, 78), textures::ForestFloor, 5.f,
          {Rgb(168, 124, 88), Rgb(78, 58, 42), textures::Planks(), 0.1f},
          {Boulder, Mushrooms, Log, Fir, RoundTree},
@@ -278,8 +277,8 @@ TrackLook TrackLookOf(const std::string& theme) { return ThemeNamed(theme).track
 
 std::string CurrentWorldTheme() {
     engine::SkyGradient* sky = engine::SkyGradient::Main();
-    const LevelLook* look = sky ? sky->Owner().GetComponent<LevelLook>() : nullptr;
-    return look ? look->m_theme : Themes().front().name;
+    const SunsetSky* sunset = sky ? sky->Owner().GetComponent<SunsetSky>() : nullptr;
+    return sunset && !sunset->m_world.empty() ? sunset->m_world : Themes().front().name;
 }
 
 void StyleTrack(SceneObject& track, const TrackLook& look) {
@@ -297,10 +296,9 @@ void StyleTrack(SceneObject& track, const TrackLook& look) {
 void DressWorld(Runtime& rt, Transform* parent, const std::string& themeName, float trackLength) {
     const Theme& theme = ThemeNamed(themeName);
     if (engine::SkyGradient* sky = engine::SkyGradient::Main()) {
-        LevelLook* current = sky->Owner().GetComponent<LevelLook>();
-        (current ? current : sky->Owner().AddComponent<LevelLook>())->m_theme = theme.name;
         sky->m_exponent = theme.skyExponent;
         if (auto* sunset = sky->Owner().GetComponent<SunsetSky>()) {
+            sunset->m_world = theme.name;
             sunset->m_day = theme.day;
             sunset->m_sunset = theme.sunset;
         }
@@ -313,13 +311,6 @@ void DressWorld(Runtime& rt, Transform* parent, const std::string& themeName, fl
         sun->m_intensity = theme.sunIntensity;
         sun->m_ambientIntensity = theme.ambient;
         sun->m_color = theme.day.sun;
-    }
-
-    for (LevelObjectData* piece : rt.FindObjectsOfType<LevelObjectData>()) {
-        if (piece->m_kind != "track") continue;
-        const Transform* root = piece->GetTransform().Parent();
-        const LevelLook* own = root ? root->Owner().GetComponent<LevelLook>() : nullptr;
-        if (own && own->m_theme.empty()) StyleTrack(piece->Owner(), theme.track);
     }
 
     SceneObject* world = rt.CreateObject("World", parent);

@@ -22,7 +22,7 @@ struct TrackLook {
 };
 // An unknown theme gets the first one's look.
 TrackLook TrackLookOf(const std::string& theme);
-// The world the pieces of the current level are dressed in: that of the last level dressed (held on
+// The world the pieces of the current level are dressed in: that of the last one dressed (held by
 // the sky, so it goes with the runtime), or the first theme before any.
 std::string CurrentWorldTheme();
 // Gives a built track (a "track" level object with its "Rail" children) the look.
@@ -30,8 +30,7 @@ void StyleTrack(engine::SceneObject& track, const TrackLook& look);
 
 // Turns the sky and the sun to `theme` and builds its ground and its props along a track of
 // `trackLength` metres from the origin along +z, under `parent` (so they go with the level), with
-// room for the start piece before it and the finish after it. Tracks already built in pieces
-// without a theme of their own take its look.
+// room for the start piece before it and the finish after it.
 void DressWorld(engine::Runtime& runtime, engine::Transform* parent, const std::string& theme, float trackLength);
 
 }  // namespace content
