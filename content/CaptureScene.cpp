@@ -6,7 +6,7 @@
 
 #include <glm/trigonometric.hpp>
 
-#include "content/World.h"
+#include "content/look/Worlds.h"
 #include "content/knife/KnifeContent.h"
 #include "content/knife/KnifeMeshes.h"
 #include "content/ui/Kit.h"
@@ -188,6 +188,7 @@ void BuildUi(engine::Runtime& rt) {
 void BuildCaptureScene(engine::Runtime& rt, engine::Scene&) {
     rt.BeginBatch();
     BuildWorld(rt);
+    DressWorld(rt, nullptr, "workshop", 40.f);
     SceneObject* cameraObject = rt.CreateObject("Main Camera");
     cameraObject->SetTag("MainCamera");
     PlaceCamera(rt, *cameraObject->AddComponent<engine::Camera>());

@@ -230,10 +230,12 @@ def need_of(objects, end):
     return (line_z - tip + costs) / (end - START_Z)
 
 
-def level_file(name, title, end, objects):
+def level_file(name, title, end, objects, theme=None):
     level = {"name": name}
     if title:
         level["title"] = title
+    if theme:
+        level["theme"] = theme
     level["root"] = {"start": [0, 0, 0], "end": [0, 0, r2(end)], "endForward": [0, 0, 1]}
     level["objects"] = objects
     return level
@@ -263,7 +265,8 @@ def authored(index, name, title, pieces):
     b.track(z, FINISH)
     finish(b, z, index % 2)
     z += FINISH
-    return level_file(name, title, z, b.objects)
+    # After the hand-made levels of the forest at dusk, in the same world: a theme's levels stay together.
+    return level_file(name, title, z, b.objects, "forest")
 
 
 def piece_file(name, length, build):

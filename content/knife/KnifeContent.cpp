@@ -8,7 +8,9 @@
 #include "content/audio/Sounds.h"
 #include "content/knife/KnifeMeshes.h"
 #include "content/levels/LevelScenes.h"
+#include "content/look/Shapes.h"
 #include "content/look/Textures.h"
+#include "content/look/Worlds.h"
 #include "content/ui/Kit.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -89,8 +91,10 @@ void BuildTorchFire(engine::Runtime& rt, Transform* torchTransform, BlowTorchCon
         o->GetTransform().SetLocalEulerAngles(euler);
         return o->AddComponent<engine::ParticleSystem>();
     };
+    // The outer plume is blended, not added: added orange over a green or blue ground turns it
+    // yellow-green, where a blended one stays orange over anything.
     auto* flame = system("Flame", {0.f, 0.f, 0.f});
-    flame->m_blend = engine::ParticleBlend::Additive;
+    flame->m_blend = engine::ParticleBlend::Alpha;
     flame->m_coneAngle = 7.f;
     flame->m_radius = 0.006f;
     flame->m_lifetime = {0.11f, 0.16f};
@@ -98,9 +102,21 @@ void BuildTorchFire(engine::Runtime& rt, Transform* torchTransform, BlowTorchCon
     flame->m_startRotation = {0.f, 360.f};
     flame->m_spin = {-180.f, 180.f};
     flame->m_sizeOverLife.keys = {{0.f, 0.45f}, {0.35f, 1.f}, {1.f, 1.6f}};
-    flame->m_colorOverLife.keys = {{0.f, {1.f, 1.f, 1.f, 0.9f}}, {0.25f, {1.f, 0.82f, 0.5f, 0.75f}},
-                                   {0.6f, {1.f, 0.45f, 0.12f, 0.45f}}, {1.f, {0.8f, 0.12f, 0.04f, 0.f}}};
+    flame->m_colorOverLife.keys = {{0.f, {1.f, 0.9f, 0.7f, 0.f}}, {0.2f, {1.f, 0.72f, 0.3f, 0.7f}},
+                                   {0.6f, {1.f, 0.46f, 0.1f, 0.5f}}, {1.f, {0.85f, 0.2f, 0.05f, 0.f}}};
     flame->SetSeed(0x51a3u);
+
+    // The hot blue cone inside it, short and bright at the nozzle.
+    auto* core = system("Core", {0.f, 0.f, 0.f});
+    core->m_blend = engine::ParticleBlend::Additive;
+    core->m_coneAngle = 3.f;
+    core->m_radius = 0.003f;
+    core->m_lifetime = {0.06f, 0.08f};
+    core->m_maxParticles = 64;
+    core->m_startRotation = {0.f, 360.f};
+    core->m_sizeOverLife.keys = {{0.f, 1.f}, {1.f, 0.35f}};
+    core->m_colorOverLife.keys = {{0.f, {0.75f, 0.9f, 1.f, 0.95f}}, {0.5f, {0.35f, 0.5f, 1.f, 0.8f}}, {1.f, {0.2f, 0.25f, 0.9f, 0.f}}};
+    core->SetSeed(0x2c0eu);
 
     // Where the flame hits the steel it spreads out over it.
     auto* lick = system("Lick", {0.f, 180.f, 0.f});
@@ -144,15 +160,65 @@ void BuildTorchFire(engine::Runtime& rt, Transform* torchTransform, BlowTorchCon
     fire->m_torch = torch;
     fire->m_painter = painter;
     fire->m_flame = flame;
+    fire->m_core = core;
     fire->m_lick = lick;
     fire->m_sparks = sparks;
     fire->m_smoke = smoke;
+}
+
+// A hand torch, its nozzle at the origin pointing along +z: a flared burner tube from a brass valve
+// body with a knob, on a tall gas canister standing upright below, whose foot is near the floor so its
+// shadow falls under it.
+void BuildTorchModel(engine::Runtime& rt, Transform* tt, const KnifeMaterials& materials) {
+    auto steel = Material::Create(Rgb(176, 182, 192));
+    steel->SetFloat(Material::SMOOTHNESS, 0.8f);
+    steel->SetFloat(Material::METALLIC, 0.8f);
+    auto soot = Material::Create(Rgb(52, 48, 46));
+    soot->SetFloat(Material::SMOOTHNESS, 0.4f);
+    soot->SetFloat(Material::METALLIC, 0.5f);
+    auto paint = Material::Create(Rgb(214, 46, 40));
+    paint->SetFloat(Material::SMOOTHNESS, 0.7f);
+    auto label = Material::Create(Rgb(246, 236, 214));
+    label->SetFloat(Material::SMOOTHNESS, 0.2f);
+    auto knob = Material::Create(Rgb(30, 30, 34));
+    knob->SetFloat(Material::SMOOTHNESS, 0.5f);
+    const auto& brass = materials.fittings;
+
+    // Burner: the flared tip (blackened by the flame), the tube, its air holes.
+    Solid(rt, "Nozzle", tt, Frustum(0.011f, 0.017f, 0.035f, 16), soot, {0.f, 0.f, -0.02f}, {90.f, 0.f, 0.f});
+    Solid(rt, "Tube", tt, engine::shapes::Cylinder(0.011f, 0.15f, 14), steel, {0.f, 0.f, -0.11f}, {90.f, 0.f, 0.f});
+    Solid(rt, "AirCollar", tt, engine::shapes::Cylinder(0.014f, 0.022f, 14), brass, {0.f, 0.f, -0.15f}, {90.f, 0.f, 0.f});
+    // Down from the tube to the valve body.
+    Solid(rt, "Elbow", tt, engine::shapes::Sphere(0.013f, 12, 8), steel, {0.f, 0.f, -0.19f});
+    Solid(rt, "Neck", tt, engine::shapes::Cylinder(0.011f, 0.07f, 12), steel, {0.f, -0.035f, -0.19f});
+    Solid(rt, "Valve", tt, engine::shapes::Cylinder(0.024f, 0.05f, 16), brass, {0.f, -0.085f, -0.19f});
+    Solid(rt, "ValveStem", tt, engine::shapes::Cylinder(0.006f, 0.04f, 8), brass, {0.03f, -0.08f, -0.19f}, {0.f, 0.f, 90.f});
+    Solid(rt, "Knob", tt, engine::shapes::Cylinder(0.02f, 0.016f, 14), knob, {0.055f, -0.08f, -0.19f}, {0.f, 0.f, 90.f});
+    // The canister: shoulder, body with a label band, foot ring.
+    constexpr float R = 0.055f, TOP = -0.115f, BODY = 0.5f;
+    Solid(rt, "Collar", tt, engine::shapes::Cylinder(0.02f, 0.02f, 14), brass, {0.f, TOP + 0.005f, -0.19f});
+    Solid(rt, "Shoulder", tt, Frustum(R, 0.022f, 0.04f, 24), paint, {0.f, TOP - 0.02f, -0.19f});
+    Solid(rt, "Canister", tt, engine::shapes::Cylinder(R, BODY, 24), paint, {0.f, TOP - 0.04f - BODY * 0.5f, -0.19f});
+    Solid(rt, "Label", tt, engine::shapes::Cylinder(R * 1.02f, BODY * 0.35f, 24), label, {0.f, TOP - 0.04f - BODY * 0.45f, -0.19f});
+    Solid(rt, "Foot", tt, engine::shapes::Cylinder(R * 1.03f, 0.03f, 24), soot, {0.f, TOP - 0.04f - BODY + 0.015f, -0.19f});
 }
 
 // Blade outlines in the model's (z, y) plane: the tip points along +z, the spine is up.
 const std::vector<glm::vec2> BLADE_TOP = {{0.f, 0.f}, {0.62f, 0.f}, {0.50f, 0.06f}, {0.f, 0.075f}};
 const std::vector<glm::vec2> BLADE_BOTTOM = {{0.f, -0.085f}, {0.42f, -0.07f}, {0.62f, 0.f}, {0.f, 0.f}};
 constexpr glm::vec3 HANDLE_SIZE{0.045f, 0.09f, 0.34f};
+constexpr float BLADE_BEVEL = 0.005f;  // how far in from the cutting edge and the spine the steel is ground
+
+// The outer edges are ground; the seam where the two pieces meet (along y = 0) and the heel under the
+// bolster (at z = 0) are not.
+std::vector<bool> BevelledEdges(const std::vector<glm::vec2>& outline) {
+    std::vector<bool> out;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        out.push_back(!(a.y == 0.f && b.y == 0.f) && !(a.x == 0.f && b.x == 0.f));
+    }
+    return out;
+}
 
 // The share of its bounding box that a polygon's area takes.
 float OutlineFill(const std::vector<glm::vec2>& outline) {
@@ -203,28 +269,22 @@ void MakeSliceable(SceneObject* o, std::shared_ptr<engine::Mesh> mesh, std::shar
     o->AddComponent<engine::SliceableObject>();
 }
 
-// What a block is made of: its look and how it cuts. Paper and wood cut free (the first levels' travel
-// is the heat's alone); cardboard uses up travel where the cut begins, foam drags the knife through.
-struct BlockMaterial {
+// How a block's material cuts (its look is BlockMaterial's). Paper and wood cut free (the first
+// levels' travel is the heat's alone); cardboard uses up travel where the cut begins, foam drags the
+// knife through.
+struct BlockCut {
     const char* name;
-    glm::vec4 color;
-    std::shared_ptr<engine::Texture> (*texture)();
-    float smoothness;
     float travelCost;  // metres of travel per cut
     float drag;        // share of the knife's speed lost inside
 };
-const BlockMaterial BLOCK_MATERIALS[] = {
-    {"wood", Rgb(206, 160, 108), &textures::WoodGrain, 0.15f, 0.f, 0.f},
-    {"cardboard", Rgb(196, 150, 98), &textures::Paper, 0.05f, 0.8f, 0.15f},
-    {"foam", Rgb(255, 214, 120), nullptr, 0.f, 0.25f, 0.55f},
-    {"paper", Rgb(250, 248, 240), &textures::Paper, 0.1f, 0.f, 0.f},
-    {"clay", Rgb(214, 120, 96), nullptr, 0.3f, 0.f, 0.f},
+const BlockCut BLOCK_CUTS[] = {
+    {"wood", 0.f, 0.f}, {"cardboard", 0.8f, 0.15f}, {"foam", 0.25f, 0.55f}, {"paper", 0.f, 0.f}, {"clay", 0.f, 0.f},
 };
 
-const BlockMaterial& FindBlockMaterial(const std::string& name) {
-    for (const BlockMaterial& m : BLOCK_MATERIALS)
-        if (name == m.name) return m;
-    return BLOCK_MATERIALS[0];
+const BlockCut& FindBlockCut(const std::string& name) {
+    for (const BlockCut& c : BLOCK_CUTS)
+        if (name == c.name) return c;
+    return BLOCK_CUTS[0];
 }
 
 // Sliding or swinging, as the level file asks; nothing for a target that holds still.
@@ -240,7 +300,7 @@ void AddTargetMotion(SceneObject* o, const LevelObjectDesc& desc, SlicedTag* tag
     motion->m_slicedTag = tag;
 }
 
-void AddCutResistance(SceneObject* o, const LevelObjectDesc& desc, const BlockMaterial& material) {
+void AddCutResistance(SceneObject* o, const LevelObjectDesc& desc, const BlockCut& material) {
     if (material.travelCost <= 0.f && material.drag <= 0.f) return;
     auto* r = o->AddComponent<CutResistance>();
     r->m_travelCost = material.travelCost;
@@ -248,11 +308,36 @@ void AddCutResistance(SceneObject* o, const LevelObjectDesc& desc, const BlockMa
     r->m_halfDepth = desc.size.z * desc.scale.z * 0.5f;
 }
 
+// A sheet as the level names it, else as its name picks: plain (in a few tints), lined, kraft or newsprint.
+std::shared_ptr<Material> PaperMaterial(const LevelObjectDesc& desc) {
+    const size_t pick = std::hash<std::string>()(desc.name);
+    std::string sheet = desc.extra.value("sheet", std::string());
+    if (sheet.empty()) {
+        static const char* const sheets[] = {"plain", "lined", "kraft", "newsprint", "lined", "plain"};
+        sheet = sheets[pick % 6];
+    }
+    static const glm::vec4 tints[] = {Rgb(250, 248, 240), Rgb(255, 236, 170), Rgb(214, 236, 255), Rgb(255, 214, 222)};
+    std::shared_ptr<Material> m;
+    if (sheet == "lined") {
+        m = Material::Create(Rgb(250, 250, 246));
+        m->m_texture = textures::LinedPaper();
+    } else if (sheet == "kraft") {
+        m = Material::Create(Rgb(200, 152, 104));
+        m->m_texture = textures::Kraft();
+    } else if (sheet == "newsprint") {
+        m = Material::Create(Rgb(230, 226, 214));
+        m->m_texture = textures::Newsprint();
+    } else {
+        m = Material::Create(tints[(pick / 6) % 4]);
+        m->m_texture = textures::Paper();
+    }
+    m->SetFloat(Material::SMOOTHNESS, 0.05f);
+    return m;
+}
+
 SceneObject* BuildPaper(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
     SceneObject* o = MakeLevelObject(rt, root, desc);
-    static const glm::vec4 tints[] = {Rgb(250, 248, 240), Rgb(255, 236, 200), Rgb(226, 240, 255), Rgb(255, 222, 226)};
-    auto paper = Material::Create(tints[std::hash<std::string>()(desc.name) % 4]);
-    paper->m_texture = textures::Paper();
+    auto paper = PaperMaterial(desc);
     paper->m_doubleSided = true;
     paper->m_dissolveEdgeColor = Rgb(255, 140, 40);
     paper->SetFloat(Material::DISSOLVE_AMOUNT, 0.f);
@@ -274,12 +359,37 @@ SceneObject* BuildPaper(engine::Runtime& rt, Transform& root, const LevelObjectD
     return o;
 }
 
+// Each material its own colour, surface and sheen, so a level's blocks say what they are.
+std::shared_ptr<Material> BlockMaterial(const std::string& material) {
+    std::shared_ptr<Material> m;
+    if (material == "cardboard") {
+        m = Material::Create(Rgb(196, 150, 100));
+        m->m_texture = textures::Cardboard();
+        m->SetFloat(Material::SMOOTHNESS, 0.05f);
+        m->SetFloat(Material::RIM, 0.1f);
+    } else if (material == "foam") {
+        m = Material::Create(Rgb(255, 214, 96));
+        m->m_texture = textures::Foam();
+        m->m_textureScale = {2.f, 2.f};
+        m->SetFloat(Material::SMOOTHNESS, 0.f);
+        m->SetFloat(Material::RIM, 0.45f);  // soft, light-scattering
+    } else if (material == "clay") {
+        m = Material::Create(Rgb(210, 116, 90));
+        m->m_texture = textures::Concrete();
+        m->SetFloat(Material::SMOOTHNESS, 0.35f);
+    } else {
+        m = Material::Create(Rgb(226, 176, 118));
+        m->m_texture = textures::WoodGrain();
+        m->SetFloat(Material::SMOOTHNESS, 0.15f);
+    }
+    return m;
+}
+
 SceneObject* BuildBlock(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
     SceneObject* o = MakeLevelObject(rt, root, desc);
-    const BlockMaterial& look = FindBlockMaterial(desc.extra.value("material", std::string("wood")));
-    auto m = Material::Create(look.color * glm::vec4(1.1f, 1.1f, 1.1f, 1.f));
-    if (look.texture) m->m_texture = look.texture();
-    m->SetFloat(Material::SMOOTHNESS, look.smoothness);
+    const std::string material = desc.extra.value("material", std::string("wood"));
+    auto m = BlockMaterial(material);
+    const BlockCut& cut = FindBlockCut(material);
     MakeSliceable(o, GridBox(desc.size, {4, 6, 4}), m);
     auto* tag = o->AddComponent<SlicedTag>();
     auto* sliceable = o->AddComponent<Sliceable>();
@@ -295,7 +405,7 @@ SceneObject* BuildBlock(engine::Runtime& rt, Transform& root, const LevelObjectD
     motion->m_push = 1.8f;
     motion->m_lift = 1.2f;
     motion->m_spin = 160.f;
-    AddCutResistance(o, desc, look);
+    AddCutResistance(o, desc, cut);
     AddTargetMotion(o, desc, tag);
     return o;
 }
@@ -345,18 +455,20 @@ SceneObject* BuildGate(engine::Runtime& rt, Transform& root, const LevelObjectDe
 
 SceneObject* BuildTrack(engine::Runtime& rt, Transform& root, const LevelObjectDesc& desc) {
     SceneObject* o = MakeLevelObject(rt, root, desc);
-    auto board = Material::Create(Rgb(214, 152, 96));
-    board->m_texture = textures::Planks();
+    // A piece without a world of its own (the start, the finish) matches the level it joins.
+    const LevelLook* level = root.Owner().GetComponent<LevelLook>();
+    const TrackLook look = TrackLookOf(level && !level->m_theme.empty() ? level->m_theme : CurrentWorldTheme());
+    auto board = Material::Create(look.board);
     board->m_textureScale = {1.f, desc.size.z / std::max(desc.size.x, 0.01f)};  // square boards along the track
-    board->SetFloat(Material::SMOOTHNESS, 0.2f);
     o->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::shapes::Box(desc.size));
     o->AddComponent<engine::MeshRenderer>(board);
     Box(o, desc.size, {}, false);
     // Rails along the board, so the track reads as a track from the sunset camera.
-    auto rail = Material::Create(Rgb(120, 84, 58));
+    auto rail = Material::Create(look.rail);
     for (float side : {-1.f, 1.f})
         Solid(rt, "Rail", &o->GetTransform(), engine::shapes::Box({0.08f, 0.1f, desc.size.z}), rail,
               {side * (desc.size.x * 0.5f - 0.04f), desc.size.y * 0.5f + 0.05f, 0.f});
+    StyleTrack(*o, look);
     return o;
 }
 
@@ -414,7 +526,32 @@ SceneObject* BuildDecor(engine::Runtime& rt, Transform& root, const LevelObjectD
                 Solid(rt, "Leg", t, engine::shapes::Box({0.06f, s.y * 0.85f, 0.06f}), mat(110, 76, 50),
                       {x * (s.x * 0.5f - 0.05f), s.y * 0.425f, z * (s.z * 0.5f - 0.05f)});
     } else if (model == "hills") {
-        Solid(rt, "Hill", t, engine::shapes::Sphere(std::max(s.x, 1.f) * 0.5f, 20, 12), mat(96, 170, 104), {0.f, 0.f, 0.f});
+        // A low range of overlapping smooth hills across the width, not one dome filling the view.
+        auto far = mat(110, 130, 136);  // bluish with distance
+        far->SetFloat(Material::RIM, 0.5f);
+        const float width = std::max(s.x, 1.f), height = std::max(s.y, 0.5f);
+        for (int i = 0; i < 5; ++i) {
+            const float k = 0.25f + 0.2f * static_cast<float>((i * 3) % 5) / 4.f;
+            Solid(rt, "Hill", t, Stretched(*engine::shapes::Sphere(1.f, 32, 16), {width * 0.16f, height * k, std::max(s.z, 0.5f)}), far,
+                  {width * (static_cast<float>(i) / 4.f - 0.5f) * 0.85f, 0.f, 0.f});
+        }
+    } else if (model == "fence") {
+        auto wood = Material::Create(Rgb(170, 126, 84));
+        wood->m_texture = textures::WoodGrain();
+        const int posts = std::max(2, static_cast<int>(s.x / 0.9f) + 1);
+        for (int i = 0; i < posts; ++i)
+            Solid(rt, "Post", t, engine::shapes::Box({0.1f, s.y, 0.1f}), wood,
+                  {-s.x * 0.5f + s.x * static_cast<float>(i) / static_cast<float>(posts - 1), s.y * 0.5f, 0.f});
+        for (float y : {0.4f, 0.8f}) Solid(rt, "Rail", t, engine::shapes::Box({s.x, 0.08f, 0.05f}), wood, {0.f, s.y * y, 0.06f});
+    } else if (model == "torch_stand") {
+        // A small table with a spare gas canister standing on it.
+        Solid(rt, "Top", t, engine::shapes::Box({s.x, 0.05f, s.z}), mat(160, 112, 72), {0.f, s.y * 0.6f, 0.f});
+        for (float x : {-1.f, 1.f})
+            for (float z : {-1.f, 1.f})
+                Solid(rt, "Leg", t, engine::shapes::Box({0.05f, s.y * 0.6f, 0.05f}), mat(110, 76, 50),
+                      {x * (s.x * 0.5f - 0.05f), s.y * 0.3f, z * (s.z * 0.5f - 0.05f)});
+        Solid(rt, "Canister", t, engine::shapes::Cylinder(0.08f, 0.3f, 18), mat(40, 90, 180), {0.f, s.y * 0.6f + 0.175f, 0.f});
+        Solid(rt, "Valve", t, engine::shapes::Cylinder(0.03f, 0.06f, 12), mat(212, 170, 80), {0.f, s.y * 0.6f + 0.355f, 0.f});
     } else {
         Solid(rt, "Block", t, engine::shapes::Box(s), mat(170, 170, 180), {0.f, s.y * 0.5f, 0.f});
     }
@@ -439,14 +576,20 @@ ColorGradient HeatGradient() {
 
 KnifeMaterials DefaultKnifeMaterials() {
     KnifeMaterials m;
-    m.blade = Material::Create(Rgb(178, 188, 204));
+    m.blade = Material::Create(Rgb(196, 204, 216));
     m.blade->SetFloat(Material::SMOOTHNESS, 0.9f);
-    m.blade->SetFloat(Material::RIM, 0.4f);
+    m.blade->SetFloat(Material::RIM, 0.2f);
+    m.blade->SetFloat(Material::METALLIC, 0.85f);
     m.blade->m_doubleSided = true;
-    m.handle = Material::Create(Rgb(84, 54, 40));
+    // Varnished walnut: dark, with a soft sheen along it.
+    m.handle = Material::Create(Rgb(104, 64, 44));
     m.handle->m_texture = textures::WoodGrain();
-    m.fittings = Material::Create(Rgb(212, 170, 80));
+    m.handle->m_textureScale = {0.5f, 3.f};
+    m.handle->SetFloat(Material::SMOOTHNESS, 0.5f);
+    m.handle->SetFloat(Material::RIM, 0.15f);
+    m.fittings = Material::Create(Rgb(222, 178, 92));
     m.fittings->SetFloat(Material::SMOOTHNESS, 0.8f);
+    m.fittings->SetFloat(Material::METALLIC, 0.7f);
     return m;
 }
 
@@ -456,11 +599,16 @@ KnifeModelParts BuildKnifeModel(engine::Runtime& rt, Transform* pivot, const Kni
     // fill of 1 (the knife counts a painted eighth of a counter's texels as full). Both faces share it.
     auto blade = [](const std::vector<glm::vec2>& outline) {
         const float extent = std::sqrt(BLADE_ISLAND_SHARE / OutlineFill(outline));
-        return FlatPiece(outline, 0.014f, {0.f, 0.f}, {extent, extent}, {0.75f, 0.75f});
+        return FlatPiece(outline, 0.014f, {0.f, 0.f}, {extent, extent}, {0.75f, 0.75f}, BLADE_BEVEL, BevelledEdges(outline));
     };
     parts.bladeTop = Solid(rt, "BladeTop", pivot, blade(BLADE_TOP), materials.blade);
     parts.bladeBottom = Solid(rt, "BladeBottom", pivot, blade(BLADE_BOTTOM), materials.blade);
-    parts.handle = Solid(rt, "Handle", pivot, engine::shapes::Box(HANDLE_SIZE), materials.handle, {0.f, -0.005f, -0.18f});
+    // An oval grip along the knife, a little fuller than its collider's box, with a brass cap at the end.
+    static const auto grip =
+        Stretched(*engine::shapes::Cylinder(0.5f, 1.f, 20), {HANDLE_SIZE.x * 1.1f, HANDLE_SIZE.z, HANDLE_SIZE.y});
+    parts.handle = Solid(rt, "Handle", pivot, grip, materials.handle, {0.f, -0.005f, -0.18f}, {90.f, 0.f, 0.f});
+    Solid(rt, "Pommel", pivot, Stretched(*engine::shapes::Sphere(0.5f, 16, 10), {HANDLE_SIZE.x * 1.1f, HANDLE_SIZE.y, 0.04f}),
+          materials.fittings, {0.f, -0.005f, -0.18f - HANDLE_SIZE.z * 0.5f});
     Solid(rt, "Bolster", pivot, engine::shapes::Box({0.05f, 0.17f, 0.035f}), materials.fittings, {0.f, -0.005f, 0.f});
     for (float z : {-0.26f, -0.1f})
         Solid(rt, "Rivet", pivot, engine::shapes::Cylinder(0.012f, 0.05f, 10), materials.fittings, {0.f, 0.f, z}, {0.f, 0.f, 90.f});
@@ -541,14 +689,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     SceneObject* torchObject = rt.CreateObject("BlowTorch");
     torchObject->GetTransform().SetLocalPosition(bladeCentre + glm::vec3(0.f, 0.f, -0.16f));
     Transform* tt = &torchObject->GetTransform();
-    auto red = Material::Create(Rgb(220, 52, 48));
-    red->SetFloat(Material::SMOOTHNESS, 0.6f);
-    auto metal = Material::Create(Rgb(150, 156, 168));
-    metal->SetFloat(Material::SMOOTHNESS, 0.85f);
-    Solid(rt, "Nozzle", tt, engine::shapes::Cylinder(0.012f, 0.12f, 12), metal, {0.f, 0.f, -0.06f}, {90.f, 0.f, 0.f});
-    Solid(rt, "Neck", tt, engine::shapes::Cylinder(0.014f, 0.2f, 12), metal, {0.f, -0.09f, -0.16f}, {35.f, 0.f, 0.f});
-    Solid(rt, "Canister", tt, engine::shapes::Cylinder(0.045f, 0.18f, 20), red, {0.f, -0.3f, -0.26f}, {10.f, 0.f, 0.f});
-    Solid(rt, "Valve", tt, engine::shapes::Sphere(0.02f, 10, 8), materials.fittings, {0.025f, -0.12f, -0.2f});
+    BuildTorchModel(rt, tt, materials);
 
     SceneObject* start = rt.CreateObject("PaintFrom", tt);
     SceneObject* end = rt.CreateObject("PaintTo", tt);
@@ -606,6 +747,18 @@ void RegisterKnifeContent(engine::Runtime& rt) {
     RegisterLevelObjectKind("end_trigger", BuildEndTrigger);
     RegisterLevelObjectKind("stab_target", BuildStabTarget);
     RegisterLevelObjectKind("decor", BuildDecor);
+    SetLevelDressing([](engine::Runtime& runtime, Transform& root, const LevelDesc& level) {
+        DressWorld(runtime, &root, level.theme, level.end.z);
+        // The start piece was built before its level: its track takes the level's look now (the
+        // finish, built after, reads it when it is built).
+        const TrackLook look = TrackLookOf(level.theme);
+        for (LevelObjectData* piece : runtime.FindObjectsOfType<LevelObjectData>()) {
+            if (piece->m_kind != "track") continue;
+            const Transform* pieceRoot = piece->GetTransform().Parent();
+            const LevelLook* own = pieceRoot ? pieceRoot->Owner().GetComponent<LevelLook>() : nullptr;
+            if (own && own->m_theme.empty()) StyleTrack(piece->Owner(), look);
+        }
+    });
 }
 
 }  // namespace content

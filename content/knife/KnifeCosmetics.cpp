@@ -57,7 +57,7 @@ engine::SpriteRef Icon(const KnifeLook& look) {
 
 const std::vector<KnifeLook>& KnifeLooks() {
     static const std::vector<KnifeLook> looks = {
-        {"knife_steel", "Steel", Rgb(178, 188, 204), Rgb(70, 44, 34), Rgb(212, 170, 80), 0.9f},
+        {"knife_steel", "Steel", Rgb(196, 204, 216), Rgb(104, 64, 44), Rgb(222, 178, 92), 0.9f},  // the knife as built
         {"knife_gold", "Gilded", Rgb(230, 186, 72), Rgb(40, 30, 34), Rgb(240, 232, 214), 0.95f, 400},
         {"knife_ember", "Ember", Rgb(96, 40, 36), Rgb(28, 26, 30), Rgb(255, 122, 61), 0.6f, 0, 5},
         {"knife_frost", "Frost", Rgb(186, 226, 248), Rgb(236, 240, 246), Rgb(120, 150, 190), 0.95f, 900},

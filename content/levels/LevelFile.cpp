@@ -39,6 +39,8 @@ std::map<std::string, LevelObjectBuilder>& KindTable() {
     return table;
 }
 
+const std::vector<std::string> THEMES{"workshop", "kitchen", "forest"};
+
 struct Vec3Field {
     const char* key;
     glm::vec3 LevelObjectDesc::*member;
@@ -58,6 +60,7 @@ struct ExtraField {
     const char* key;
     nlohmann::json fallback;
     engine::NumberRange range{0, 0};
+    std::vector<std::string> choices{};  // a string field's allowed values; empty: any
 };
 constexpr engine::NumberRange SLIDE{0.0, 0.5};         // metres either side: the target stays across the knife's way
 constexpr engine::NumberRange SWING{0.0, 45.0};        // degrees either side
@@ -66,7 +69,9 @@ constexpr engine::NumberRange PERIOD{0.5, 10.0};       // seconds a cycle
 constexpr engine::NumberRange PHASE{0.0, 1.0};         // of a cycle
 const ExtraField KIND_FIELDS[] = {
     {"paper", "throwForce", 0.6, {0.0, 100.0}},
-    {"block", "material", "wood"},
+    // Without a sheet the paper's name picks one, so a row of sheets is not all alike.
+    {"paper", "sheet", "", {0, 0}, {"", "plain", "lined", "kraft", "newsprint"}},
+    {"block", "material", "wood", {0, 0}, {"wood", "cardboard", "foam", "clay"}},
     {"block", "inverse", false},
     {"stack", "material", "wood"},
     {"stack", "inverse", false},
@@ -82,6 +87,18 @@ const ExtraField MOTION_FIELDS[] = {
     {"", "period", 2.0, PERIOD},      {"", "phase", 0.0, PHASE},
 };
 
+// "one of \"a\", \"b\"" for a field's message (an empty choice, meaning "not given", left out).
+std::string OneOf(const std::vector<std::string>& choices) {
+    std::string text = "one of";
+    bool first = true;
+    for (const std::string& c : choices) {
+        if (c.empty()) continue;
+        text += (first ? " \"" : ", \"") + c + "\"";
+        first = false;
+    }
+    return text;
+}
+
 // The field checked as its default's type; false when it was bad (and logged).
 bool CheckExtra(const ExtraField& f, const nlohmann::json& object, const std::string& where) {
     if (f.fallback.is_number()) {
@@ -93,7 +110,10 @@ bool CheckExtra(const ExtraField& f, const nlohmann::json& object, const std::st
         return engine::ReadField(object, f.key, v, where);
     }
     std::string v = f.fallback.get<std::string>();
-    return engine::ReadField(object, f.key, v, where);
+    if (!engine::ReadField(object, f.key, v, where)) return false;
+    if (f.choices.empty() || std::find(f.choices.begin(), f.choices.end(), v) != f.choices.end()) return true;
+    engine::LogBadField(where, f.key, OneOf(f.choices), "using \"" + f.fallback.get<std::string>() + "\"");
+    return false;
 }
 
 bool IsSharedField(const std::string& key) {
@@ -153,6 +173,8 @@ size_t LevelDesc::CountKind(const std::string& kind) const {
                                              [&](const LevelObjectDesc& o) { return o.kind == kind; }));
 }
 
+const std::vector<std::string>& LevelThemes() { return THEMES; }
+
 const std::map<std::string, LevelObjectBuilder>& LevelObjectKinds() { return KindTable(); }
 
 void RegisterLevelObjectKind(const std::string& kind, LevelObjectBuilder builder) {
@@ -172,6 +194,16 @@ std::optional<LevelDesc> ParseLevel(const std::string& text, const std::string& 
         engine::ReadField(j, "name", level.name, source);
         if (level.name.empty()) throw Refusal("the level has no name");
         engine::ReadField(j, "title", level.title, source);
+        if (j.contains("theme")) {
+            // A level that names a world always gets one: the first when the name is not one we have.
+            std::string theme = THEMES.front();
+            engine::ReadField(j, "theme", theme, source);
+            if (std::find(THEMES.begin(), THEMES.end(), theme) == THEMES.end()) {
+                engine::LogBadField(source, "theme", OneOf(THEMES), "using \"" + THEMES.front() + "\"");
+                theme = THEMES.front();
+            }
+            level.theme = theme;
+        }
         static const nlohmann::json NO_ROOT = nlohmann::json::object();
         const nlohmann::json* root = &NO_ROOT;
         if (auto r = j.find("root"); r != j.end()) {

@@ -23,7 +23,14 @@ std::optional<std::string> ReadLevelFile(const std::filesystem::path& file) {
     return std::move(read.bytes);
 }
 
+LevelDressing& DressingSlot() {
+    static LevelDressing dressing;
+    return dressing;
+}
+
 }  // namespace
+
+void SetLevelDressing(LevelDressing dressing) { DressingSlot() = std::move(dressing); }
 
 void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level) {
     engine::SceneObject* rootObject = runtime.CreateObject(LEVEL_ROOT_NAME);
@@ -31,6 +38,9 @@ void BuildLevelScene(engine::Runtime& runtime, const LevelDesc& level) {
     root->m_startPosition = level.start;
     root->m_endPosition = level.end;
     root->m_endPointForward = level.endForward;
+    rootObject->AddComponent<LevelLook>()->m_theme = level.theme;
+    if (!level.theme.empty())
+        if (const LevelDressing& dress = DressingSlot()) dress(runtime, rootObject->GetTransform(), level);
     const auto& kinds = LevelObjectKinds();
     for (const LevelObjectDesc& desc : level.objects) {
         auto kind = kinds.find(desc.kind);

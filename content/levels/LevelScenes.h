@@ -54,6 +54,12 @@ inline constexpr const char* LEVEL_ROOT_NAME = "LevelRoot";
 inline constexpr std::size_t MAX_LEVEL_OBJECTS = 256;
 
 // What a level object is, for the code that later gives it a mesh, a collider or a behaviour.
+// On a level's root: the world it is set in, for the builders that dress its pieces to match.
+class LevelLook : public engine::Component {
+public:
+    std::string m_theme;
+};
+
 class LevelObjectData : public engine::Component {
 public:
     std::string m_kind;
@@ -71,9 +77,14 @@ struct LevelObjectDesc {
     nlohmann::json extra = nlohmann::json::object();
 };
 
+// The worlds a level may be set in, named by its "theme". A piece without one (the start and the
+// finish every level is joined to) takes the world of the level it joins.
+const std::vector<std::string>& LevelThemes();
+
 struct LevelDesc {
     std::string name;
     std::string title;  // shown to the player on the start screen; optional (pieces have none)
+    std::string theme;  // empty: none of its own
     glm::vec3 start{0.f};
     glm::vec3 end{0.f};
     glm::vec3 endForward{0.f, 0.f, 1.f};
@@ -96,6 +107,11 @@ using LevelObjectBuilder = std::function<engine::SceneObject*(engine::Runtime&, 
 // "start_marker". Add a kind with RegisterLevelObjectKind before levels are parsed.
 const std::map<std::string, LevelObjectBuilder>& LevelObjectKinds();
 void RegisterLevelObjectKind(const std::string& kind, LevelObjectBuilder builder);
+
+// Builds the world a level with a theme is set in (its ground, props, sky), under the level's root,
+// before its objects; set by the content that has the looks. None: levels are built bare.
+using LevelDressing = std::function<void(engine::Runtime&, engine::Transform& root, const LevelDesc&)>;
+void SetLevelDressing(LevelDressing dressing);
 
 // Parses a level file's text. nullopt, with an error in the log naming `source`, when its shape is
 // wrong (see above); an object of an unknown kind is refused too (the level would silently lose a

@@ -27,7 +27,8 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-enum class FilterMode { Point, Bilinear };
+// Trilinear: bilinear between mip levels the renderer builds on upload, for repeating pictures seen far off.
+enum class FilterMode { Point, Bilinear, Trilinear };
 enum class WrapMode { Clamp, Repeat };
 
 // Keep textures in a shared_ptr: the renderer notices through it when one is gone. One that is not

@@ -49,6 +49,7 @@ uniform float uAmbient;
 uniform vec3 uEye;
 uniform float uSmooth;
 uniform float uRim;
+uniform float uMetal;
 uniform vec3 uEmission;
 uniform sampler2D uEmissionMap;  // added light per texel (white without a map: scaled by 0)
 uniform float uEmissionMapScale;
@@ -114,6 +115,17 @@ void main() {
         float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * uRim;
         float sun = sunlight(vWorldPos, ndl);
         c = base.rgb * (hemi * uAmbient + uLightColor * diffuse * sun) + uLightColor * specular * 0.6 * sun + hemi * rim;
+        if (uMetal > 0.0) {
+            // Metal: little diffuse light, the sky seen in the mirror direction, Schlick's Fresnel toward
+            // white at grazing angles, and a bright band above the horizon so a flat blade gleams as it turns.
+            vec3 R = reflect(-V, N);
+            float t = pow(min(abs(R.y), 1.0), 0.8);
+            vec3 env = R.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, t) : mix(uSkyHorizon, uSkyBottom, t);
+            env += uLightColor * 0.6 * exp(-(R.y - 0.2) * (R.y - 0.2) * 60.0);
+            vec3 F = mix(base.rgb, vec3(1.0), pow(1.0 - max(dot(N, V), 0.0), 5.0));
+            vec3 metal = env * F * (0.45 + 0.55 * sun) + uLightColor * specular * 2.5 * sun * F + base.rgb * hemi * uAmbient * 0.15;
+            c = mix(c, metal, uMetal);
+        }
     }
     c += emission;
     if (uFog.y > uFog.x) {

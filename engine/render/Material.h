@@ -19,6 +19,7 @@ public:
     static constexpr const char* DISSOLVE_NOISE_SCALE = "_DissolveNoiseScale";
     static constexpr const char* SMOOTHNESS = "_Smoothness";  // 0 matte .. 1 glossy highlight
     static constexpr const char* RIM = "_Rim";                // strength of the sky-coloured rim light
+    static constexpr const char* METALLIC = "_Metallic";      // 0 dielectric .. 1 mirrors the sky, tinted by the colour
 
     Material() = default;
     explicit Material(glm::vec4 color, bool lit = true) : m_color(color), m_lit(lit) {}

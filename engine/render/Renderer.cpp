@@ -96,7 +96,7 @@ bool Link(GLuint& program, const char* vs, const char* fs, std::string& error) {
 void SetTextureParams(FilterMode filter, WrapMode wrap) {
     GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
@@ -301,6 +301,7 @@ unsigned Renderer::TextureId(const Texture* texture) {
         g.generation = t->Generation();
         g.filter = t->m_filter, g.wrap = t->m_wrap;
         SetTextureParams(g.filter, g.wrap);
+        if (g.filter == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
         t->ClearDirty();
     } else if (!t->DirtyRect().Empty()) {
         // Only the changed block goes up; the rows are strided in the full image.
@@ -312,11 +313,13 @@ unsigned Renderer::TextureId(const Texture* texture) {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        if (g.filter == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
         t->ClearDirty();
     }
     if (g.filter != t->m_filter || g.wrap != t->m_wrap) {
         g.filter = t->m_filter, g.wrap = t->m_wrap;
         SetTextureParams(g.filter, g.wrap);
+        if (g.filter == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
     }
     return g.id;
 }
@@ -525,6 +528,7 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
         glUniform1i(p.Loc("uLit"), m.m_lit ? 1 : 0);
         glUniform1f(p.Loc("uSmooth"), m.GetFloat(Material::SMOOTHNESS, 0.35f));
         glUniform1f(p.Loc("uRim"), m.GetFloat(Material::RIM, 0.25f));
+        glUniform1f(p.Loc("uMetal"), m.GetFloat(Material::METALLIC, 0.f));
         glUniform3fv(p.Loc("uEmission"), 1, glm::value_ptr(glm::vec3(m.m_emission) * m.m_emission.a));
         glUniform1f(p.Loc("uDissolve"), m.GetFloat(Material::DISSOLVE_AMOUNT));
         glUniform1f(p.Loc("uDissolveEdge"), m.GetFloat(Material::DISSOLVE_EDGE_WIDTH, 0.06f));

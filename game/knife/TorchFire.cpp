@@ -25,6 +25,14 @@ void TorchFire::OnUpdate() {
         flame->m_startSize = firing ? glm::vec2(0.05f, 0.07f) * (1.f + 0.4f * heat) : glm::vec2(0.016f, 0.022f);
         flame->m_rateOverTime = (firing ? 240.f : 90.f) * flicker;
         if (!flame->IsEmitting()) flame->Play();
+        if (engine::ParticleSystem* core = m_core.Get()) {
+            const float coreLife = (core->m_lifetime.x + core->m_lifetime.y) * 0.5f;
+            const float coreSpeed = length * m_coreShare / std::max(coreLife, 1e-3f);
+            core->m_startSpeed = {coreSpeed * 0.9f, coreSpeed * 1.1f};
+            core->m_startSize = firing ? glm::vec2(0.022f, 0.03f) : glm::vec2(0.012f, 0.016f);
+            core->m_rateOverTime = (firing ? 260.f : 80.f) * flicker;
+            if (!core->IsEmitting()) core->Play();
+        }
     }
 
     // Where the flame meets the blade: the painter's last hit, else straight ahead at its reach.

@@ -14,6 +14,7 @@ public:
     engine::Ref<BlowTorchController> m_torch;
     engine::Ref<engine::HitBetweenPainter> m_painter;
     engine::Ref<engine::ParticleSystem> m_flame;   // on the nozzle, emitting along its +z
+    engine::Ref<engine::ParticleSystem> m_core;    // optional: the blue inner cone, a share of the flame's length
     engine::Ref<engine::ParticleSystem> m_lick;    // moved to where the flame meets the blade
     engine::Ref<engine::ParticleSystem> m_sparks;  // likewise
     engine::Ref<engine::ParticleSystem> m_smoke;   // likewise
@@ -25,6 +26,7 @@ public:
     glm::vec4 m_coolTint{0.55f, 0.7f, 1.f, 1.f};
     glm::vec4 m_hotTint{1.f, 0.88f, 0.62f, 1.f};
     glm::vec4 m_pilotTint{0.35f, 0.55f, 1.f, 0.9f};
+    float m_coreShare = 0.35f;
 
     void OnUpdate() override;
 

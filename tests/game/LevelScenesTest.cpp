@@ -11,6 +11,10 @@
 #include "content/Content.h"
 #include "content/knife/KnifeContent.h"
 #include "content/levels/LevelScenes.h"
+#include "content/look/Worlds.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkyGradient.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -173,6 +177,52 @@ TEST_F(ShippedLevels, StageLoadsStartLevelAndFinalEndToEnd) {
     EXPECT_EQ(gm->LevelTitle(), ReadShipped("Level01").title);
 }
 
+// Every numbered level is set in one of the worlds, the levels of a world come together, and the
+// start and the finish pieces have none of their own (they join the level's).
+TEST_F(ShippedLevels, LevelsAreGroupedByTheme) {
+    std::vector<std::string> order;
+    for (const auto& entry : handler->m_multiOverrideList->levels) {
+        const LevelDesc level = ReadShipped(entry.scenes[0].GetName());
+        SCOPED_TRACE(level.name);
+        const auto& themes = content::LevelThemes();
+        ASSERT_NE(std::find(themes.begin(), themes.end(), level.theme), themes.end());
+        if (order.empty() || order.back() != level.theme) {
+            EXPECT_EQ(std::find(order.begin(), order.end(), level.theme), order.end()) << "the " << level.theme << " levels are split";
+            order.push_back(level.theme);
+        }
+    }
+    EXPECT_GE(order.size(), 3u);
+    EXPECT_EQ(ReadShipped("LevelStart").theme, "");
+    EXPECT_EQ(ReadShipped("LevelFinal").theme, "");
+}
+
+// A stage wears its level's world from the start piece to the finish: sky, ground and every track.
+TEST_F(ShippedLevels, AStageWearsItsLevelsWorldFromStartToFinish) {
+    content::RegisterKnifeContent(rt);
+    rt.BeginBatch();
+    content::BuildWorld(rt);
+    rt.EndBatch();
+    const glm::vec4 firstSky = engine::SkyGradient::Main()->m_topColor;
+    int stage = -1;
+    for (size_t i = 0; i < handler->m_multiOverrideList->levels.size() && stage < 0; ++i)
+        if (ReadShipped(handler->m_multiOverrideList->levels[i].scenes[0].GetName()).theme != content::LevelThemes().front()) stage = static_cast<int>(i);
+    ASSERT_GE(stage, 0) << "every level is in the first world";
+    const std::string theme = ReadShipped(handler->m_multiOverrideList->levels[static_cast<size_t>(stage)].scenes[0].GetName()).theme;
+    handler->LoadStage(stage, [] {}, true);
+    rt.Step();
+    EXPECT_EQ(content::CurrentWorldTheme(), theme);
+    EXPECT_NE(engine::SkyGradient::Main()->m_topColor, firstSky);
+    int tracks = 0;
+    for (content::LevelObjectData* piece : rt.FindObjectsOfType<content::LevelObjectData>()) {
+        if (piece->m_kind != "track") continue;
+        ++tracks;
+        SCOPED_TRACE(piece->Owner().GetScene()->Name());
+        EXPECT_EQ(piece->GetComponent<engine::MeshRenderer>()->GetMaterial()->m_color, content::TrackLookOf(theme).board);
+    }
+    EXPECT_EQ(tracks, 3) << "the start, the level and the finish";
+    EXPECT_NE(rt.Find("Ground"), nullptr);
+}
+
 // A level of pieces plays as one: its start from the opening, its end and stab target from the finish,
 // its distance over every piece between, and a name of its own.
 TEST_F(ShippedLevels, ALevelOfPiecesRunsFromTheOpeningToTheFinish) {
@@ -333,6 +383,10 @@ TEST(LevelFormat, BadValuesKeepTheirDefaultsWithALine) {
          [](auto& d) { EXPECT_EQ(d.extra.at("throwForce"), 0.6); }},
         {R"({"kind": "block", "material": 3, "inverse": false})", "\"material\" must be a string",
          [](auto& d) { EXPECT_EQ(d.extra, (nlohmann::json{{"material", "wood"}, {"inverse", false}})); }},
+        {R"({"kind": "block", "material": "plastic"})", "\"material\" must be one of \"wood\", \"cardboard\", \"foam\", \"clay\"; using \"wood\"",
+         [](auto& d) { EXPECT_EQ(d.extra.at("material"), "wood"); }},
+        {R"({"kind": "paper", "sheet": "glossy"})", "\"sheet\" must be one of \"plain\", \"lined\", \"kraft\", \"newsprint\"",
+         [](auto& d) { EXPECT_EQ(d.extra.at("sheet"), ""); }},
         {R"({"kind": "block", "inverse": "yes"})", "\"inverse\" must be true or false",
          [](auto& d) { EXPECT_EQ(d.extra.at("inverse"), false); }},
         {R"({"kind": "decor", "model": null})", "\"model\" must be a string",
@@ -369,6 +423,69 @@ TEST(LevelFormat, BadValuesKeepTheirDefaultsWithALine) {
     EXPECT_EQ(level->title, "");
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 4);
     EXPECT_TRUE(log.Contains("a.json: \"endForward\" must be a direction"));
+}
+
+TEST(LevelFormat, AThemeNamesOneOfTheWorldsOrGetsTheFirstWithALine) {
+    struct Case {
+        const char* field;  // spliced into the level's object
+        const char* theme;
+        const char* line;   // the one error line, or none
+    } cases[] = {
+        {"", "", nullptr},  // a piece that joins another level's world
+        {R"("theme": "kitchen",)", "kitchen", nullptr},
+        {R"("theme": "forest",)", "forest", nullptr},
+        {R"("theme": "lava",)", "workshop", "a.json: \"theme\" must be one of \"workshop\", \"kitchen\", \"forest\"; using \"workshop\""},
+        {R"("theme": "",)", "workshop", "a.json: \"theme\" must be one of"},
+        {R"("theme": 7,)", "workshop", "a.json: \"theme\" must be a string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        engine::LogCapture log;
+        const auto level = content::ParseLevel(std::string("{") + c.field + R"("name": "A"})", "a.json");
+        ASSERT_TRUE(level.has_value());
+        EXPECT_EQ(level->theme, c.theme);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.line ? 1 : 0);
+        if (c.line) {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.line)) << log.Entries()[0].message;
+        }
+    }
+}
+
+// Blocks and sheets look like what the level file calls them: each its own picture and colour.
+TEST(LevelMaterials, BlocksAndSheetsLookLikeWhatTheLevelCallsThem) {
+    engine::Runtime rt;
+    engine::LogCapture log;
+    content::RegisterKnifeContent(rt);
+    engine::Transform& root = rt.CreateObject("Root")->GetTransform();
+    auto look = [&](const char* kind, const char* key, const char* value) {
+        content::LevelObjectDesc desc;
+        desc.kind = kind;
+        desc.name = std::string(kind) + " " + value;
+        desc.size = {0.5f, 0.5f, 0.5f};
+        desc.extra[key] = value;
+        engine::SceneObject* o = content::LevelObjectKinds().at(kind)(rt, root, desc);
+        return o->GetComponent<engine::MeshRenderer>()->GetMaterial();
+    };
+    std::vector<const engine::Material*> materials = {look("block", "material", "wood"), look("block", "material", "cardboard"),
+                                                      look("block", "material", "foam"), look("paper", "sheet", "lined"),
+                                                      look("paper", "sheet", "kraft"), look("paper", "sheet", "newsprint")};
+    for (size_t i = 0; i < materials.size(); ++i)
+        for (size_t j = i + 1; j < materials.size(); ++j) {
+            SCOPED_TRACE(std::to_string(i) + " and " + std::to_string(j));
+            ASSERT_NE(materials[i]->m_texture, nullptr);
+            EXPECT_NE(materials[i]->m_texture, materials[j]->m_texture);
+            EXPECT_GT(glm::distance(glm::vec3(materials[i]->m_color), glm::vec3(materials[j]->m_color)), 0.02f);
+        }
+    // A row of sheets the level leaves unnamed is not all one kind.
+    std::set<const engine::Texture*> sheets;
+    for (int i = 0; i < 8; ++i) {
+        content::LevelObjectDesc desc;
+        desc.kind = "paper";
+        desc.name = "Paper " + std::to_string(i + 1);
+        desc.size = {1.f, 1.f, 0.02f};
+        sheets.insert(content::LevelObjectKinds().at("paper")(rt, root, desc)->GetComponent<engine::MeshRenderer>()->GetMaterial()->m_texture.get());
+    }
+    EXPECT_GE(sheets.size(), 3u);
 }
 
 // Hostile files in the level folder are named and skipped; the rest of the levels still register.

@@ -173,6 +173,60 @@ TEST_F(RenderFixture, SkyGradientReplacesTheClearColourByViewHeight) {
     EXPECT_GT(bottom.g, bottom.r + 60);
 }
 
+// A metal surface shows the sky in its mirror direction: tilted up it takes the zenith's colour,
+// tilted down the ground's; a plain surface in the same light takes neither.
+TEST_F(RenderFixture, MetalMirrorsTheSkyByItsReflectionDirection) {
+    auto* sky = rt.CreateObject("sky")->AddComponent<SkyGradient>();
+    sky->m_topColor = {0.1f, 0.1f, 1, 1};
+    sky->m_horizonColor = {0.6f, 0.6f, 0.6f, 1};
+    sky->m_bottomColor = {0.1f, 1, 0.1f, 1};
+    SceneObject* sun = rt.CreateObject("sun");
+    sun->GetTransform().SetRotation(LookRotation({0, 0, 1}));
+    sun->AddComponent<Light>()->m_ambientIntensity = 0.3f;
+    MeshRenderer* plate = Solid(shapes::Quad({6, 6}), {0.8f, 0.8f, 0.8f, 1}, {0, 0, 3}, true);
+    plate->GetMaterial()->SetFloat(Material::SMOOTHNESS, 0.f);
+    auto blueOverGreen = [&](float metal, float tilt) {
+        plate->GetMaterial()->SetFloat(Material::METALLIC, metal);
+        plate->GetTransform().SetLocalEulerAngles({tilt, 0, 0});
+        rt.Step();
+        const glm::u8vec4 c = At(W / 2, H / 2);
+        return static_cast<int>(c.b) - static_cast<int>(c.g);
+    };
+    // A positive tilt about x turns the face's normal up, so it mirrors the sky above the camera.
+    const int metalUp = blueOverGreen(1.f, 30.f), metalDown = blueOverGreen(1.f, -30.f);
+    const int plainUp = blueOverGreen(0.f, 30.f), plainDown = blueOverGreen(0.f, -30.f);
+    EXPECT_GT(metalUp - metalDown, 120) << "up " << metalUp << ", down " << metalDown;
+    EXPECT_GT(metalUp - metalDown, 3 * std::abs(plainUp - plainDown)) << "plain up " << plainUp << ", down " << plainDown;
+}
+
+// A picture repeated far more often than the screen has pixels: sampled at full size it breaks into
+// noise; through its mip levels it reads as the average.
+TEST_F(RenderFixture, TrilinearPicturesAverageOutWhenRepeatedFarOff) {
+    auto stripes = std::make_shared<Texture>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const uint8_t g = (x + y) % 2 ? 255 : 0;
+            stripes->SetPixel(x, y, {g, g, g, 255});
+        }
+    stripes->m_wrap = WrapMode::Repeat;
+    MeshRenderer* r = Solid(shapes::Quad({4, 4}), {1, 1, 1, 1}, {0, 0, 4});
+    r->GetMaterial()->m_texture = stripes;
+    r->GetMaterial()->m_textureScale = {37.f, 37.f};
+    auto spread = [&](FilterMode filter) {
+        stripes->m_filter = filter;
+        rt.Step();
+        int lo = 255, hi = 0;
+        for (int y = H / 2 - 8; y < H / 2 + 8; ++y)
+            for (int x = W / 2 - 8; x < W / 2 + 8; ++x) lo = std::min<int>(lo, At(x, y).r), hi = std::max<int>(hi, At(x, y).r);
+        return std::pair{lo, hi};
+    };
+    const auto [bilinearLo, bilinearHi] = spread(FilterMode::Bilinear);
+    EXPECT_GT(bilinearHi - bilinearLo, 100) << "the case shows no aliasing to remove";
+    const auto [lo, hi] = spread(FilterMode::Trilinear);
+    EXPECT_LT(hi - lo, 40);
+    EXPECT_NEAR((lo + hi) / 2, 128, 40);
+}
+
 TEST_F(RenderFixture, LinesAndSpritesAreDrawnInTheWorld) {
     auto* line = rt.CreateObject("line")->AddComponent<LineRenderer>();
     line->m_positions = {{-5, 0, 5}, {5, 0, 5}};

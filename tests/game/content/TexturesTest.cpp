@@ -13,7 +13,13 @@ TEST(Textures, TileWithoutASeamAndCarryDetail) {
     struct Case {
         const char* name;
         std::shared_ptr<engine::Texture> (*make)();
-    } cases[] = {{"planks", content::textures::Planks}, {"wood", content::textures::WoodGrain}, {"paper", content::textures::Paper}};
+        bool repeats = true;  // false: a whole page on one face, never repeated
+    } cases[] = {{"planks", content::textures::Planks},       {"wood", content::textures::WoodGrain},
+                 {"paper", content::textures::Paper},         {"lined", content::textures::LinedPaper},
+                 {"kraft", content::textures::Kraft},         {"newsprint", content::textures::Newsprint, false},
+                 {"cardboard", content::textures::Cardboard}, {"foam", content::textures::Foam},
+                 {"concrete", content::textures::Concrete},   {"tiles", content::textures::Tiles},
+                 {"forest floor", content::textures::ForestFloor}};
     for (const Case& c : cases) {
         auto tex = c.make();
         ASSERT_NE(tex, nullptr) << c.name;
@@ -38,8 +44,10 @@ TEST(Textures, TileWithoutASeamAndCarryDetail) {
                 sum += grey(x, y);
                 ++count;
             }
-        EXPECT_LE(wrapX, inside * 3 + h) << c.name;
-        EXPECT_LE(wrapY, inside * 3 + w) << c.name;
+        if (c.repeats) {
+            EXPECT_LE(wrapX, inside * 3 + h) << c.name;
+            EXPECT_LE(wrapY, inside * 3 + w) << c.name;
+        }
         EXPECT_GT(hi - lo, 12) << c.name;
         EXPECT_GT(sum / count, 170) << c.name << " stays light: the material's colour tints it";
     }
