@@ -732,6 +732,7 @@ bool PreferenceStore::FlushChanges(bool mayHold) {
         ok = Commit(error, code);
     }
     if (!ok) {
+        m_heldSince = 0;  // a failed write waits for the next save, not for the next frame
         const bool first = !m_flushFailed;
         m_writeError = "writing " + m_path.string() + " failed (" + error + ")";
         if (first) Log::Error("PreferenceStore: " + m_writeError + "; the changes stay pending and every save tries again");
@@ -794,6 +795,10 @@ int PreferenceStore::WalHook(void* self, sqlite3*, const char*, int pages) {
     // Fewer pages than at the last request: the WAL has started over after a complete checkpoint.
     if (pages < store->m_walPagesAtRequest) store->m_walPagesAtRequest = 0;
     return SQLITE_OK;
+}
+
+void PreferenceStore::FrameEnd(Runtime&) {
+    if (HasHeldChanges()) TryFlush();
 }
 
 void PreferenceStore::Pause(Runtime&, bool paused) {

@@ -14,7 +14,8 @@
 // - TryFlush() is the flush for the frame thread: it never waits for a lock or a checkpoint. When the
 //   checkpoint thread holds the write lock for its restart, or the WAL is past WAL_HARD_LIMIT_PAGES
 //   (saves in a burst faster than checkpoints), the changes stay pending and the next TryFlush
-//   writes them (merged); changes held MAX_HOLD_MILLISECONDS are written even if that means a wait.
+//   or the end of the frame writes them (merged); changes held MAX_HOLD_MILLISECONDS are written even
+//   if that means a wait.
 //   Flush() always writes (or fails), waiting when it must; past WAL_HARD_LIMIT_PAGES it waits for
 //   the checkpoint thread. Either way the WAL stays small on a small disk.
 //   A flush that finds the disk full checkpoints on the calling thread and tries once more.
@@ -114,6 +115,8 @@ public:
     // connection writing the same file. False (nothing started) when the store cannot write.
     bool BeginUpdate();
     bool HasPendingChanges() const { return m_clearAll || !m_changed.empty(); }
+    // Pending because a TryFlush held them (the next frame tries again), not because none was asked.
+    bool HasHeldChanges() const { return m_heldSince != 0 && HasPendingChanges(); }
     // Moves the WAL into the database file and empties it, on the calling thread.
     void Checkpoint();
     // The same without waiting: the store's checkpoint thread does it (at once when in memory).
@@ -128,6 +131,7 @@ public:
     const std::filesystem::path& MovedAsidePath() const { return m_movedAside; }
 
     // RuntimeSystem
+    void FrameEnd(Runtime& runtime) override;  // writes changes a TryFlush held, without waiting
     void Pause(Runtime& runtime, bool paused) override;
     void Shutdown(Runtime& runtime) override;
 

@@ -293,11 +293,14 @@ TEST(PreferenceStore, TryFlushNeverSyncsAndKeepsTheWalBounded) {
 }
 
 // Another connection holding the write lock (the checkpoint thread starting the WAL over) makes a
-// TryFlush hold its changes, not wait and not fail; the next one writes them with what came since.
-// Changes held too long are written by a TryFlush that waits for the lock.
+// TryFlush hold its changes, not wait and not fail; the end of the frame writes them with what came
+// since. Changes held too long are written by a TryFlush that waits for the lock.
 TEST(PreferenceStore, TryFlushHoldsWhileTheFileIsLockedAndWritesLater) {
     testsupport::TempDir dir;
-    PreferenceStore store(dir.Path());
+    engine::RuntimeOptions options;
+    options.dataDir = dir.Path();
+    engine::Runtime runtime(options);
+    auto& store = PreferenceStore::AddTo(runtime);
     store.SetInt("level", 1);
     ASSERT_TRUE(store.Flush());
     sqlite3* other = nullptr;
@@ -310,11 +313,13 @@ TEST(PreferenceStore, TryFlushHoldsWhileTheFileIsLockedAndWritesLater) {
     EXPECT_TRUE(store.TryFlush());
     store.SetInt("stage", 3);
     EXPECT_TRUE(store.TryFlush());
-    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_TRUE(store.HasHeldChanges());
     EXPECT_FALSE(store.LastFlushFailed());
     EXPECT_TRUE(store.WriteError().empty()) << store.WriteError();
+    store.FrameEnd(runtime);  // still locked: held on
+    EXPECT_TRUE(store.HasHeldChanges());
     exec("COMMIT");
-    EXPECT_TRUE(store.TryFlush());
+    store.FrameEnd(runtime);
     EXPECT_FALSE(store.HasPendingChanges());
     EXPECT_EQ(saved("level"), 2);
     EXPECT_EQ(saved("stage"), 3);
