@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -73,30 +72,26 @@ public:
             // A checkpoint under way stops at its next page; the store's close finishes the job.
             if (m_db) sqlite3_interrupt(m_db);
         }
-        m_wake.notify_all();
+        m_requested.fetch_add(1);
+        m_requested.notify_all();
         m_thread.join();
     }
+    // The frame thread's calls take no lock: a thread preempted while holding one would stall it.
     void Request() {
-        {
-            std::lock_guard lock(m_mutex);
-            ++m_requested;
-        }
-        m_wake.notify_all();
+        m_requested.fetch_add(1);
+        m_requested.notify_one();
     }
+    bool Idle() const { return m_finished.load() >= m_requested.load(); }
     void Wait() {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [&] { return m_stop || m_finished >= m_requested; });
+        for (uint64_t finished = m_finished.load(); finished < m_requested.load() && !m_stop; finished = m_finished.load())
+            m_finished.wait(finished);
     }
     // Waits for the requested checkpoints and lets go of the pin, so that a checkpoint on another
     // connection can copy the whole WAL and truncate it. The next request takes the pin again.
     void Release() {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [&] { return m_stop || m_finished >= m_requested; });
-        if (m_pinDb) Unpin(m_pinDb);
-    }
-    bool Idle() {
+        Wait();
         std::lock_guard lock(m_mutex);
-        return m_finished >= m_requested;
+        if (m_pinDb) Unpin(m_pinDb);
     }
     // How many times this thread has started the WAL over.
     uint64_t Restarts() const { return m_restarts.load(std::memory_order_relaxed); }
@@ -143,25 +138,28 @@ private:
         sqlite3* db = OpenConnection(m_path);
         sqlite3* pin = db ? OpenConnection(m_path) : nullptr;
         if (db) sqlite3_wal_hook(db, &Checkpointer::CountFrames, &m_framesAfterCommit);
-        std::unique_lock lock(m_mutex);
-        m_db = db;
-        m_pinDb = pin;
-        for (;;) {
-            m_wake.wait(lock, [&] { return m_stop || m_finished < m_requested; });
-            if (m_stop) break;
-            const uint64_t upTo = m_requested;
-            if (db) {
-                lock.unlock();
-                CheckpointAndRestart(db, pin);
-                lock.lock();
-            }
-            m_finished = upTo;
-            m_done.notify_all();
+        {
+            std::lock_guard lock(m_mutex);
+            m_db = db;
+            m_pinDb = pin;
         }
-        m_db = nullptr;
-        m_pinDb = nullptr;
-        m_done.notify_all();
-        lock.unlock();
+        for (;;) {
+            const uint64_t upTo = m_requested.load();
+            if (m_stop) break;
+            if (m_finished.load() >= upTo) {
+                m_requested.wait(upTo);
+                continue;
+            }
+            if (db) CheckpointAndRestart(db, pin);
+            m_finished.store(upTo);
+            m_finished.notify_all();
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_db = nullptr;
+            m_pinDb = nullptr;
+        }
+        m_finished.notify_all();
         if (pin) Unpin(pin);
         sqlite3_close_v2(pin);
         sqlite3_close_v2(db);
@@ -207,11 +205,10 @@ private:
 
     const std::filesystem::path m_path;
     std::mutex m_mutex;
-    std::condition_variable m_wake, m_done;
     sqlite3* m_db = nullptr;     // set and cleared by the thread, under the mutex
     sqlite3* m_pinDb = nullptr;  // the same; used by others only while the thread is idle
-    uint64_t m_requested = 0, m_finished = 0;
-    bool m_stop = false;
+    std::atomic<uint64_t> m_requested{0}, m_finished{0};
+    std::atomic<bool> m_stop{false};
     bool m_warned = false;  // the thread's own: a failure was logged
     int m_framesAfterCommit = -1;  // the thread's own: frames in the WAL after its latest commit
     std::atomic<uint64_t> m_restarts{0};
