@@ -59,7 +59,7 @@ struct Statement {
 //   WAL, starts the WAL over by a one-page commit of its own, written while it holds the write lock.
 //   The first commit after a restart syncs the WAL's header and cuts the file back: that cost is
 //   this thread's. A flush that finds the lock taken keeps its changes for its next try.
-// - `m_pin` holds a read transaction open between checkpoints. A writer starts the WAL over only
+// - `m_pinDb` holds a read transaction open between checkpoints. A writer starts the WAL over only
 //   when no reader uses it, so a flush on the frame thread never does; the pin moves up to the
 //   newest commit before each checkpoint, so it never holds one back.
 class PreferenceStore::Checkpointer {
