@@ -166,6 +166,7 @@ private:
     }
 
     void CheckpointAndRestart(sqlite3* db, sqlite3* pin) {
+        if (m_stop) return;
         // The pin moves up to the newest commit so that this checkpoint can copy all of it.
         if (pin) {
             Unpin(pin);
@@ -183,6 +184,7 @@ private:
         }
         m_warned = false;
         if (log <= 0 || copied != log) return;  // a flush came in meanwhile: the next request restarts
+        if (m_stop) return;                      // closing: the store's close empties the WAL itself
         // Everything is copied. Under the write lock, with the pin let go, the next commit starts the
         // WAL over; user_version is written back unchanged for it. A flush that got in first (it
         // then appended, nothing copied is lost) leaves the restart to the next request.
