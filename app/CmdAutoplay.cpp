@@ -131,6 +131,8 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
         if (!r) return stop(1, "the game did not reach the end of level " + std::to_string(i + 1));
         if (errors.Count() > 0)
             return stop(1, "level " + std::to_string(r->level) + " did not play as it should (errors above)");
+        // A level printed is a level saved, even when the save was held for a moment.
+        if (auto* prefs = runtime.GetSystem<engine::PreferenceStore>(); prefs && prefs->HasHeldChanges()) prefs->Flush();
         char line[160];
         std::snprintf(line, sizeof line, "level %lld fill %.2f burnt %.2f travel %.2f %s frames %lld",
                       static_cast<long long>(r->level), r->fill, r->burnt, r->travel, r->complete ? "complete" : "gameover",

@@ -2,14 +2,20 @@
 // in would have it (every bucket of the game, through the game's own save data interface):
 // - a Save() with two dirty buckets, the frequent one (a level won), on the frame;
 // - the worst of 20,000 such saves in a row, timed one by one: long enough for the WAL to pass the
-//   point where it is checkpointed, so any checkpoint that lands on the frame shows; and the pause
-//   and quit paths (save, flush, checkpoint request), timed after them;
+//   point where it is checkpointed, so any checkpoint that lands on the frame shows; the WAL's size
+//   (largest, sampled, and at the end) and how many saves were held for the next one; of the saves
+//   over 1 ms, how many blocked (the thread went to sleep: a lock, a sync, the disk) rather than
+//   being preempted by other work on a loaded machine; and the pause
+//   and quit paths (save, flush, checkpoint request) and the store's close, timed after them;
 // - the start-up load of every bucket.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -90,13 +96,26 @@ BENCHMARK(BM_SaveTwoDirtyBuckets)->Unit(benchmark::kMicrosecond);
 void BM_WorstSaveOf20000(benchmark::State& state) {
     constexpr int SAVES = 20000;
     testsupport::TempDir dir;
-    Store s(dir.Path());
+    std::optional<Store> store(std::in_place, dir.Path());
+    Store& s = *store;
     FillLikeTheGame(s.store);
     s.store.Save();
+    const std::filesystem::path wal = s.prefs.FilePath().string() + "-wal";
+    auto walBytes = [&] {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(wal, ec);
+        return ec ? 0.0 : static_cast<double>(size);
+    };
     std::vector<double> ms;
     ms.reserve(SAVES);
-    double pauseMs = 0, quitMs = 0;
+    double pauseMs = 0, quitMs = 0, largestWal = 0, walAtEnd = 0;
+    int held = 0, overBlocked = 0;
     int i = 0;
+    auto voluntarySwitches = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    };
     auto timed = [](auto&& f) {
         auto t0 = std::chrono::steady_clock::now();
         f();
@@ -106,8 +125,14 @@ void BM_WorstSaveOf20000(benchmark::State& state) {
         ms.clear();
         for (int n = 0; n < SAVES; ++n) {
             DirtyTwoBuckets(s.store, ++i);
+            const long switches = voluntarySwitches();
             ms.push_back(timed([&] { s.store.Save(); }));
+            if (ms.back() > 1.0 && voluntarySwitches() != switches) ++overBlocked;
+            held += s.prefs.HasPendingChanges();
+            if (n % 64 == 0) largestWal = std::max(largestWal, walBytes());
         }
+        walAtEnd = walBytes();
+        largestWal = std::max(largestWal, walAtEnd);
         DirtyTwoBuckets(s.store, ++i);
         pauseMs = std::max(pauseMs, timed([&] { s.store.DoOnApplicationPause(true); }));
         DirtyTwoBuckets(s.store, ++i);
@@ -120,6 +145,11 @@ void BM_WorstSaveOf20000(benchmark::State& state) {
     state.counters["over_1ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 1.0; }));
     state.counters["pause_ms"] = pauseMs;
     state.counters["quit_ms"] = quitMs;
+    state.counters["over_1ms_blocked"] = overBlocked;
+    state.counters["held"] = held;
+    state.counters["wal_largest_kb"] = largestWal / 1024;
+    state.counters["wal_end_kb"] = walAtEnd / 1024;
+    state.counters["close_ms"] = timed([&] { store.reset(); });
 }
 BENCHMARK(BM_WorstSaveOf20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -33,8 +33,8 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT || primary == SQLITE_ERROR;
 }
 
-int64_t SteadySeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+int64_t SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::string TimeStamp() {
@@ -53,9 +53,15 @@ struct Statement {
 
 }  // namespace
 
-// A thread with its own connection to the store's file that runs passive checkpoints on request.
-// A passive checkpoint takes no lock a writer waits for, so flushes on the frame thread go on while
-// it copies; pages written meanwhile wait for the next one.
+// A thread with two connections of its own to the store's file that keeps the WAL small without
+// ever making the frame thread wait or sync:
+// - `m_db` runs passive checkpoints (no lock a writer waits for) and, once one has copied the whole
+//   WAL, starts the WAL over by a one-page commit of its own, written while it holds the write lock.
+//   The first commit after a restart syncs the WAL's header and cuts the file back: that cost is
+//   this thread's. A flush that finds the lock taken keeps its changes for its next try.
+// - `m_pinDb` holds a read transaction open between checkpoints. A writer starts the WAL over only
+//   when no reader uses it, so a flush on the frame thread never does; the pin moves up to the
+//   newest commit before each checkpoint, so it never holds one back.
 class PreferenceStore::Checkpointer {
 public:
     explicit Checkpointer(std::filesystem::path path) : m_path(std::move(path)), m_thread([this] { Run(); }) {}
@@ -66,97 +72,148 @@ public:
             // A checkpoint under way stops at its next page; the store's close finishes the job.
             if (m_db) sqlite3_interrupt(m_db);
         }
-        m_wake.notify_all();
+        m_requested.fetch_add(1);
+        m_requested.notify_all();
         m_thread.join();
     }
+    // The frame thread's calls take no lock: a thread preempted while holding one would stall it.
     void Request() {
-        {
-            std::lock_guard lock(m_mutex);
-            ++m_requested;
-        }
-        m_wake.notify_all();
+        m_requested.fetch_add(1);
+        m_requested.notify_one();
     }
+    bool Idle() const { return m_finished.load() >= m_requested.load(); }
     void Wait() {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [&] { return m_stop || m_finished >= m_requested; });
+        for (uint64_t finished = m_finished.load(); finished < m_requested.load() && !m_stop; finished = m_finished.load())
+            m_finished.wait(finished);
     }
+    // Waits for the requested checkpoints and lets go of the pin, so that a checkpoint on another
+    // connection can copy the whole WAL and truncate it. The next request takes the pin again.
+    void Release() {
+        Wait();
+        std::lock_guard lock(m_mutex);
+        if (m_pinDb) Unpin(m_pinDb);
+    }
+    // How many times this thread has started the WAL over.
+    uint64_t Restarts() const { return m_restarts.load(std::memory_order_relaxed); }
 
 private:
-    void Run() {
-        // Opened here: opening costs the caller's frame nothing.
+    static sqlite3* OpenConnection(const std::filesystem::path& path) {
         sqlite3* db = nullptr;
         // A first read shows the connection that the file is in WAL mode; until then a checkpoint
         // request is a no-op.
-        if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
-            // Closing this connection must not checkpoint in full: the store's own close does that.
-            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-            // A WAL that starts over here is cut back to this size.
-            sqlite3_exec(db, ("PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT)).c_str(), nullptr, nullptr, nullptr);
-            // Waits for a flush on the frame thread rather than failing; the frame thread never waits
-            // for this one but at the restart commit, which is one page.
-            sqlite3_busy_timeout(db, 500);
-        } else {
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
             Log::Warning("PreferenceStore: no checkpoint connection (" + std::string(db ? sqlite3_errmsg(db) : "open failed") +
                          "); the WAL waits for an explicit checkpoint or the close");
             sqlite3_close_v2(db);
-            db = nullptr;
+            return nullptr;
         }
-        std::unique_lock lock(m_mutex);
-        m_db = db;
+        // Closing this connection must not checkpoint in full: the store's own close does that.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        // A WAL that starts over here is cut back to this size.
+        sqlite3_exec(db, ("PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT)).c_str(), nullptr, nullptr, nullptr);
+        // This thread may wait for a flush; a flush never waits for this thread.
+        sqlite3_busy_timeout(db, 500);
+        sqlite3_wal_autocheckpoint(db, 0);
+        return db;
+    }
+    static void Pin(sqlite3* db) {
+        if (!sqlite3_get_autocommit(db)) return;
+        if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+        // The read transaction starts at the first read.
+        if (sqlite3_exec(db, "SELECT 1 FROM prefs LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    static void Unpin(sqlite3* db) {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    static int CountFrames(void* frames, sqlite3*, const char*, int pages) {
+        *static_cast<int*>(frames) = pages;
+        return SQLITE_OK;
+    }
+
+    void Run() {
+        // Opened here: opening costs the caller's frame nothing.
+        sqlite3* db = OpenConnection(m_path);
+        sqlite3* pin = db ? OpenConnection(m_path) : nullptr;
+        if (db) sqlite3_wal_hook(db, &Checkpointer::CountFrames, &m_framesAfterCommit);
+        {
+            std::lock_guard lock(m_mutex);
+            m_db = db;
+            m_pinDb = pin;
+        }
         for (;;) {
-            m_wake.wait(lock, [&] { return m_stop || m_finished < m_requested; });
+            const uint64_t upTo = m_requested.load();
             if (m_stop) break;
-            const uint64_t upTo = m_requested;
-            if (db) {
-                lock.unlock();
-                CheckpointAndRestart(db);
-                lock.lock();
+            if (m_finished.load() >= upTo) {
+                m_requested.wait(upTo);
+                continue;
             }
-            m_finished = upTo;
-            m_done.notify_all();
+            if (db) CheckpointAndRestart(db, pin);
+            m_finished.store(upTo);
+            m_finished.notify_all();
         }
-        m_db = nullptr;
-        m_done.notify_all();
-        lock.unlock();
+        {
+            std::lock_guard lock(m_mutex);
+            m_db = nullptr;
+            m_pinDb = nullptr;
+        }
+        m_finished.notify_all();
+        if (pin) Unpin(pin);
+        sqlite3_close_v2(pin);
         sqlite3_close_v2(db);
     }
 
-    void CheckpointAndRestart(sqlite3* db) {
+    void CheckpointAndRestart(sqlite3* db, sqlite3* pin) {
+        if (m_stop) return;
+        // The pin moves up to the newest commit so that this checkpoint can copy all of it.
+        if (pin) {
+            Unpin(pin);
+            Pin(pin);
+        }
         int log = -1, copied = -1;
         const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
         if (rc != SQLITE_OK) {
             // Once until one succeeds: on a full disk every request would say the same.
-            if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_INTERRUPT && !m_warned)
+            const bool quiet = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_INTERRUPT;
+            if (!quiet && !m_warned)
                 Log::Warning(std::string("PreferenceStore: background checkpoint failed (") + sqlite3_errmsg(db) + ")");
-            m_warned = m_warned || ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_INTERRUPT);
+            m_warned = m_warned || !quiet;
             return;
         }
         m_warned = false;
-        if (log <= 0 || copied != log) return;
-        // Everything is copied: the next commit starts the WAL over, and the first frame after a
-        // restart syncs the WAL's header. A one-page commit here makes that sync this thread's.
-        // user_version is written back unchanged; the commit is harmless if a flush came first.
+        if (log <= 0 || copied != log) return;  // a flush came in meanwhile: the next request restarts
+        if (m_stop) return;                      // closing: the store's close empties the WAL itself
+        // Everything is copied. Under the write lock, with the pin let go, the next commit starts the
+        // WAL over; user_version is written back unchanged for it. A flush that got in first (it
+        // then appended, nothing copied is lost) leaves the restart to the next request.
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+        if (pin) Unpin(pin);
         sqlite3_stmt* read = nullptr;
         int version = -1;
         if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW)
             version = sqlite3_column_int(read, 0);
         sqlite3_finalize(read);
+        m_framesAfterCommit = -1;
         const bool ok = version >= 0 &&
                         sqlite3_exec(db, ("PRAGMA user_version=" + std::to_string(version)).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
                         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // A WAL that started over holds this one commit.
+        if (ok && m_framesAfterCommit >= 0 && m_framesAfterCommit <= 2) m_restarts.fetch_add(1, std::memory_order_relaxed);
+        if (pin) Pin(pin);
     }
 
     const std::filesystem::path m_path;
     std::mutex m_mutex;
-    std::condition_variable m_wake, m_done;
-    sqlite3* m_db = nullptr;  // set and cleared by the thread, under the mutex
-    uint64_t m_requested = 0, m_finished = 0;
-    bool m_stop = false;
+    sqlite3* m_db = nullptr;     // set and cleared by the thread, under the mutex
+    sqlite3* m_pinDb = nullptr;  // the same; used by others only while the thread is idle
+    std::atomic<uint64_t> m_requested{0}, m_finished{0};
+    std::atomic<bool> m_stop{false};
     bool m_warned = false;  // the thread's own: a failure was logged
+    int m_framesAfterCommit = -1;  // the thread's own: frames in the WAL after its latest commit
+    std::atomic<uint64_t> m_restarts{0};
     std::thread m_thread;  // last: it starts once the rest is ready
 };
 
@@ -277,7 +334,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error, EntryMa
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_busy_handler(m_db, &PreferenceStore::BusyWait, this);
 
     // NORMAL in WAL mode keeps every commit atomic across a crash of the process; only a power loss
     // can roll back the latest commits, and never half of one.
@@ -310,7 +367,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error, EntryMa
         rc = sqlite3_prepare_v3(m_db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &m_delete,
                                 nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    m_lastRequestTime = SteadySeconds();
+    m_lastRequestTime = SteadyMilliseconds();
     return OpenResult::Ok;
 }
 
@@ -616,7 +673,11 @@ bool PreferenceStore::Commit(std::string& error, int& code) {
     return ok;
 }
 
-bool PreferenceStore::Flush() {
+bool PreferenceStore::Flush() { return FlushChanges(false); }
+
+bool PreferenceStore::TryFlush() { return FlushChanges(true); }
+
+bool PreferenceStore::FlushChanges(bool mayHold) {
     if (!HasPendingChanges()) {
         if (m_inUpdate) {
             sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
@@ -636,19 +697,41 @@ bool PreferenceStore::Flush() {
         m_clearAll = false;
         return true;
     }
+    const int64_t now = SteadyMilliseconds();
+    if (m_checkpointer && m_checkpointer->Restarts() != m_restartsSeen) {
+        // The WAL has started over since this connection last wrote to it.
+        m_restartsSeen = m_checkpointer->Restarts();
+        m_walPages = m_walPagesAtRequest = 0;
+    }
+    // Changes held longer than this are written even if that means a wait.
+    const bool hold = mayHold && !m_inUpdate && (m_heldSince == 0 || now - m_heldSince < MAX_HOLD_MILLISECONDS);
+    auto held = [&] {
+        if (m_heldSince == 0) m_heldSince = now;
+        return true;
+    };
+    if (hold && m_walPages > WAL_HARD_LIMIT_PAGES) {
+        // Saves came faster than the checkpoint thread could start the WAL over: hold them (they
+        // merge in memory) until it has.
+        if (!m_checkpointer || m_checkpointer->Idle()) RequestCheckpoint();
+        return held();
+    }
     std::string error;
     int code = SQLITE_OK;
+    m_mayWait = !hold;
     bool ok = Commit(error, code);
+    m_mayWait = true;
+    if (!ok && hold && (code & 0xff) == SQLITE_BUSY) return held();  // the checkpoint thread has the lock for a moment
     if (!ok && (code & 0xff) == SQLITE_FULL) {
         // The WAL may be what fills the disk: move it into the database, cut it back and try again.
         // Said once with the failure below, not per attempt.
-        if (m_checkpointer) m_checkpointer->Wait();
+        if (m_checkpointer) m_checkpointer->Release();
         if (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
             m_walPages = m_walPagesAtRequest = 0;
         error.clear();
         ok = Commit(error, code);
     }
     if (!ok) {
+        m_heldSince = 0;  // a failed write waits for the next save, not for the next frame
         const bool first = !m_flushFailed;
         m_writeError = "writing " + m_path.string() + " failed (" + error + ")";
         if (first) Log::Error("PreferenceStore: " + m_writeError + "; the changes stay pending and every save tries again");
@@ -659,21 +742,21 @@ bool PreferenceStore::Flush() {
     m_writeError.clear();
     m_changed.clear();
     m_clearAll = false;
-    if (m_walPages > WAL_HARD_LIMIT_PAGES) {
-        // Saves came faster than the thread's checkpoints could let the WAL start over.
-        Checkpoint();
-        return true;
-    }
-    const int64_t now = SteadySeconds();
+    m_heldSince = 0;
     if (m_walPages - m_walPagesAtRequest > CHECKPOINT_PAGES ||
-        (m_walPages > m_walPagesAtRequest && now - m_lastRequestTime >= CHECKPOINT_INTERVAL_SECONDS))
+        (m_walPages > m_walPagesAtRequest && now - m_lastRequestTime >= CHECKPOINT_INTERVAL_SECONDS * 1000))
         RequestCheckpoint();
+    if (!mayHold && m_walPages > WAL_HARD_LIMIT_PAGES) {
+        // A flush that may wait lets the checkpoint thread start the WAL over before it returns.
+        if (!m_checkpointer || m_checkpointer->Idle()) RequestCheckpoint();
+        if (m_checkpointer) m_checkpointer->Wait();
+    }
     return true;
 }
 
 void PreferenceStore::Checkpoint() {
     if (!m_db || m_readOnly) return;
-    if (m_checkpointer) m_checkpointer->Wait();  // one checkpoint at a time
+    if (m_checkpointer) m_checkpointer->Release();  // one checkpoint at a time, and none held back
     int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc == SQLITE_OK)
         m_walPages = m_walPagesAtRequest = 0;
@@ -686,11 +769,23 @@ void PreferenceStore::RequestCheckpoint() {
     if (!m_checkpointer) m_checkpointer = std::make_unique<Checkpointer>(m_path);
     m_checkpointer->Request();
     m_walPagesAtRequest = m_walPages;
-    m_lastRequestTime = SteadySeconds();
+    m_lastRequestTime = SteadyMilliseconds();
 }
 
 void PreferenceStore::WaitForCheckpoints() {
     if (m_checkpointer) m_checkpointer->Wait();
+}
+
+int PreferenceStore::BusyWait(void* self, int count) {
+    // The checkpoint thread holds the lock for a millisecond or so: look again often rather than
+    // back off to sleeps of many milliseconds.
+    auto* store = static_cast<PreferenceStore*>(self);
+    if (!store->m_mayWait) return 0;
+    const int64_t now = SteadyMilliseconds();
+    if (count == 0) store->m_busySince = now;
+    if (now - store->m_busySince >= BUSY_TIMEOUT_MILLISECONDS) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return 1;
 }
 
 int PreferenceStore::WalHook(void* self, sqlite3*, const char*, int pages) {
@@ -699,6 +794,10 @@ int PreferenceStore::WalHook(void* self, sqlite3*, const char*, int pages) {
     // Fewer pages than at the last request: the WAL has started over after a complete checkpoint.
     if (pages < store->m_walPagesAtRequest) store->m_walPagesAtRequest = 0;
     return SQLITE_OK;
+}
+
+void PreferenceStore::FrameEnd(Runtime&) {
+    if (HasHeldChanges()) TryFlush();
 }
 
 void PreferenceStore::Pause(Runtime&, bool paused) {

@@ -7,11 +7,17 @@
 //   moment leaves each entry at its old or at its new flushed value.
 // - Automatic WAL checkpoints are off: a checkpoint costs milliseconds (hundreds on a slow disk) and
 //   must not land inside a save or a frame. RequestCheckpoint() hands it to a thread of the store's
-//   own with its own connection, which copies the WAL into the database without blocking writers;
-//   pause asks for one, and so does Flush() once the WAL passes CHECKPOINT_PAGES or the last request
-//   is CHECKPOINT_INTERVAL old. The WAL starts over from its beginning on the first write after a
-//   complete checkpoint and is cut back to WAL_SIZE_LIMIT then, so it stays small on a small disk;
-//   past WAL_HARD_LIMIT_PAGES (saves in a burst) Flush checkpoints on the calling thread.
+//   own with connections of its own, which copies the WAL into the database without blocking
+//   writers and then starts the WAL over (cut back to WAL_SIZE_LIMIT) in a commit of its own, so the
+//   sync that comes with a restart is that thread's too. Pause asks for one, and so does a flush
+//   once the WAL passes CHECKPOINT_PAGES or the last request is CHECKPOINT_INTERVAL old.
+// - TryFlush() is the flush for the frame thread: it never waits for a lock or a checkpoint. When the
+//   checkpoint thread holds the write lock for its restart, or the WAL is past WAL_HARD_LIMIT_PAGES
+//   (saves in a burst faster than checkpoints), the changes stay pending and the next TryFlush
+//   or the end of the frame writes them (merged); changes held MAX_HOLD_MILLISECONDS are written even
+//   if that means a wait.
+//   Flush() always writes (or fails), waiting when it must; past WAL_HARD_LIMIT_PAGES it waits for
+//   the checkpoint thread. Either way the WAL stays small on a small disk.
 //   A flush that finds the disk full checkpoints on the calling thread and tries once more.
 //   Checkpoint() does the whole job on the calling thread (tools, tests); closing the store does it too.
 // - Only a file that is damaged (not a database, a failed integrity check, a table of another shape,
@@ -56,9 +62,13 @@ public:
     static constexpr int CHECKPOINT_PAGES = 16;
     static constexpr int CHECKPOINT_INTERVAL_SECONDS = 30;
     // Past this many pages (flushes faster than the thread's checkpoints can let the WAL start over)
-    // Flush checkpoints on the calling thread: milliseconds, only in a burst of saves. A disk too
-    // small even for this is handled by the retry of a flush that finds it full.
+    // TryFlush holds its changes and Flush waits for the thread. A disk too small even for this is
+    // handled by the retry of a flush that finds it full.
     static constexpr int WAL_HARD_LIMIT_PAGES = 256;
+    // The longest TryFlush holds changes before it writes them at any cost: what a crash can lose.
+    static constexpr int MAX_HOLD_MILLISECONDS = 500;
+    // How long a flush that may wait waits for a lock another connection holds.
+    static constexpr int BUSY_TIMEOUT_MILLISECONDS = 2000;
     // What a WAL that starts over is cut back to.
     static constexpr int WAL_SIZE_LIMIT = 64 * 1024;
 
@@ -93,6 +103,9 @@ public:
     // Writes every changed entry in one transaction. False when the write failed or the data folder
     // could not be opened for writing (WriteError says why); the changes then stay pending.
     bool Flush();
+    // The same without ever waiting (see above): true unless a write failed; HasPendingChanges()
+    // tells whether the changes were held for the next call.
+    bool TryFlush();
     // Why the last Flush failed or why the store cannot write; empty while writes reach the disk.
     const std::string& WriteError() const { return m_writeError; }
     // True from a Flush that could not write its changes until one that could.
@@ -102,6 +115,8 @@ public:
     // connection writing the same file. False (nothing started) when the store cannot write.
     bool BeginUpdate();
     bool HasPendingChanges() const { return m_clearAll || !m_changed.empty(); }
+    // Pending because a TryFlush held them (the next frame tries again), not because none was asked.
+    bool HasHeldChanges() const { return m_heldSince != 0 && HasPendingChanges(); }
     // Moves the WAL into the database file and empties it, on the calling thread.
     void Checkpoint();
     // The same without waiting: the store's checkpoint thread does it (at once when in memory).
@@ -116,6 +131,7 @@ public:
     const std::filesystem::path& MovedAsidePath() const { return m_movedAside; }
 
     // RuntimeSystem
+    void FrameEnd(Runtime& runtime) override;  // writes changes a TryFlush held, without waiting
     void Pause(Runtime& runtime, bool paused) override;
     void Shutdown(Runtime& runtime) override;
 
@@ -131,9 +147,11 @@ private:
     bool ReadWhatCanBeRead();
     void Close(bool writePending = true);
     bool Commit(std::string& error, int& code);
+    bool FlushChanges(bool mayHold);
     bool WriteChanges(std::string& error);
     void RemoveReadCopy();
     static int WalHook(void* self, sqlite3*, const char*, int pages);
+    static int BusyWait(void* self, int count);
 
     std::filesystem::path m_path;
     std::filesystem::path m_movedAside;
@@ -152,7 +170,11 @@ private:
     std::string m_writeError;
     bool m_flushFailed = false;
     bool m_inUpdate = false;  // BeginUpdate's transaction is open
-    int64_t m_lastRequestTime = 0;  // steady seconds of the latest checkpoint request
+    int64_t m_lastRequestTime = 0;  // steady milliseconds of the latest checkpoint request
+    int64_t m_heldSince = 0;        // the same of the first TryFlush that held the pending changes; 0: none held
+    bool m_mayWait = true;          // a lock another connection holds is waited for (BUSY_TIMEOUT)
+    int64_t m_busySince = 0;        // when the current wait for a lock began
+    uint64_t m_restartsSeen = 0;    // the checkpoint thread's WAL restarts this connection knows of
 
     class Checkpointer;
     std::unique_ptr<Checkpointer> m_checkpointer;  // started with the first request

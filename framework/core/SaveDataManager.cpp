@@ -312,7 +312,8 @@ void SaveDataManager::Flush(bool bucketsWritten, bool checkpoint) {
     m_lastSaveFailed = !bucketsWritten;
     m_lastSaveError = bucketsWritten ? "" : "a save bucket could not be written";
     if (!m_prefs) return;
-    if (!m_prefs->Flush()) {
+    // A level won must not wait for the store's checkpoint thread; pause and quit must reach the disk.
+    if (!(checkpoint ? m_prefs->Flush() : m_prefs->TryFlush())) {
         m_lastSaveFailed = true;
         m_lastSaveError = m_prefs->WriteError();
     }

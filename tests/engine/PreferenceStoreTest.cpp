@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -260,6 +263,82 @@ TEST(PreferenceStore, WalStaysSmallAcrossManyFlushes) {
     vfs.Clear();
     PreferenceStore reopened(dir.Path());
     EXPECT_EQ(reopened.GetString("k39"), value + "599");
+}
+
+// Saves on the frame thread in a burst never pay a sync or a truncation: the checkpoint thread does
+// every checkpoint and every restart of the WAL, and saves faster than it are held, merged, rather
+// than let the WAL grow. What was held is written by the next flush, nothing is lost.
+TEST(PreferenceStore, TryFlushNeverSyncsAndKeepsTheWalBounded) {
+    testsupport::FaultyVfs vfs;
+    testsupport::TempDir dir;
+    PreferenceStore store(dir.Path());
+    store.SetInt("level", -1);
+    ASSERT_TRUE(store.Flush());  // the run's first commit makes the WAL and syncs its header
+    vfs.CountSyncsOn(std::this_thread::get_id());
+    const std::string value(3000, 'v');
+    for (int i = 0; i < 2000; ++i) {
+        store.SetString("k" + std::to_string(i % 40), value + std::to_string(i));
+        store.SetInt("level", i);
+        ASSERT_TRUE(store.TryFlush()) << "flush " << i << ": " << store.WriteError();
+    }
+    EXPECT_EQ(vfs.SyncsCounted(), 0);
+    EXPECT_LE(vfs.LargestWal(), (PreferenceStore::WAL_HARD_LIMIT_PAGES + 16) * (4096 + 24)) << vfs.LargestWal();
+    EXPECT_FALSE(store.LastFlushFailed());
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(store.HasPendingChanges());
+    vfs.Clear();
+    PreferenceStore reopened(dir.Path(), PreferenceStore::Access::ReadOnly);
+    EXPECT_EQ(reopened.GetInt("level"), 1999);
+    EXPECT_EQ(reopened.GetString("k39"), value + "1999");
+}
+
+// Another connection holding the write lock (the checkpoint thread starting the WAL over) makes a
+// TryFlush hold its changes, not wait and not fail; the end of the frame writes them with what came
+// since. Changes held too long are written by a TryFlush that waits for the lock.
+TEST(PreferenceStore, TryFlushHoldsWhileTheFileIsLockedAndWritesLater) {
+    testsupport::TempDir dir;
+    engine::RuntimeOptions options;
+    options.dataDir = dir.Path();
+    engine::Runtime runtime(options);
+    auto& store = PreferenceStore::AddTo(runtime);
+    store.SetInt("level", 1);
+    ASSERT_TRUE(store.Flush());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.FilePath().c_str(), &other), SQLITE_OK);
+    auto exec = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+    auto saved = [&](const char* key) { return PreferenceStore(dir.Path(), PreferenceStore::Access::ReadOnly).GetInt(key); };
+
+    exec("BEGIN IMMEDIATE");
+    store.SetInt("level", 2);
+    EXPECT_TRUE(store.TryFlush());
+    store.SetInt("stage", 3);
+    EXPECT_TRUE(store.TryFlush());
+    EXPECT_TRUE(store.HasHeldChanges());
+    EXPECT_FALSE(store.LastFlushFailed());
+    EXPECT_TRUE(store.WriteError().empty()) << store.WriteError();
+    store.FrameEnd(runtime);  // still locked: held on
+    EXPECT_TRUE(store.HasHeldChanges());
+    exec("COMMIT");
+    store.FrameEnd(runtime);
+    EXPECT_FALSE(store.HasPendingChanges());
+    EXPECT_EQ(saved("level"), 2);
+    EXPECT_EQ(saved("stage"), 3);
+
+    exec("BEGIN IMMEDIATE");
+    store.SetInt("level", 4);
+    EXPECT_TRUE(store.TryFlush());
+    EXPECT_TRUE(store.HasPendingChanges());
+    std::this_thread::sleep_for(std::chrono::milliseconds(PreferenceStore::MAX_HOLD_MILLISECONDS + 50));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store.SetInt("level", 5);
+    EXPECT_TRUE(store.TryFlush());
+    release.join();
+    EXPECT_FALSE(store.HasPendingChanges());
+    EXPECT_EQ(saved("level"), 5);
+    sqlite3_close(other);
 }
 
 // A WAL that fills the disk anyway (the checkpoint thread fell behind) is moved into the database

@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
             store.DoOnApplicationPause(true);  // with a checkpoint
         else
             store.Save();
+        // A save the checkpoint thread's lock held back reaches the disk a frame later; this loop
+        // has no frames, so it writes it now, before saying it is saved.
+        if (prefs.HasHeldChanges()) prefs.Flush();
         std::printf("%d\n", i);
         std::fflush(stdout);
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -26,6 +27,13 @@ public:
     // Writes that would take a WAL past this many bytes fail as on a full disk (0: no limit).
     void LimitWal(sqlite3_int64 bytes) { m_walLimit = bytes; }
     sqlite3_int64 LargestWal() const { return m_largestWal; }
+    // Counts the syncs and truncations made on one thread (a frame thread that must never pay one).
+    void CountSyncsOn(std::thread::id thread) {
+        std::lock_guard lock(Mutex());
+        m_syncThread = thread;
+        m_syncs = 0;
+    }
+    int SyncsCounted() const { return m_syncs; }
     void Clear() {
         FailOpenOf("");
         FailWrites(false);
@@ -102,8 +110,14 @@ private:
                 }
                 return Real(f)->pMethods->xWrite(Real(f), p, n, at);
             },
-            [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
-            [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
+            [](sqlite3_file* f, sqlite3_int64 size) {
+                reinterpret_cast<File*>(f)->owner->CountSync();
+                return Real(f)->pMethods->xTruncate(Real(f), size);
+            },
+            [](sqlite3_file* f, int flags) {
+                reinterpret_cast<File*>(f)->owner->CountSync();
+                return Real(f)->pMethods->xSync(Real(f), flags);
+            },
             [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
             [](sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); },
             [](sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); },
@@ -123,6 +137,11 @@ private:
         return methods;
     }
 
+    void CountSync() {
+        std::lock_guard lock(Mutex());
+        if (m_syncThread == std::this_thread::get_id()) ++m_syncs;
+    }
+
     sqlite3_vfs* m_real = nullptr;
     sqlite3_vfs m_vfs{};
     std::string m_openSuffix;
@@ -131,6 +150,8 @@ private:
     std::atomic<bool> m_failWrites{false};
     std::atomic<sqlite3_int64> m_walLimit{0};
     std::atomic<sqlite3_int64> m_largestWal{0};
+    std::thread::id m_syncThread;  // under Mutex()
+    std::atomic<int> m_syncs{0};
 };
 
 }  // namespace testsupport

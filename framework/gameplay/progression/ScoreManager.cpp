@@ -48,7 +48,7 @@ void ScoreManager::UpdateScores() {
         m_bestScore = m_score;
         if (engine::PreferenceStore* prefs = PreferenceStoreExtension::Store()) {
             prefs->SetInt(Key(m_scorePlacement), m_bestScore);
-            prefs->Flush();
+            prefs->TryFlush();  // on the frame: never waits for the checkpoint thread
         }
     }
     if (m_score > m_bestSessionScore) {

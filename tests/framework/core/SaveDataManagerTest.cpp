@@ -1,11 +1,14 @@
 #include "framework/core/SaveDataManager.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <thread>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -396,6 +399,32 @@ TEST_F(SaveStore, LastSaveFailedFollowsThePreferenceStore) {
     // Its connections go before the file layer they were opened through.
     store.reset();
     prefs.reset();
+}
+
+// A level won while another connection holds the file's write lock (the store's checkpoint thread
+// starting its log over) neither waits nor fails: the save is held. Quitting waits for the lock and
+// writes it.
+TEST_F(SaveStore, ASaveOnALockedFileIsHeldAndQuittingWritesIt) {
+    sqlite3* other = nullptr;
+    store->SetInt("progress_manager_level", {}, 4);
+    store->Save();
+    ASSERT_EQ(sqlite3_open(prefs->FilePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("progress_manager_level", {}, 5);
+    store->Save();
+    EXPECT_FALSE(store->LastSaveFailed()) << store->LastSaveError();
+    EXPECT_TRUE(prefs->HasHeldChanges());
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store->DoOnApplicationQuit();
+    release.join();
+    sqlite3_close(other);
+    EXPECT_FALSE(store->LastSaveFailed()) << store->LastSaveError();
+    EXPECT_FALSE(prefs->HasPendingChanges());
+    Restart();
+    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 5);
 }
 
 TEST_F(SaveStore, ASecondDifferentUnreadableTextDoesNotOverwriteTheFirstCopy) {
