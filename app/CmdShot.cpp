@@ -19,6 +19,7 @@ namespace {
 const char* SHOT_USAGE =
     "usage: emberblade shot (--frames N | --bot SKILL [--levels L]) --out DIR [--every K] [--size WxH]\n"
     "                       [--scene NAME [--panel PANEL]] [--overlay] [--gl auto|egl|window]\n"
+    "                       [--quality auto|low|high|off]\n"
     "  Runs a scene on a fixed step and writes every frame as DIR/frame_0001.png, ...\n"
     "  --frames N     frames to render (1 to 100000)\n"
     "  --bot SKILL    instead of a frame count: the autoplay bot (skill 0..1) plays the game\n"
@@ -30,7 +31,10 @@ const char* SHOT_USAGE =
     "  --panel PANEL  with --scene Showcase: the panel shown (default the first)\n"
     "  --overlay      draw the debug overlay\n"
     "  --gl KIND      egl: offscreen without a display server; window: a hidden window (needs X);\n"
-    "                 auto (default): egl when it works, else a hidden window\n";
+    "                 auto (default): egl when it works, else a hidden window\n"
+    "  --quality Q    auto (default): the GL renderer's tier (low on software GL); low: no\n"
+    "                 multisampling, an edge filter, one shadow tap; high: 4x multisampling, nine\n"
+    "                 taps; both with bloom and heat haze; off: high without bloom, haze or filter\n";
 
 glm::ivec2 ParseSize(const std::string& text) {
     auto bad = [&] { return UsageError("option --size takes WxH, e.g. 540x960, not '" + Shown(text) + "'"); };
@@ -47,7 +51,7 @@ glm::ivec2 ParseSize(const std::string& text) {
 }  // namespace
 
 int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
-    Args args(argv, {"--frames", "--out", "--size", "--scene", "--panel", "--gl", "--bot", "--levels", "--every"}, {"--help", "--overlay"});
+    Args args(argv, {"--frames", "--out", "--size", "--scene", "--panel", "--gl", "--bot", "--levels", "--every", "--quality"}, {"--help", "--overlay"});
     if (args.Has("--help")) {
         ctx.out << SHOT_USAGE;
         return 0;
@@ -70,6 +74,9 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     else if (gl == "window") shot.context = engine::OffscreenKind::Window;
     else throw UsageError("option --gl takes auto, egl or window, not '" + Shown(gl) + "'");
     std::string sceneName = args.ValueOr("--scene", content::GAME_SCENE);
+    const std::string quality = args.ValueOr("--quality", "auto");
+    if (!engine::QualityFromSetting(quality, ""))
+        throw UsageError("option --quality takes " + std::string(engine::QUALITY_SETTINGS) + ", not '" + Shown(quality) + "'");
 
     engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
@@ -101,6 +108,7 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     system->GetRenderer().m_overlayVisible = args.Has("--overlay");
     system->GetRenderer().m_statusText = GameStatusText;
     std::string renderer = system->GetRenderer().GlRendererString();
+    system->GetRenderer().SetQuality(*engine::QualityFromSetting(quality, renderer));
 
     runtime.LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
     if (bot) {

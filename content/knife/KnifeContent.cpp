@@ -18,6 +18,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/HeatHaze.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -144,6 +145,7 @@ void BuildTorchFire(engine::Runtime& rt, Transform* torchTransform, BlowTorchCon
     fire->m_lick = lick;
     fire->m_sparks = sparks;
     fire->m_smoke = smoke;
+    fire->m_haze = rt.CreateObject("Haze", torchTransform)->AddComponent<engine::HeatHaze>();
 }
 
 // Blade outlines in the model's (z, y) plane: the tip points along +z, the spine is up.
