@@ -234,7 +234,9 @@ void main() {
     float knee = 0.2;
     float soft = clamp(luma - uThreshold + knee, 0.0, 2.0 * knee);
     soft = soft * soft / (4.0 * knee + 1e-4);
-    float kept = max(soft, luma - uThreshold) / max(luma, 1e-4);
+    // What rises over the threshold, as a share of the headroom above it: full brightness blooms
+    // with its whole colour.
+    float kept = min(max(soft, luma - uThreshold) / max(1.0 - uThreshold, 1e-2), 1.0);
     oColor = vec4(c * kept, 1.0);
 }
 )";

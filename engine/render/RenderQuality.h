@@ -17,7 +17,7 @@ struct RenderQuality {
     bool fxaa = false;     // an edge filter over the scene, in place of multisampling
     bool bloom = true;     // bright parts bleed light: threshold, then a blurred mip chain added back
     bool haze = true;      // the air above heat sources shimmers
-    float bloomStrength = 1.4f;
+    float bloomStrength = 0.9f;
     float bloomThreshold = 0.82f;  // luma from which a pixel blooms (soft knee below it)
 
     bool PostPasses() const { return fxaa || bloom || haze; }
