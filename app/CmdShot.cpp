@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "app/GameRuntime.h"
 #include "app/GameStatus.h"
+#include "app/RenderSettings.h"
 #include "content/Content.h"
 #include "content/showcase/ShowcaseScene.h"
 #include "engine/core/Log.h"
@@ -32,7 +33,7 @@ const char* SHOT_USAGE =
     "  --overlay      draw the debug overlay\n"
     "  --gl KIND      egl: offscreen without a display server; window: a hidden window (needs X);\n"
     "                 auto (default): egl when it works, else a hidden window\n"
-    "  --quality Q    auto (default): the GL renderer's tier (low on software GL); low: no\n"
+    "  --quality Q    default: the \"quality\" setting, else auto; auto: the GL renderer's tier (low on software GL); low: no\n"
     "                 multisampling, an edge filter, one shadow tap; high: 4x multisampling, nine\n"
     "                 taps; both with bloom and heat haze; off: high without bloom, haze or filter\n";
 
@@ -74,9 +75,8 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     else if (gl == "window") shot.context = engine::OffscreenKind::Window;
     else throw UsageError("option --gl takes auto, egl or window, not '" + Shown(gl) + "'");
     std::string sceneName = args.ValueOr("--scene", content::GAME_SCENE);
-    const std::string quality = args.ValueOr("--quality", "auto");
-    if (!engine::QualityFromSetting(quality, ""))
-        throw UsageError("option --quality takes " + std::string(engine::QUALITY_SETTINGS) + ", not '" + Shown(quality) + "'");
+    const std::string quality = args.ValueOr("--quality", "");
+    if (args.Has("--quality")) CheckQualityFlag(quality);
 
     engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
@@ -108,7 +108,7 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     system->GetRenderer().m_overlayVisible = args.Has("--overlay");
     system->GetRenderer().m_statusText = GameStatusText;
     std::string renderer = system->GetRenderer().GlRendererString();
-    system->GetRenderer().SetQuality(*engine::QualityFromSetting(quality, renderer));
+    system->GetRenderer().SetQuality(ChosenQuality(runtime, quality, renderer));
 
     runtime.LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
     if (bot) {

@@ -32,8 +32,8 @@ constexpr Key GLOW[] = {{0.f, 0.f, 0.f, 0.f},      {0.2f, 70.f, 8.f, 4.f},     {
                         {0.7f, 255.f, 92.f, 16.f}, {0.88f, 255.f, 172.f, 56.f}, {1.f, 255.f, 236.f, 190.f}};
 // Oxide colours of overheated steel, from just past hot to burnt: straw, bronze, purple, blue, the
 // dull blue-grey of a burn.
-constexpr Key TEMPER[] = {{0.f, 196.f, 160.f, 92.f},  {0.25f, 168.f, 104.f, 58.f}, {0.5f, 112.f, 66.f, 118.f},
-                          {0.75f, 62.f, 88.f, 160.f}, {1.f, 62.f, 70.f, 86.f}};
+constexpr Key TEMPER[] = {{0.f, 214.f, 184.f, 110.f}, {0.25f, 190.f, 122.f, 62.f}, {0.5f, 140.f, 82.f, 150.f},
+                          {0.75f, 78.f, 110.f, 200.f}, {1.f, 66.f, 74.f, 92.f}};
 constexpr float SOOT[3] = {54.f, 40.f, 36.f};  // hot steel's own darkened surface under the glow
 constexpr float COLD_CODE = 40.f / 255.f, HOT_CODE = 250.f / 255.f;  // blue over alpha from warm to white hot
 }  // namespace
