@@ -340,8 +340,8 @@ ColorGradient HeatGradient() {
     // heat green drops; the rim of a burn (burnt mixed into hot paint) shows as temper colours.
     ColorGradient g;
     g.keys = {
-        {0.f, Rgb(255, 255, 40, 0.25f)},         // warm
-        {0.45f, Rgb(255, 255, 150, 0.4f)},     // glowing
+        {0.f, Rgb(255, 255, 40, 0.3f)},         // warm
+        {0.45f, Rgb(255, 255, 150, 0.45f)},     // glowing
         {BURNING_HEAT, Rgb(255, 255, 250, 0.7f)},  // white hot: the last heat that cannot burn
         {0.93f, Rgb(255, 140, 250, 1.f)},       // overheating: tempers the steel, not yet burnt
         {1.f, Rgb(255, 30, 250, 1.f)},          // burnt
