@@ -2,7 +2,8 @@
 // The OpenGL 3.3 core renderer. Needs a current context (a window's, or an offscreen one) and draws a
 // runtime's frame into the bound framebuffer: for every enabled camera by depth, the sky gradient (or
 // the clear colour), opaque meshes, blended meshes far to near, lines and sprites; then the UI canvases
-// and the debug overlay in pixels.
+// and the debug overlay in pixels. As its RenderQuality says, the scene goes first into the renderer's
+// own (multisampled) target and then through bloom, heat haze and an edge filter into the framebuffer.
 //
 // Our world is left-handed (+z forward) and OpenGL's is right-handed: Camera::ViewMatrix flips z (the one
 // conversion), which leaves x and y on screen alone, so our clockwise front faces stay clockwise and the
