@@ -18,6 +18,7 @@ RenderQuality DefaultQuality(QualityTier tier) {
     if (tier == QualityTier::Low) {
         q.msaaSamples = 0;
         q.shadowTaps = 4;
+        q.shadowMapSize = 512;
         q.fxaa = true;
     }
     return q;

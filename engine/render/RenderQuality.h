@@ -14,6 +14,7 @@ enum class QualityTier { Low, High };
 struct RenderQuality {
     int msaaSamples = 4;   // the 3D scene's multisampling; 0 or 1: none
     int shadowTaps = 9;    // filtered taps of the sun's depth map per pixel: 9 (3 x 3), 4 (2 x 2) or 1
+    int shadowMapSize = 1024;  // texels of the sun's depth map on each side
     bool fxaa = false;     // an edge filter over the scene, in place of multisampling
     bool bloom = true;     // bright parts bleed light: threshold, then a blurred mip chain added back
     bool haze = true;      // the air above heat sources shimmers

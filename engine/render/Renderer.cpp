@@ -512,7 +512,7 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
 
     // The sun's shadows over the area the camera looks at.
     glm::mat4 lightViewProj(1.f);
-    const bool shadows = light && m_shadowExtent > 0.f && m_shadowMapSize > 0;
+    const bool shadows = light && m_shadowExtent > 0.f && m_quality.shadowMapSize > 0;
     if (shadows) {
         std::vector<std::pair<GpuMesh*, glm::mat4>> casters;
         casters.reserve(opaque.size());
@@ -801,11 +801,11 @@ void Renderer::FinishScene(Runtime& rt, glm::ivec2 size, unsigned framebuffer) {
 
 glm::mat4 Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::mat4>>& casters, const glm::vec3& lightDir,
                                     const glm::vec3& focus) {
-    if (!m_shadowFbo || m_shadowDepthSize != m_shadowMapSize) {
+    if (!m_shadowFbo || m_shadowDepthSize != m_quality.shadowMapSize) {
         if (!m_shadowFbo) glGenFramebuffers(1, &m_shadowFbo);
         if (!m_shadowDepth) glGenTextures(1, &m_shadowDepth);
         glBindTexture(GL_TEXTURE_2D, m_shadowDepth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowMapSize, m_shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_quality.shadowMapSize, m_quality.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         // Compared in the sampler and filtered: the lookup blends the four nearest comparisons.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -817,7 +817,7 @@ glm::mat4 Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::m
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowDepth, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
-        m_shadowDepthSize = m_shadowMapSize;
+        m_shadowDepthSize = m_quality.shadowMapSize;
     }
     const glm::vec3 dir = glm::normalize(lightDir);
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -827,7 +827,7 @@ glm::mat4 Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::m
 
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, m_shadowMapSize, m_shadowMapSize);
+    glViewport(0, 0, m_quality.shadowMapSize, m_quality.shadowMapSize);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);

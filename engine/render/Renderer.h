@@ -61,8 +61,7 @@ public:
 
     // The sun casts shadows (a depth map from its side) over this many world units around what the
     // camera looks at; 0 turns them off.
-    float m_shadowExtent = 9.f;
-    int m_shadowMapSize = 1024;
+    float m_shadowExtent = 9.f;  // (the depth map's size is the quality's)
 
     // Debug overlay: frame time, draw calls and whatever the app's status callback says.
     bool m_overlayVisible = false;
