@@ -4,6 +4,7 @@
 #include "app/Commands.h"
 #include "app/GameRuntime.h"
 #include "app/GameStatus.h"
+#include "app/RenderSettings.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -13,20 +14,23 @@ namespace app {
 
 namespace {
 const char* PLAY_USAGE =
-    "usage: emberblade play [--scene NAME] [--overlay]\n"
+    "usage: emberblade play [--scene NAME] [--overlay] [--quality auto|low|high|off]\n"
     "  Opens the game window (F3 shows the debug overlay). Without a display it runs the headless autoplay.\n"
     "  --scene NAME  the scene to open instead of the game (e.g. Capture, a scripted capture scene)\n"
-    "  --overlay     start with the debug overlay shown\n";
+    "  --overlay     start with the debug overlay shown\n"
+    "  --quality Q   render quality (default: the \"quality\" setting, else auto: the GL renderer's tier)\n";
 }
 
 int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
-    Args args(argv, {"--scene"}, {"--help", "--overlay"});
+    Args args(argv, {"--scene", "--quality"}, {"--help", "--overlay"});
     if (args.Has("--help")) {
         ctx.out << PLAY_USAGE;
         return 0;
     }
     if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + Shown(args.Positionals()[0]) + "'");
     const std::string scene = args.ValueOr("--scene", content::GAME_SCENE);
+    const std::string quality = args.ValueOr("--quality", "");
+    if (args.Has("--quality")) CheckQualityFlag(quality);
     {
         engine::RuntimeOptions options;  // headless: only asks whether content registers the scene
         options.contentDir = ctx.contentDir;
@@ -44,6 +48,7 @@ int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
             window->GetRenderer().m_overlayVisible = args.Has("--overlay");
             window->GetRenderer().m_statusText = GameStatusText;
             content::InstallPreferenceStore(runtime);
+            window->GetRenderer().SetQuality(ChosenQuality(runtime, quality, window->GetRenderer().GlRendererString()));
             content::RegisterAll(runtime);
             runtime.LoadSceneAsync(scene, engine::LoadSceneMode::Single);
             runtime.Run();

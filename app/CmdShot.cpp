@@ -7,6 +7,7 @@
 #include "app/GameRuntime.h"
 #include "app/GameStatus.h"
 #include "app/ShotGallery.h"
+#include "app/RenderSettings.h"
 #include "content/Content.h"
 #include "content/showcase/ShowcaseScene.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@ namespace {
 const char* SHOT_USAGE =
     "usage: emberblade shot (--frames N | --bot SKILL [--levels L]) --out DIR [--every K] [--size WxH]\n"
     "                       [--scene NAME [--panel PANEL]] [--overlay] [--gl auto|egl|window]\n"
+    "                       [--quality auto|low|high|off]\n"
     "       emberblade shot --gallery DIR [--gl auto|egl|window]\n"
     "  Runs a scene on a fixed step and writes every frame as DIR/frame_0001.png, ...\n"
     "  --frames N     frames to render (1 to 100000)\n"
@@ -36,7 +38,10 @@ const char* SHOT_USAGE =
     "                 the stab, level complete, a burn, game over) at 540x960, 1080x1920 and 1280x720:\n"
     "                 DIR/<W>x<H>/<NN>_<moment>.png\n"
     "  --gl KIND      egl: offscreen without a display server; window: a hidden window (needs X);\n"
-    "                 auto (default): egl when it works, else a hidden window\n";
+    "                 auto (default): egl when it works, else a hidden window\n"
+    "  --quality Q    default: the \"quality\" setting, else auto; auto: the GL renderer's tier (low on software GL); low: no\n"
+    "                 multisampling, an edge filter, one shadow tap; high: 4x multisampling, nine\n"
+    "                 taps; both with bloom and heat haze; off: high without bloom, haze or filter\n";
 
 engine::OffscreenKind ParseGl(const std::string& gl) {
     if (gl == "auto") return engine::OffscreenKind::Auto;
@@ -60,7 +65,7 @@ glm::ivec2 ParseSize(const std::string& text) {
 }  // namespace
 
 int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
-    Args args(argv, {"--frames", "--out", "--size", "--scene", "--panel", "--gl", "--bot", "--levels", "--every", "--gallery"},
+    Args args(argv, {"--frames", "--out", "--size", "--scene", "--panel", "--gl", "--bot", "--levels", "--every", "--gallery", "--quality"},
               {"--help", "--overlay"});
     if (args.Has("--help")) {
         ctx.out << SHOT_USAGE;
@@ -89,6 +94,8 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     shot.outDir = args.ValueOr("--out", "");
     shot.context = context;
     std::string sceneName = args.ValueOr("--scene", content::GAME_SCENE);
+    const std::string quality = args.ValueOr("--quality", "");
+    if (args.Has("--quality")) CheckQualityFlag(quality);
 
     HoldDataDirForGame(ctx);
     engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
@@ -121,6 +128,7 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     system->GetRenderer().m_overlayVisible = args.Has("--overlay");
     system->GetRenderer().m_statusText = GameStatusText;
     std::string renderer = system->GetRenderer().GlRendererString();
+    system->GetRenderer().SetQuality(ChosenQuality(runtime, quality, renderer));
 
     runtime.LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
     if (bot) {

@@ -1,9 +1,13 @@
 // A rendered frame of the game itself while the player heats the blade on level 1: the game scene
 // with its level, the torch firing at full heat (flame, lick, sparks and smoke particles alive) and
 // the game screen's HUD and the sun's shadow map, offscreen at the two sizes the game ships for,
-// 540x960 and 1080x1920. Its peers in the same run are the same frame with the fire's particles
-// switched off and with the shadows switched off, so the differences are what each costs. The label
-// carries the GL renderer.
+// 540x960 and 1080x1920. Side by side in one run, per size:
+// - PassesOff: the plain frame (quality "off": 4x multisampling, nine shadow taps, no post passes);
+// - TierDefaults: what the GL renderer's tier picks (on software GL: no multisampling, the edge
+//   filter, four shadow taps, bloom and haze);
+// - AllPassesOn: quality "high" (4x multisampling, nine taps, bloom and haze);
+// - FireOff and ShadowsOff: the tier's frame without the fire's particles or without shadows.
+// The label carries the GL renderer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/platform/ShotSystem.h"
 #include "game/flow/GameStateManager.h"
 #include "game/knife/AutoplayBot.h"
@@ -69,34 +74,47 @@ Game& Shared(int width) {
     return *s_game;
 }
 
-void Run(benchmark::State& state, bool fire, bool shadows = true) {
+void Run(benchmark::State& state, const char* quality, bool fire = true, bool shadows = true) {
     Game& g = Shared(static_cast<int>(state.range(0)));
     if (!g.shot) {
         state.SkipWithError(("no offscreen OpenGL: " + g.why).c_str());
         return;
     }
+    engine::Renderer& renderer = g.shot->GetRenderer();
+    const engine::RenderQuality before = renderer.Quality();
+    renderer.SetQuality(*engine::QualityFromSetting(quality, renderer.GlRendererString()));
     g.SetFire(fire);
-    const float extent = g.shot->GetRenderer().m_shadowExtent;
-    if (!shadows) g.shot->GetRenderer().m_shadowExtent = 0.f;
+    const float extent = renderer.m_shadowExtent;
+    if (!shadows) renderer.m_shadowExtent = 0.f;
     for (auto _ : state) g.rt->Step();
-    const engine::RenderStats& s = g.shot->GetRenderer().Stats();
+    const engine::RenderStats& s = renderer.Stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;
     state.counters["particles"] = g.Particles();
     state.counters["heating"] = GameStateManager::Instance()->CurrentState() == GameStates::KNIFE_HEATING;
-    state.SetLabel(g.shot->GetRenderer().GlRendererString());
+    state.counters["msaa"] = renderer.Quality().msaaSamples;
+    state.counters["shadow_taps"] = renderer.Quality().shadowTaps;
+    state.counters["bloom"] = renderer.Quality().bloom;
+    state.SetLabel(renderer.GlRendererString());
     g.SetFire(true);
-    g.shot->GetRenderer().m_shadowExtent = extent;
+    renderer.m_shadowExtent = extent;
+    renderer.SetQuality(before);
 }
 
-void BM_GameFrameHeating_WithFire(benchmark::State& state) { Run(state, true); }
-void BM_GameFrameHeating_FireOff(benchmark::State& state) { Run(state, false); }
-void BM_GameFrameHeating_ShadowsOff(benchmark::State& state) { Run(state, true, false); }
-// Each size's pair runs back to back on one game.
-BENCHMARK(BM_GameFrameHeating_WithFire)->Arg(540)->Unit(benchmark::kMillisecond);
+void BM_GameFrameHeating_PassesOff(benchmark::State& state) { Run(state, "off"); }
+void BM_GameFrameHeating_TierDefaults(benchmark::State& state) { Run(state, "auto"); }
+void BM_GameFrameHeating_AllPassesOn(benchmark::State& state) { Run(state, "high"); }
+void BM_GameFrameHeating_FireOff(benchmark::State& state) { Run(state, "auto", false); }
+void BM_GameFrameHeating_ShadowsOff(benchmark::State& state) { Run(state, "auto", true, false); }
+// Each size's peers run back to back on one game.
+BENCHMARK(BM_GameFrameHeating_PassesOff)->Arg(540)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameHeating_TierDefaults)->Arg(540)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameHeating_AllPassesOn)->Arg(540)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameHeating_FireOff)->Arg(540)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameHeating_ShadowsOff)->Arg(540)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameHeating_WithFire)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameHeating_PassesOff)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameHeating_TierDefaults)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameHeating_AllPassesOn)->Arg(1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameHeating_FireOff)->Arg(1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameHeating_ShadowsOff)->Arg(1080)->Unit(benchmark::kMillisecond);
 

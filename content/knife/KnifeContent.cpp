@@ -20,6 +20,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/HeatHaze.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -164,6 +165,7 @@ void BuildTorchFire(engine::Runtime& rt, Transform* torchTransform, BlowTorchCon
     fire->m_lick = lick;
     fire->m_sparks = sparks;
     fire->m_smoke = smoke;
+    fire->m_haze = rt.CreateObject("Haze", torchTransform)->AddComponent<engine::HeatHaze>();
 }
 
 // A hand torch, its nozzle at the origin pointing along +z: a flared burner tube from a brass valve
@@ -561,15 +563,18 @@ SceneObject* BuildDecor(engine::Runtime& rt, Transform& root, const LevelObjectD
 }  // namespace
 
 ColorGradient HeatGradient() {
-    // Most of the range glows without burning, so a flame held still spreads its heat first; the
-    // burnt red only comes at the top, after a couple of seconds in one place.
+    // The paint is a code, not the picture (PaintedSurface shades it as steel): blue carries the
+    // flame's heat, alpha how much has been laid. Up to the burning heat red and green are equal, and
+    // alpha-over keeps them equal texel for texel, so no coverage, rim or overlap of them counts as
+    // burnt (red at the counters' threshold, green below) or takes any burn away. Past the burning
+    // heat green drops; the rim of a burn (burnt mixed into hot paint) shows as temper colours.
     ColorGradient g;
     g.keys = {
-        {0.f, Rgb(255, 214, 92, 0.6f)},     // warm: alpha and green above the counters' threshold
-        {0.45f, Rgb(255, 160, 40, 0.85f)},  // glowing orange
-        {0.85f, Rgb(245, 130, 28, 1.f)},    // white hot: still green enough
-        {0.93f, Rgb(214, 40, 20, 1.f)},     // overheating: red without green
-        {1.f, Rgb(150, 18, 12, 1.f)},       // burnt
+        {0.f, Rgb(255, 255, 40, 0.3f)},         // warm
+        {0.45f, Rgb(255, 255, 150, 0.45f)},     // glowing
+        {BURNING_HEAT, Rgb(255, 255, 250, 0.7f)},  // white hot: the last heat that cannot burn
+        {0.93f, Rgb(255, 140, 250, 1.f)},       // overheating: tempers the steel, not yet burnt
+        {1.f, Rgb(255, 30, 250, 1.f)},          // burnt
     };
     return g;
 }
@@ -695,7 +700,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
     SceneObject* end = rt.CreateObject("PaintTo", tt);
     end->GetTransform().SetLocalPosition({0.f, 0.f, 0.5f});
     auto* brush = torchObject->AddComponent<engine::SphereBrush>();
-    brush->SetSoftEdge(0.3f);
+    brush->SetSoftEdge(TORCH_SOFT_EDGE);
     auto* painter = torchObject->AddComponent<engine::HitBetweenPainter>();
     painter->m_start = &start->GetTransform();
     painter->m_end = &end->GetTransform();

@@ -28,8 +28,10 @@ inline constexpr float KNIFE_HEIGHT_OFFSET = 0.25f;
 // Heat gained per second of a flame held still; the gradient turns to the burnt red past this heat.
 inline constexpr float HEAT_SPEED = 0.3f;
 inline constexpr float BURNING_HEAT = 0.85f;
+inline constexpr float TORCH_SOFT_EDGE = 0.3f;  // share of the brush's radius that fades out
 
-// The heat gradient: warm yellow, glowing orange, burnt red.
+// The heat gradient, a code the blade shades as steel (PaintedSurface): warm, glowing, white hot up
+// to BURNING_HEAT, then overheated and burnt.
 ColorGradient HeatGradient();
 
 // The knife's materials: the blade's steel, the wooden handle, the brass of the bolster and rivets.

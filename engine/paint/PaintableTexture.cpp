@@ -259,7 +259,7 @@ void PaintableTexture::SyncCounters(std::vector<ChannelCounter*>& counters) {
     for (ChannelCounter* c : counters) c->SyncForPaint();
 }
 
-size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, const glm::vec4& color) {
+size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, const glm::vec4& color, float softEdge) {
     if (radius <= 0.f) return 0;
     SurfaceMap* map = Map();
     if (!map || map->texel.empty()) return 0;
@@ -276,6 +276,11 @@ size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, cons
     const glm::vec3 c = t.InverseTransformPoint(center);
     const float r = radius / minScale;  // local radius that surely contains the world sphere
     const float r2 = r * r, worldR2 = radius * radius;
+    // Inside this radius the brush is whole; beyond it the alpha eases to nothing at the rim.
+    const float soft = std::clamp(softEdge, 0.f, 1.f);
+    const float worldInner = radius * (1.f - soft);
+    const float inner2 = uniform ? r * r * (1.f - soft) * (1.f - soft) : 0.f;
+    const float worldInner2 = worldInner * worldInner;
 
     glm::ivec3 lo = glm::ivec3(glm::floor((c - r - map->origin) / map->cell));
     glm::ivec3 hi = glm::ivec3(glm::floor((c + r - map->origin) / map->cell));
@@ -285,8 +290,6 @@ size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, cons
 
     const uint8_t br = ToByte(color.r), bg = ToByte(color.g), bb = ToByte(color.b), ba = ToByte(color.a);
     if (ba == 0) return 0;
-    const int keep = 255 - ba;
-    const int pr = br * ba + 127, pg = bg * ba + 127, pb = bb * ba + 127;
 
     struct Tally {
         int th;
@@ -299,16 +302,20 @@ size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, cons
     uint32_t brushWord;
     std::memcpy(&brushWord, brushBytes, 4);
 
-    // The new value depends on the old one only, and painted texels come in runs of one value, so
-    // each run of equal old values is blended once and counted once.
+    // The new value depends on the old one and the alpha laid only, and painted texels come in runs
+    // of one value, so each run of equal old values and alphas is blended once and counted once.
     uint32_t runOld = 0, runNew = 0;
+    int runAlpha = -1;
     size_t runLength = 0;
-    auto blend = [&](uint32_t oldWord) -> uint32_t {
-        if (keep == 0) return brushWord;
+    auto blend = [&](uint32_t oldWord, int alpha) -> uint32_t {
+        if (alpha == 255) return brushWord;
+        const int keep = 255 - alpha;
         uint8_t o[4];
         std::memcpy(o, &oldWord, 4);
-        uint8_t nv[4] = {static_cast<uint8_t>((pr + o[0] * keep) / 255), static_cast<uint8_t>((pg + o[1] * keep) / 255),
-                         static_cast<uint8_t>((pb + o[2] * keep) / 255), static_cast<uint8_t>(ba + (o[3] * keep + 127) / 255)};
+        uint8_t nv[4] = {static_cast<uint8_t>((br * alpha + 127 + o[0] * keep) / 255),
+                         static_cast<uint8_t>((bg * alpha + 127 + o[1] * keep) / 255),
+                         static_cast<uint8_t>((bb * alpha + 127 + o[2] * keep) / 255),
+                         static_cast<uint8_t>(alpha + (o[3] * keep + 127) / 255)};
         uint32_t w;
         std::memcpy(&w, nv, 4);
         return w;
@@ -326,13 +333,14 @@ size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, cons
     uint8_t* px = m_texture.MutableData();
     size_t changed = 0;
     PixelRect dirty;
-    auto dab = [&](uint8_t* q) __attribute__((always_inline)) {
+    auto dab = [&](uint8_t* q, int alpha) __attribute__((always_inline)) {
         uint32_t oldWord;
         std::memcpy(&oldWord, q, 4);
-        if (oldWord != runOld || runLength == 0) {
+        if (oldWord != runOld || alpha != runAlpha || runLength == 0) {
             flush();
             runOld = oldWord;
-            runNew = blend(oldWord);
+            runAlpha = alpha;
+            runNew = blend(oldWord, alpha);
             runLength = 0;
         }
         if (runNew == runOld) return;
@@ -340,34 +348,44 @@ size_t PaintableTexture::PaintSphere(const glm::vec3& center, float radius, cons
         ++runLength;
         ++changed;
     };
+    // The alpha at a squared distance past the whole part: smoothstep down to 0 at the rim, so a
+    // dab has no edge and overlapping dabs leave no seam.
+    auto rimAlpha = [&](float d2, float in2, float out2) {
+        const float d = std::sqrt(d2), in = std::sqrt(in2), out = std::sqrt(out2);
+        const float u = std::clamp((out - d) / std::max(out - in, 1e-9f), 0.f, 1.f);
+        return static_cast<int>(static_cast<float>(ba) * u * u * (3.f - 2.f * u) + 0.5f);
+    };
     for (int z = lo.z; z <= hi.z; ++z)
         for (int y = lo.y; y <= hi.y; ++y)
             for (int x = lo.x; x <= hi.x; ++x) {
                 int ci = map->CellIndex(x, y, z);
                 uint32_t begin = map->cellStart[ci], end = map->cellStart[ci + 1];
                 if (begin == end) continue;
-                // Cells wholly inside the sphere skip the per-texel test.
+                // Cells wholly inside the whole part of the sphere skip the per-texel test.
                 glm::vec3 cmin = map->origin + glm::vec3(x, y, z) * map->cell;
                 glm::vec3 cmax = cmin + map->cell;
                 glm::vec3 nearest = glm::clamp(c, cmin, cmax);
                 if (glm::dot(nearest - c, nearest - c) > r2) continue;
                 glm::vec3 far = glm::max(glm::abs(cmin - c), glm::abs(cmax - c));
-                bool allInside = uniform && glm::dot(far, far) <= r2;
+                bool allInside = uniform && glm::dot(far, far) <= (soft > 0.f ? inner2 : r2);
                 size_t before = changed;
                 const uint32_t* texel = map->texel.data();
                 if (allInside) {
-                    for (uint32_t i = begin; i < end; ++i) dab(px + static_cast<size_t>(texel[i]) * 4);
+                    for (uint32_t i = begin; i < end; ++i) dab(px + static_cast<size_t>(texel[i]) * 4, ba);
                 } else {
                     for (uint32_t i = begin; i < end; ++i) {
                         const glm::vec3& p = map->position[i];
+                        float d2, in2, out2;
                         if (uniform) {
                             glm::vec3 d = p - c;
-                            if (glm::dot(d, d) > r2) continue;
+                            d2 = glm::dot(d, d), in2 = inner2, out2 = r2;
                         } else {
                             glm::vec3 d = glm::vec3(toWorld * glm::vec4(p, 1.f)) - center;
-                            if (glm::dot(d, d) > worldR2) continue;
+                            d2 = glm::dot(d, d), in2 = worldInner2, out2 = worldR2;
                         }
-                        dab(px + static_cast<size_t>(texel[i]) * 4);
+                        if (d2 > out2) continue;
+                        const int alpha = soft > 0.f && d2 > in2 ? rimAlpha(d2, in2, out2) : ba;
+                        if (alpha > 0) dab(px + static_cast<size_t>(texel[i]) * 4, alpha);
                     }
                 }
                 if (changed != before) dirty.Union(map->cellRect[ci]);

@@ -57,8 +57,9 @@ public:
     void BeginStroke(uint64_t strokeId);
 
     // Lays `color` (0..1, alpha-over) on every texel whose surface point lies within `radius`
-    // (world units) of `center`. Returns the number of texels that changed.
-    size_t PaintSphere(const glm::vec3& center, float radius, const glm::vec4& color);
+    // (world units) of `center`. The outer `softEdge` share of the radius (0..1) lays the alpha
+    // thinner towards the rim, smoothly down to none. Returns the number of texels that changed.
+    size_t PaintSphere(const glm::vec3& center, float radius, const glm::vec4& color, float softEdge = 0.f);
 
     // Nearest hit of the segment a→b (world) with the mesh: t in [0, 1] along it. False on a miss.
     bool Raycast(const glm::vec3& a, const glm::vec3& b, float& t) const;

@@ -43,13 +43,10 @@ bool HitBetweenPainter::Paint() {
 
     // The sphere paints every paintable it reaches, not only the one the segment met.
     const float radius = brush->Radius();
-    const float soft = brush->SoftEdge();
-    const glm::vec4 thin(glm::vec3(brush->Color()), brush->Color().a / 3.f);
     for (PaintableTexture* p : targets) {
         if (!SphereTouchesBox(hit, radius, p->WorldBounds())) continue;
         p->BeginStroke(m_stroke);
-        if (soft > 0.f) m_lastChanged += p->PaintSphere(hit, radius, thin);
-        m_lastChanged += p->PaintSphere(hit, radius * (1.f - soft), brush->Color());
+        m_lastChanged += p->PaintSphere(hit, radius, brush->Color(), brush->SoftEdge());
     }
     return true;
 }

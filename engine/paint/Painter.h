@@ -15,8 +15,8 @@ namespace engine {
 class PaintableTexture;
 
 // A sphere of paint: every texel whose surface point lies inside it takes the colour (alpha-over).
-// A soft edge lays the outer part of the radius thinner: the whole sphere at a third of the colour's
-// alpha, then the inner one at all of it.
+// A soft edge lays the outer part of the radius thinner, easing from the colour's alpha down to none
+// at the rim, so strokes have no edge.
 class SphereBrush : public Component {
 public:
     const glm::vec4& Color() const { return m_color; }

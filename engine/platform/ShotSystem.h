@@ -20,7 +20,7 @@ struct ShotOptions {
     glm::ivec2 size{540, 960};
     std::filesystem::path outDir;  // empty: frames are kept in memory only (LastImage)
     std::string prefix = "frame_";
-    int samples = 4;
+    int samples = 0;  // the renderer multisamples its own scene as its quality says
     OffscreenKind context = OffscreenKind::Auto;
     bool readBack = true;  // false (benchmarks): draw and wait for the GPU, keep no picture
     int every = 1;         // draw and keep every Nth frame only (long runs)

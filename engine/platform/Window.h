@@ -18,7 +18,7 @@ struct WindowOptions {
     bool resizable = true;
     bool hidden = false;
     bool vsync = true;
-    int samples = 4;            // multisampling; falls back to none when refused
+    int samples = 0;            // multisampling; falls back to none when refused (the renderer does its own)
 };
 
 class Window : public GlContext {

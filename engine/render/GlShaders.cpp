@@ -61,9 +61,11 @@ uniform vec2 uFog;  // start, end distance; end <= start: none
 uniform sampler2DShadow uShadowMap;  // the sun's depth from its side, compared by the sampler
 uniform mat4 uLightViewProj;
 uniform int uShadows;
+uniform int uShadowTaps;  // 9: 3 x 3, 4: 2 x 2, else 1
 
-// 1 in the sun, down to 0 in full shadow: 3 x 3 taps of the sun's depth map, each a filtered 2 x 2
-// comparison, so a texel's edge fades instead of showing as a step near the camera.
+// 1 in the sun, down to 0 in full shadow: taps of the sun's depth map, each a filtered 2 x 2
+// comparison, so a texel's edge fades instead of showing as a step near the camera. 3 x 3 taps
+// soften the edge over three texels; 2 x 2 over two; one tap still fades over one.
 float sunlight(vec3 worldPos, float ndl) {
     if (uShadows == 0) return 1.0;
     vec4 ls = uLightViewProj * vec4(worldPos, 1.0);
@@ -71,11 +73,22 @@ float sunlight(vec3 worldPos, float ndl) {
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
     float bias = mix(0.0025, 0.0008, clamp(ndl, 0.0, 1.0));
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(s.xy + vec2(x, y) * texel, s.z - bias));
-    return lit / 9.0;
+    float z = s.z - bias;
+    if (uShadowTaps == 9) {
+        float lit = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                lit += texture(uShadowMap, vec3(s.xy + vec2(x, y) * texel, z));
+        return lit / 9.0;
+    }
+    if (uShadowTaps == 4) {
+        float lit = texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * texel, z));
+        lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * texel, z));
+        lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * texel, z));
+        lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * texel, z));
+        return lit * 0.25;
+    }
+    return texture(uShadowMap, vec3(s.xy, z));
 }
 
 float hash(vec3 p) {
@@ -197,6 +210,117 @@ uniform sampler2D uTex;
 void main() {
     oColor = vColor * texture(uTex, vUv);
     if (oColor.a <= 0.002) discard;
+}
+)";
+
+// A triangle over the whole target; vUv 0..1 across it.
+const char* POST_VS = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Bloom's first level at half size: four bilinear taps (a 4 x 4 box of the scene), kept by how far
+// their brightness rises over the threshold, with a soft knee so nothing pops in. Without HDR the
+// glow of hot steel is a saturated colour, not a bright one: brightness is the top channel, damped
+// for pale colours (sky, paper) unless they are near white (a flame's core).
+const char* BLOOM_BRIGHT_FS = R"(#version 330 core
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uSource;
+uniform vec2 uSourceTexel;
+uniform float uThreshold;
+void main() {
+    vec3 c = texture(uSource, vUv + uSourceTexel * vec2(-1.0, -1.0)).rgb;
+    c += texture(uSource, vUv + uSourceTexel * vec2(1.0, -1.0)).rgb;
+    c += texture(uSource, vUv + uSourceTexel * vec2(-1.0, 1.0)).rgb;
+    c += texture(uSource, vUv + uSourceTexel * vec2(1.0, 1.0)).rgb;
+    c *= 0.25;
+    float top = max(c.r, max(c.g, c.b));
+    float bottom = min(c.r, min(c.g, c.b));
+    float saturation = (top - bottom) / max(top, 1e-4);
+    float luma = max(top * (0.7 + 0.3 * saturation), bottom);
+    float knee = 0.2;
+    float soft = clamp(luma - uThreshold + knee, 0.0, 2.0 * knee);
+    soft = soft * soft / (4.0 * knee + 1e-4);
+    // What rises over the threshold, as a share of the headroom above it: full brightness blooms
+    // with its whole colour.
+    float kept = min(max(soft, luma - uThreshold) / max(1.0 - uThreshold, 1e-2), 1.0);
+    oColor = vec4(c * kept, 1.0);
+}
+)";
+
+// Down and up the mip chain: four bilinear taps one source texel out on the diagonals (down: a
+// 4 x 4 box; up, added onto the level above: a tent), so the blur widens with every level.
+const char* BLOOM_BLUR_FS = R"(#version 330 core
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uSource;
+uniform vec2 uSourceTexel;
+uniform float uScale;
+void main() {
+    vec3 c = texture(uSource, vUv + uSourceTexel * vec2(-1.0, -1.0)).rgb;
+    c += texture(uSource, vUv + uSourceTexel * vec2(1.0, -1.0)).rgb;
+    c += texture(uSource, vUv + uSourceTexel * vec2(-1.0, 1.0)).rgb;
+    c += texture(uSource, vUv + uSourceTexel * vec2(1.0, 1.0)).rgb;
+    oColor = vec4(c * 0.25 * uScale, 1.0);
+}
+)";
+
+// The scene onto the target: heat haze bends the lookup inside its ellipse, the edge filter (when
+// on) smooths along edges the luma shows, and the bloom is added.
+const char* COMPOSITE_FS = R"(#version 330 core
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform vec2 uTexel;
+uniform float uBloomStrength;  // 0: no bloom
+uniform int uFxaa;
+uniform vec4 uHaze;            // centre (uv) and radii (uv) of the shimmering ellipse
+uniform float uHazeStrength;   // 0: no haze; else the offset's size in pixels
+uniform float uTime;
+
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+vec3 edgeFiltered(vec2 uv) {
+    vec3 m = texture(uScene, uv).rgb;
+    float lm = luma(m);
+    float nw = luma(texture(uScene, uv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float ne = luma(texture(uScene, uv + vec2(1.0, 1.0) * uTexel).rgb);
+    float sw = luma(texture(uScene, uv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float se = luma(texture(uScene, uv + vec2(1.0, -1.0) * uTexel).rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.05, hi * 0.125)) return m;
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, uv - dir * (1.0 / 6.0)).rgb + texture(uScene, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
+    float lb = luma(b);
+    return (lb < lo || lb > hi) ? a : b;
+}
+
+void main() {
+    vec2 uv = vUv;
+    if (uHazeStrength > 0.0) {
+        vec2 d = (uv - uHaze.xy) / uHaze.zw;
+        float w = clamp(1.0 - dot(d, d), 0.0, 1.0);
+        if (w > 0.0) {
+            // Rising ripples: the shimmer moves up, faster waves over slower ones, strongest low down.
+            float y = (uv.y - uHaze.y) / uHaze.w;
+            vec2 p = vec2(d.x * 6.0, y * 9.0 - uTime * 5.0);
+            vec2 wave = vec2(sin(p.y * 2.1 + sin(p.x * 1.7 + uTime * 3.0)), sin(p.y * 1.3 + p.x * 2.3 + uTime * 2.0) * 0.5);
+            uv += wave * (w * w) * (1.0 - 0.5 * clamp(y, 0.0, 1.0)) * uHazeStrength * uTexel;
+        }
+    }
+    vec3 c = uFxaa == 1 ? edgeFiltered(uv) : texture(uScene, uv).rgb;
+    if (uBloomStrength > 0.0) c += texture(uBloom, vUv).rgb * uBloomStrength;
+    oColor = vec4(c, 1.0);
 }
 )";
 

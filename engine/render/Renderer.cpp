@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/HeatHaze.h"
 #include "engine/image/ImageIO.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -160,6 +161,10 @@ Renderer::~Renderer() {
     m_sky.reset();
     m_flat.reset();
     m_shadow.reset();
+    m_bloomBright.reset();
+    m_bloomBlur.reset();
+    m_composite.reset();
+    ReleaseSceneTargets();
     if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
     if (m_shadowDepth) glDeleteTextures(1, &m_shadowDepth);
     if (m_flatVbo) glDeleteBuffers(1, &m_flatVbo);
@@ -182,6 +187,13 @@ bool Renderer::Init(std::string& error) {
     if (!Link(m_shadow->id, shaders::SHADOW_VS, shaders::SHADOW_FS, error)) return false;
     if (!Link(m_sky->id, shaders::SKY_VS, shaders::SKY_FS, error)) return false;
     if (!Link(m_flat->id, shaders::FLAT_VS, shaders::FLAT_FS, error)) return false;
+    m_bloomBright = std::make_unique<Program>();
+    m_bloomBlur = std::make_unique<Program>();
+    m_composite = std::make_unique<Program>();
+    if (!Link(m_bloomBright->id, shaders::POST_VS, shaders::BLOOM_BRIGHT_FS, error)) return false;
+    if (!Link(m_bloomBlur->id, shaders::POST_VS, shaders::BLOOM_BLUR_FS, error)) return false;
+    if (!Link(m_composite->id, shaders::POST_VS, shaders::COMPOSITE_FS, error)) return false;
+    m_quality = DefaultQuality(TierForRenderer(GlRendererString()));
 
     glGenVertexArrays(1, &m_emptyVao);
     glGenVertexArrays(1, &m_flatVao);
@@ -370,7 +382,10 @@ void Renderer::RenderFrame(Runtime& rt, glm::ivec2 size, unsigned framebuffer) {
     m_stats = {};
     m_stats.frameMs = rt.GetTime().unscaledDeltaTime * 1000.f;
     m_size = size;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    // The scene goes into the renderer's own targets when it is multisampled or passes follow it;
+    // the caller's framebuffer then takes the finished picture and the UI over it.
+    const bool own = (m_quality.PostPasses() || m_quality.msaaSamples > 1) && SceneTargets(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, own ? (m_scene.msFbo ? m_scene.msFbo : m_scene.fbo) : framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size.x, size.y);
     glClearColor(0.f, 0.f, 0.f, 1.f);
@@ -380,9 +395,12 @@ void Renderer::RenderFrame(Runtime& rt, glm::ivec2 size, unsigned framebuffer) {
     for (Camera* c : rt.FindObjectsOfType<Camera>())
         if (c->Enabled()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->m_depth < b->m_depth; });
+    m_hazeStrength = 0.f;
     for (Camera* c : cams) DrawCamera(rt, *c, size);
+    if (own) FinishScene(rt, size, framebuffer);
 
     // UI and overlay in pixels over everything.
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_DEPTH_TEST);
@@ -435,6 +453,30 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
     glm::vec3 eye = cam.GetTransform().Position();
     DrawSky(viewProj, eye);
 
+    // Where this camera sees the first heat haze: an ellipse from the source up, in target space.
+    if (m_quality.haze) {
+        for (HeatHaze* hz : rt.FindObjectsOfType<HeatHaze>()) {
+            if (!hz->Enabled() || hz->m_strength <= 0.f) continue;
+            const glm::vec3 base = hz->GetTransform().Position();
+            const glm::vec3 up(0.f, 1.f, 0.f);
+            const glm::vec3 side = glm::normalize(glm::cross(up, cam.GetTransform().Forward()) + glm::vec3(1e-6f, 0.f, 0.f));
+            auto toTarget = [&](glm::vec3 p, bool& front) {
+                glm::vec4 c = viewProj * glm::vec4(p, 1.f);
+                front = c.w > 1e-4f;
+                glm::vec2 ndc = glm::vec2(c) / std::max(c.w, 1e-4f);
+                return glm::vec2(vp.x, vp.y) + (ndc * 0.5f + 0.5f) * glm::vec2(vp.width, vp.height);
+            };
+            bool f0, f1, f2;
+            const glm::vec2 centre = toTarget(base + up * (hz->m_height * 0.5f), f0);
+            const glm::vec2 top = toTarget(base + up * hz->m_height, f1);
+            const glm::vec2 edge = toTarget(base + up * (hz->m_height * 0.5f) + side * hz->m_radius, f2);
+            if (!f0 || !f1 || !f2) continue;
+            m_hazeArea = {centre, std::max(glm::distance(edge, centre), 1e-4f), std::max(glm::distance(top, centre), 1e-4f)};
+            m_hazeStrength = std::min(hz->m_strength, 1.f);
+            break;
+        }
+    }
+
     SkyGradient* sky = SkyGradient::Main();
     Light* light = Light::Main();
     glm::vec3 skyTop = sky ? glm::vec3(sky->m_topColor) : glm::vec3(0.55f);
@@ -474,7 +516,7 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
 
     // The sun's shadows over the area the camera looks at.
     glm::mat4 lightViewProj(1.f);
-    const bool shadows = light && m_shadowExtent > 0.f && m_shadowMapSize > 0;
+    const bool shadows = light && m_shadowExtent > 0.f && m_quality.shadowMapSize > 0;
     if (shadows) {
         std::vector<std::pair<GpuMesh*, glm::mat4>> casters;
         casters.reserve(opaque.size());
@@ -498,6 +540,7 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
     Program& p = *m_mesh;
     glUseProgram(p.id);
     glUniform1i(p.Loc("uShadows"), shadows ? 1 : 0);
+    glUniform1i(p.Loc("uShadowTaps"), m_quality.shadowTaps);
     glUniformMatrix4fv(p.Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glUniform1i(p.Loc("uShadowMap"), 2);
     glActiveTexture(GL_TEXTURE2);
@@ -612,13 +655,162 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+// ------------------------------------------------------------------ after the scene
+
+namespace {
+GLuint ColorTexture(glm::ivec2 size) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    SetTextureParams(FilterMode::Bilinear, WrapMode::Clamp);
+    return t;
+}
+GLuint DepthBuffer(glm::ivec2 size, int samples) {
+    GLuint d = 0;
+    glGenRenderbuffers(1, &d);
+    glBindRenderbuffer(GL_RENDERBUFFER, d);
+    if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x, size.y);
+    else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+    return d;
+}
+bool Complete() { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+}  // namespace
+
+void Renderer::ReleaseSceneTargets() {
+    for (Level& l : m_scene.bloom) {
+        if (l.fbo) glDeleteFramebuffers(1, &l.fbo);
+        if (l.texture) glDeleteTextures(1, &l.texture);
+    }
+    if (m_scene.fbo) glDeleteFramebuffers(1, &m_scene.fbo);
+    if (m_scene.msFbo) glDeleteFramebuffers(1, &m_scene.msFbo);
+    if (m_scene.color) glDeleteTextures(1, &m_scene.color);
+    const GLuint rbs[] = {m_scene.depth, m_scene.msColor, m_scene.msDepth};
+    for (GLuint rb : rbs)
+        if (rb) glDeleteRenderbuffers(1, &rb);
+    m_scene = Scene{};
+}
+
+bool Renderer::SceneTargets(glm::ivec2 size) {
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(m_quality.msaaSamples > 1 ? m_quality.msaaSamples : 0, static_cast<int>(maxSamples));
+    if (m_scene.size == size && m_scene.samples == samples) return m_scene.ok;
+    ReleaseSceneTargets();
+    m_scene.size = size;
+    m_scene.samples = samples;
+
+    m_scene.color = ColorTexture(size);
+    glGenFramebuffers(1, &m_scene.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_scene.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_scene.color, 0);
+    if (samples <= 1) {
+        m_scene.depth = DepthBuffer(size, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_scene.depth);
+    }
+    m_scene.ok = Complete();
+    if (m_scene.ok && samples > 1) {
+        glGenFramebuffers(1, &m_scene.msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_scene.msFbo);
+        glGenRenderbuffers(1, &m_scene.msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_scene.msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_scene.msColor);
+        m_scene.msDepth = DepthBuffer(size, samples);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_scene.msDepth);
+        m_scene.ok = Complete();
+    }
+    // Bloom's levels: half size, then halving, down to a few texels across.
+    glm::ivec2 level = size / 2;
+    for (int i = 0; m_scene.ok && i < 5 && level.x >= 4 && level.y >= 4; ++i, level /= 2) {
+        Level l;
+        l.size = level;
+        l.texture = ColorTexture(level);
+        glGenFramebuffers(1, &l.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, l.texture, 0);
+        m_scene.ok = Complete();
+        m_scene.bloom.push_back(l);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!m_scene.ok) Log::Error("the renderer's scene targets are incomplete: drawing without post passes");
+    return m_scene.ok;
+}
+
+void Renderer::Bloom(glm::ivec2 size) {
+    auto pass = [&](Program& p, const Level& into, GLuint source, glm::ivec2 sourceSize) {
+        glBindFramebuffer(GL_FRAMEBUFFER, into.fbo);
+        glViewport(0, 0, into.size.x, into.size.y);
+        glBindTexture(GL_TEXTURE_2D, source);
+        glUniform2f(p.Loc("uSourceTexel"), 1.f / static_cast<float>(sourceSize.x), 1.f / static_cast<float>(sourceSize.y));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++m_stats.drawCalls;
+    };
+    const std::vector<Level>& levels = m_scene.bloom;
+    glUseProgram(m_bloomBright->id);
+    glUniform1i(m_bloomBright->Loc("uSource"), 0);
+    glUniform1f(m_bloomBright->Loc("uThreshold"), m_quality.bloomThreshold);
+    pass(*m_bloomBright, levels[0], m_scene.color, size);
+    glUseProgram(m_bloomBlur->id);
+    glUniform1i(m_bloomBlur->Loc("uSource"), 0);
+    glUniform1f(m_bloomBlur->Loc("uScale"), 1.f);
+    for (size_t i = 1; i < levels.size(); ++i) pass(*m_bloomBlur, levels[i], levels[i - 1].texture, levels[i - 1].size);
+    // Back up, each level added onto the one above it: wide and narrow blur together.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    for (size_t i = levels.size() - 1; i > 0; --i) pass(*m_bloomBlur, levels[i - 1], levels[i].texture, levels[i].size);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::FinishScene(Runtime& rt, glm::ivec2 size, unsigned framebuffer) {
+    glDisable(GL_SCISSOR_TEST);
+    if (m_scene.msFbo) {
+        // Resolved straight into the caller's framebuffer when nothing follows.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scene.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_quality.PostPasses() ? m_scene.fbo : framebuffer);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!m_quality.PostPasses()) return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m_emptyVao);
+    glActiveTexture(GL_TEXTURE0);
+    const bool bloom = m_quality.bloom && !m_scene.bloom.empty() && m_quality.bloomStrength > 0.f;
+    if (bloom) Bloom(size);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+    Program& p = *m_composite;
+    glUseProgram(p.id);
+    glUniform1i(p.Loc("uScene"), 0);
+    glUniform1i(p.Loc("uBloom"), 1);
+    glUniform2f(p.Loc("uTexel"), 1.f / static_cast<float>(size.x), 1.f / static_cast<float>(size.y));
+    // The chain sums its levels; the strength is of their mean.
+    glUniform1f(p.Loc("uBloomStrength"), bloom ? m_quality.bloomStrength / static_cast<float>(m_scene.bloom.size()) : 0.f);
+    glUniform1i(p.Loc("uFxaa"), m_quality.fxaa ? 1 : 0);
+    // The shimmer's size follows the picture's, so every resolution sees the same wobble.
+    const float hazePixels = m_quality.haze ? m_hazeStrength * 3.f * static_cast<float>(size.y) / 960.f : 0.f;
+    glUniform1f(p.Loc("uHazeStrength"), hazePixels);
+    glUniform4fv(p.Loc("uHaze"), 1, glm::value_ptr(m_hazeArea));
+    glUniform1f(p.Loc("uTime"), static_cast<float>(std::fmod(rt.GetTime().time, 1000.0)));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloom ? m_scene.bloom[0].texture : m_white);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_scene.color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
 glm::mat4 Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::mat4>>& casters, const glm::vec3& lightDir,
                                     const glm::vec3& focus) {
-    if (!m_shadowFbo || m_shadowDepthSize != m_shadowMapSize) {
+    if (!m_shadowFbo || m_shadowDepthSize != m_quality.shadowMapSize) {
         if (!m_shadowFbo) glGenFramebuffers(1, &m_shadowFbo);
         if (!m_shadowDepth) glGenTextures(1, &m_shadowDepth);
         glBindTexture(GL_TEXTURE_2D, m_shadowDepth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowMapSize, m_shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_quality.shadowMapSize, m_quality.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         // Compared in the sampler and filtered: the lookup blends the four nearest comparisons.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -630,7 +822,7 @@ glm::mat4 Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::m
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowDepth, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
-        m_shadowDepthSize = m_shadowMapSize;
+        m_shadowDepthSize = m_quality.shadowMapSize;
     }
     const glm::vec3 dir = glm::normalize(lightDir);
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -640,7 +832,7 @@ glm::mat4 Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::m
 
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, m_shadowMapSize, m_shadowMapSize);
+    glViewport(0, 0, m_quality.shadowMapSize, m_quality.shadowMapSize);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -2,7 +2,8 @@
 // The OpenGL 3.3 core renderer. Needs a current context (a window's, or an offscreen one) and draws a
 // runtime's frame into the bound framebuffer: for every enabled camera by depth, the sky gradient (or
 // the clear colour), opaque meshes, blended meshes far to near, lines and sprites; then the UI canvases
-// and the debug overlay in pixels.
+// and the debug overlay in pixels. As its RenderQuality says, the scene goes first into the renderer's
+// own (multisampled) target and then through bloom, heat haze and an edge filter into the framebuffer.
 //
 // Our world is left-handed (+z forward) and OpenGL's is right-handed: Camera::ViewMatrix flips z (the one
 // conversion), which leaves x and y on screen alone, so our clockwise front faces stay clockwise and the
@@ -21,6 +22,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/image/Texture.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/ui/FontFace.h"
 
 namespace engine {
@@ -46,8 +48,12 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the programs; false with a reason when the context cannot serve.
+    // Compiles the programs and picks the quality of the GL renderer's tier; false with a reason
+    // when the context cannot serve.
     bool Init(std::string& error);
+    // What the frame spends (multisampling, shadow taps, post passes); from Init on, the tier's.
+    const RenderQuality& Quality() const { return m_quality; }
+    void SetQuality(const RenderQuality& quality) { m_quality = quality; }
     std::string GlRendererString() const;
     std::string GlVersionString() const;
 
@@ -56,8 +62,7 @@ public:
 
     // The sun casts shadows (a depth map from its side) over this many world units around what the
     // camera looks at; 0 turns them off.
-    float m_shadowExtent = 9.f;
-    int m_shadowMapSize = 1024;
+    float m_shadowExtent = 9.f;  // (the depth map's size is the quality's)
 
     // Debug overlay: frame time, draw calls and whatever the app's status callback says.
     bool m_overlayVisible = false;
@@ -105,6 +110,13 @@ private:
     };
 
     void DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size);
+    // The scene's own targets at this size and sample count; false when the driver refuses them
+    // (the frame then goes straight to the caller's framebuffer, without the passes).
+    bool SceneTargets(glm::ivec2 size);
+    void ReleaseSceneTargets();
+    // Resolves the scene, runs bloom and draws it with haze and the edge filter into `framebuffer`.
+    void FinishScene(Runtime& rt, glm::ivec2 size, unsigned framebuffer);
+    void Bloom(glm::ivec2 size);
     void DrawSky(const glm::mat4& viewProj, const glm::vec3& eye);
     void DrawParticles(Runtime& rt, Camera& cam, const glm::vec3& eye);
     GpuMesh* UploadMesh(const std::shared_ptr<Mesh>& mesh);
@@ -121,7 +133,23 @@ private:
     glm::mat4 RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::mat4>>& casters, const glm::vec3& lightDir,
                               const glm::vec3& focus);
 
-    std::unique_ptr<Program> m_mesh, m_sky, m_flat, m_shadow;
+    std::unique_ptr<Program> m_mesh, m_sky, m_flat, m_shadow, m_bloomBright, m_bloomBlur, m_composite;
+    RenderQuality m_quality;
+    struct Level {
+        unsigned fbo = 0, texture = 0;
+        glm::ivec2 size{0};
+    };
+    struct Scene {
+        glm::ivec2 size{0};
+        int samples = -1;
+        unsigned fbo = 0, color = 0, depth = 0;        // what the passes read (colour as a texture)
+        unsigned msFbo = 0, msColor = 0, msDepth = 0;  // drawn into when multisampled, then resolved
+        std::vector<Level> bloom;                      // half size and down
+        bool ok = false;
+    } m_scene;
+    // The haze seen by the last camera drawn: centre and radii in the target's 0..1, and strength.
+    glm::vec4 m_hazeArea{0.f};
+    float m_hazeStrength = 0.f;
     unsigned m_shadowFbo = 0, m_shadowDepth = 0;
     int m_shadowDepthSize = 0;
     unsigned m_emptyVao = 0, m_flatVao = 0, m_flatVbo = 0, m_flatEbo = 0, m_white = 0;

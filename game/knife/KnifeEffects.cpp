@@ -11,27 +11,55 @@ namespace {
 constexpr int HOT_ALPHA = 128;
 }
 
+namespace {
+struct Key {
+    float at, r, g, b;
+};
+
+template <size_t N>
+void Ramp(const Key (&keys)[N], float t, float out[3]) {
+    size_t k = 1;
+    while (k + 1 < N && t > keys[k].at) ++k;
+    const Key &lo = keys[k - 1], &hi = keys[k];
+    const float u = std::clamp((t - lo.at) / (hi.at - lo.at), 0.f, 1.f);
+    out[0] = lo.r + (hi.r - lo.r) * u;
+    out[1] = lo.g + (hi.g - lo.g) * u;
+    out[2] = lo.b + (hi.b - lo.b) * u;
+}
+
+// Light given off by steel at a temperature 0..1: dark red, cherry, orange, yellow-white.
+constexpr Key GLOW[] = {{0.f, 0.f, 0.f, 0.f},      {0.2f, 70.f, 8.f, 4.f},     {0.45f, 170.f, 24.f, 14.f},
+                        {0.7f, 255.f, 92.f, 16.f}, {0.88f, 255.f, 172.f, 56.f}, {1.f, 255.f, 236.f, 190.f}};
+// Oxide colours of overheated steel, from just past hot to burnt: straw, bronze, purple, blue, the
+// dull blue-grey of a burn.
+constexpr Key TEMPER[] = {{0.f, 214.f, 184.f, 110.f}, {0.25f, 190.f, 122.f, 62.f}, {0.5f, 140.f, 82.f, 150.f},
+                          {0.75f, 78.f, 110.f, 200.f}, {1.f, 66.f, 74.f, 92.f}};
+constexpr float SOOT[3] = {54.f, 40.f, 36.f};  // hot steel's own darkened surface under the glow
+constexpr float COLD_CODE = 40.f / 255.f, HOT_CODE = 250.f / 255.f;  // blue over alpha from warm to white hot
+}  // namespace
+
 void HeatShade(const uint8_t paint[4], const uint8_t base[3], uint8_t surface[4], uint8_t glow[4]) {
     const float a = paint[3] / 255.f;
-    const bool burnt = paint[0] >= 128 && paint[1] < 128;
-    static constexpr float BURNT[3] = {62.f, 70.f, 86.f};
-    static constexpr float WARM[3] = {118.f, 72.f, 52.f};
-    // The glow over the laid alpha: (alpha, r, g, b) keys.
-    static constexpr float RAMP[4][4] = {
-        {0.f, 0.f, 0.f, 0.f}, {0.45f, 90.f, 10.f, 4.f}, {0.8f, 255.f, 104.f, 20.f}, {1.f, 255.f, 224.f, 150.f}};
-    float g[3] = {0.f, 0.f, 0.f};
-    if (!burnt)
-        for (int k = 1; k < 4; ++k)
-            if (a <= RAMP[k][0] || k == 3) {
-                const float t = std::clamp((a - RAMP[k - 1][0]) / (RAMP[k][0] - RAMP[k - 1][0]), 0.f, 1.f);
-                for (int c = 0; c < 3; ++c) g[c] = RAMP[k - 1][c + 1] + (RAMP[k][c + 1] - RAMP[k - 1][c + 1]) * t;
-                break;
-            }
+    const float r = paint[0], g = paint[1], b = paint[2];
+    // Against the green a laid coverage would have, so nearly bare texels shade like their
+    // neighbours rather than by the ratio of two tiny numbers.
+    const float scale = std::max({r, paint[3] * 0.5f, 1.f});
+    // How far past hot: 0 while green holds up to red, 1 where little green is left (burnt).
+    const float over = std::clamp((r - g) / (scale * 0.8f), 0.f, 1.f);
+    // The flame's heat the paint was laid at, 0 (warm) to 1 (white hot).
+    const float code = std::clamp((b / std::max(paint[3] * 1.f, 1.f) - COLD_CODE) / (HOT_CODE - COLD_CODE), 0.f, 1.f);
+    // Temperature builds with the paint laid and the heat it was laid at; one quick pass is dark
+    // red, a spot worked over and over or held hot turns orange to yellow-white. Oxide gives none.
+    const float temperature = std::clamp(a * a * 0.5f + a * code * 0.5f, 0.f, 1.f) * (1.f - over);
+    float light[3], oxide[3];
+    Ramp(GLOW, temperature, light);
+    Ramp(TEMPER, over, oxide);
+    const float hot = a * 0.8f * (1.f - over);
+    const float tempered = a * std::min(1.f, over * 6.f);
     for (int c = 0; c < 3; ++c) {
-        const float over = burnt ? BURNT[c] : WARM[c];
-        const float w = burnt ? a : a * 0.55f;
-        surface[c] = static_cast<uint8_t>(base[c] + (over - base[c]) * w + 0.5f);
-        glow[c] = static_cast<uint8_t>(std::clamp(g[c], 0.f, 255.f) + 0.5f);
+        const float under = base[c] + (SOOT[c] - base[c]) * hot;
+        surface[c] = static_cast<uint8_t>(under + (oxide[c] - under) * tempered + 0.5f);
+        glow[c] = static_cast<uint8_t>(std::clamp(light[c], 0.f, 255.f) + 0.5f);
     }
     surface[3] = glow[3] = 255;
 }

@@ -11,11 +11,13 @@
 
 // How heated steel looks under its heat paint, texel by texel. `paint` is the heat texture's RGBA,
 // `base` the bare steel's RGB. Out: the surface colour and the light it gives off (alpha 255).
-// - Paint the counters call burnt (red at or above half, green below) is burnt steel: dark blue-grey,
-//   giving no light.
-// - Other paint glows by how much has been laid (its alpha): dark red where the flame only brushed
-//   past, orange, then yellow-white where it was swept over again and again; the steel under it
-//   darkens a little, the glow carries the colour.
+// The paint is a code: alpha is how much has been laid, blue the flame's heat.
+// - Paint whose green holds up to its red glows by temperature (laid paint and its heat together):
+//   dark red where the flame only brushed past, cherry, orange, then yellow-white where it was worked
+//   over or held hot; the steel under it darkens a little, the glow carries the colour.
+// - Where red runs ahead of green the steel was overheated: temper colours (straw, bronze, purple,
+//   blue) that end in the dull blue-grey of a burn, giving no light. The shading is continuous in the
+//   paint, so a burn's edge shades as smoothly as the texture is filtered.
 void HeatShade(const uint8_t paint[4], const uint8_t base[3], uint8_t surface[4], uint8_t glow[4]);
 
 // Shows a paintable texture on the object's material as heated steel (HeatShade): the surface

@@ -44,6 +44,10 @@ void TorchFire::OnUpdate() {
     }
     for (engine::ParticleSystem* ps : {m_lick.Get(), m_sparks.Get(), m_smoke.Get()})
         if (ps) ps->GetTransform().SetPosition(contact - GetTransform().Forward() * 0.004f);
+    if (engine::HeatHaze* haze = m_haze.Get()) {
+        haze->GetTransform().SetPosition(contact);
+        haze->m_strength = firing ? 0.6f + 0.4f * heat : 0.f;
+    }
     if (engine::ParticleSystem* lick = m_lick.Get()) {
         lick->m_rateOverTime = touching ? (90.f + 90.f * heat) * flicker : 0.f;
         lick->m_startColor = glm::mix(m_coolTint, m_hotTint, heat);

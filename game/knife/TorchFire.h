@@ -2,11 +2,13 @@
 // The torch's fire, made of particles: a roaring cone of additive flame while the painter is on, whose
 // length and colour follow the heat (bluish and short when cool, long and orange-white when hot) and
 // which flickers; sparks where it meets the blade; smoke rising from the blade once the heat is high
-// enough to burn it. Off the trigger only a small blue pilot flame burns.
+// enough to burn it; the air above the flame shimmers while it fires. Off the trigger only a small blue
+// pilot flame burns.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/paint/Painter.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/HeatHaze.h"
 #include "game/knife/BlowTorchController.h"
 
 class TorchFire : public engine::Component {
@@ -18,6 +20,7 @@ public:
     engine::Ref<engine::ParticleSystem> m_lick;    // moved to where the flame meets the blade
     engine::Ref<engine::ParticleSystem> m_sparks;  // likewise
     engine::Ref<engine::ParticleSystem> m_smoke;   // likewise
+    engine::Ref<engine::HeatHaze> m_haze;          // likewise: rising from where the flame meets the blade
     float m_coolLength = 0.13f;  // flame length at heat 0, world units
     float m_hotLength = 0.24f;   // at heat 1
     float m_pilotLength = 0.035f;

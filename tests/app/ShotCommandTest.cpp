@@ -70,6 +70,8 @@ TEST(ShotCommand, BadArgumentsAreOneLineUsageErrors) {
         {{"shot", "--bot", "2", "--out", out}, "--bot"},
         {{"shot", "--bot", "1", "--levels", "0", "--out", out}, "--levels"},
         {{"shot", "--frames", "1", "--every", "0", "--out", out}, "--every"},
+        {{"shot", "--frames", "1", "--out", out, "--quality", "ultra"}, "--quality"},
+        {{"shot", "--frames", "1", "--out", out, "--quality", ""}, "--quality"},
     };
     for (const Case& c : cases) {
         CliResult r = RunCommand(c.args);
@@ -112,7 +114,7 @@ TEST(PlayCommand, AnUnknownSceneIsAUsageError) {
     struct Case {
         std::vector<std::string> args;
         const char* mention;
-    } cases[] = {{{"play", "--scene", "Nowhere"}, "Nowhere"}, {{"play", "--scene"}, "--scene"}};
+    } cases[] = {{{"play", "--scene", "Nowhere"}, "Nowhere"}, {{"play", "--scene"}, "--scene"}, {{"play", "--quality", "max"}, "--quality"}};
     for (const Case& c : cases) {
         CliResult r = RunCommand(c.args);
         EXPECT_EQ(r.code, 2) << r.err;

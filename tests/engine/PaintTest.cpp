@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include <glm/geometric.hpp>
@@ -165,7 +166,8 @@ TEST_F(PaintScene, IncrementalCountsMatchAFullRecount) {
     for (int i = 0; i < 200; ++i) {
         glm::vec3 center(unit(rng) * 5 - 2.5f, unit(rng) * 5 - 2.5f, unit(rng) * 0.4f - 0.2f);
         glm::vec4 color(unit(rng), unit(rng), unit(rng), i % 3 == 0 ? 1.f : unit(rng));
-        tex->PaintSphere(center, 0.2f + unit(rng), color);
+        // Every other dab soft-edged: its rim texels each take their own alpha.
+        tex->PaintSphere(center, 0.2f + unit(rng), color, i % 2 ? unit(rng) : 0.f);
         if (i == 100) tex->Clear();
         for (ChannelCounter* c : {low, high}) {
             ChannelCounts full = CountChannels(tex->Texture(), c->Threshold());
@@ -256,9 +258,9 @@ TEST_F(PaintScene, HitBetweenPainterPaintsTheNearestHitWhileEnabled) {
 
 }  // namespace
 
-// A soft-edged brush lays the outer part of its radius at a third of the alpha, the inner part whole;
-// a second dab thickens the edge. One dab of a hard brush (the default) is whole to the rim.
-TEST_F(PaintScene, SoftEdgedBrushLaysItsRimThinner) {
+// A soft-edged brush is whole inside and eases to nothing at its rim, texel by texel: no step a
+// second stroke could trace as a seam. One dab of a hard brush (the default) is whole to the rim.
+TEST_F(PaintScene, SoftEdgedBrushFadesSmoothlyToItsRim) {
     SceneObject* sheet = Sheet("Sheet");
     SceneObject* torch = rt.CreateObject("Torch");
     SceneObject* a = rt.CreateObject("A", &torch->GetTransform());
@@ -273,23 +275,31 @@ TEST_F(PaintScene, SoftEdgedBrushLaysItsRimThinner) {
     painter->m_end = &b->GetTransform();
     painter->m_brush = brush;
     const auto& paint = *sheet->GetComponent<PaintableTexture>();
-    // Texels at 0.1 (the middle) and 0.85 (the rim) from the hit point, along +x.
-    auto alphaAt = [&](float x) { return At(paint, static_cast<int>((x + 2.f) / 4.f * SIZE), SIZE / 2)[3]; };
+    auto column = [](float x) { return static_cast<int>((x + 2.f) / 4.f * SIZE); };
+    auto alphaAt = [&](float x) { return At(paint, column(x), SIZE / 2)[3]; };
     struct Case {
         float soft;
-        int middle, rimAfterOne;
-    } cases[] = {{0.f, 230, 230}, {0.3f, 238, 77}};
+        int middle, rim;  // alpha at 0.1 and at 0.85 from the hit point, along +x
+    } cases[] = {{0.f, 230, 230}, {0.3f, 230, 115}, {0.5f, 230, 50}};
     for (const Case& c : cases) {
         sheet->GetComponent<PaintableTexture>()->Clear();
         brush->SetSoftEdge(c.soft);
         painter->SetEnabled(true);
         rt.RunFrames(1);
-        EXPECT_NEAR(alphaAt(0.1f), c.middle, 2) << "soft " << c.soft;
-        EXPECT_NEAR(alphaAt(0.85f), c.rimAfterOne, 2) << "soft " << c.soft;
-        rt.RunFrames(1);
-        EXPECT_GT(alphaAt(0.85f), c.rimAfterOne - 1) << "soft " << c.soft;
         painter->SetEnabled(false);
+        EXPECT_NEAR(alphaAt(0.1f), c.middle, 2) << "soft " << c.soft;
+        EXPECT_NEAR(alphaAt(0.85f), c.rim, 8) << "soft " << c.soft;
+        if (c.soft < 0.5f) continue;
+        // Outwards from the whole part the alpha only falls, a little per texel, to nothing.
+        int largestStep = 0;
+        for (int x = column(0.4f); x < column(1.05f); ++x) {
+            const int here = At(paint, x, SIZE / 2)[3], next = At(paint, x + 1, SIZE / 2)[3];
+            EXPECT_LE(next, here) << "texel " << x;
+            largestStep = std::max(largestStep, here - next);
+        }
+        EXPECT_LT(largestStep, 60) << "a step in the rim";
+        EXPECT_LE(alphaAt(0.99f), 6) << "the rim fades to nothing";
     }
-    brush->SetSoftEdge(5.f);
+brush->SetSoftEdge(5.f);
     EXPECT_FLOAT_EQ(brush->SoftEdge(), 0.9f) << "some of the radius stays whole";
 }

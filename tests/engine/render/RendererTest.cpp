@@ -1,12 +1,16 @@
 // The renderer drawing small scenes offscreen (EGL, no display server); skipped where no context can be made.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include <glm/geometric.hpp>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/ShotSystem.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/HeatHaze.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -35,10 +39,18 @@ struct RenderFixture : ::testing::Test {
         std::string why;
         shot = ShotSystem::Open(rt, options, why);
         if (!shot) GTEST_SKIP() << "no offscreen OpenGL: " << why;
+        shot->GetRenderer().SetQuality(Plain());
         SceneObject* cam = rt.CreateObject("Main Camera");
         cam->SetTag("MainCamera");
         camera = cam->AddComponent<Camera>();
         camera->m_clearColor = {0, 0, 0, 1};
+    }
+
+    // No multisampling and no passes: the exact pixels of the scene.
+    static RenderQuality Plain() {
+        RenderQuality q = *QualityFromSetting("off", "");
+        q.msaaSamples = 0;
+        return q;
     }
 
     MeshRenderer* Solid(std::shared_ptr<Mesh> mesh, glm::vec4 color, glm::vec3 pos, bool lit = false) {
@@ -368,4 +380,124 @@ TEST_F(RenderFixture, TheSunCastsShadowsWhereSomethingIsBetweenItAndTheSurface) 
     rt.Step();
     EXPECT_NEAR(floorAt({1.15f, 0.f, 0.f}), floorAt({-1.5f, 0.f, 0.f}), 6);
     EXPECT_NEAR(floorAt({1.5f, 1.6f, 0.f}), boxTop, 6) << "the box's own top is in the sun";
+}
+
+TEST(RenderQuality, SoftwareRenderersGetTheLowTierAndSettingsNameTheTiers) {
+    struct Case {
+        const char* renderer;
+        QualityTier tier;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", QualityTier::Low},
+        {"softpipe", QualityTier::Low},
+        {"Mesa Software Rasterizer", QualityTier::Low},
+        {"Google SwiftShader", QualityTier::Low},
+        {"SWRAST", QualityTier::Low},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", QualityTier::High},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", QualityTier::High},
+        {"", QualityTier::High},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TierForRenderer(c.renderer), c.tier) << c.renderer;
+
+    const RenderQuality low = DefaultQuality(QualityTier::Low), high = DefaultQuality(QualityTier::High);
+    EXPECT_LE(low.msaaSamples, 1);
+    EXPECT_TRUE(low.fxaa) << "edges are filtered in place of multisampling";
+    EXPECT_LT(low.shadowTaps, high.shadowTaps);
+    EXPECT_GT(high.msaaSamples, 1);
+    EXPECT_FALSE(high.fxaa);
+    EXPECT_TRUE(low.bloom && low.haze && high.bloom && high.haze) << "both tiers keep the look";
+
+    EXPECT_EQ(QualityFromSetting("auto", "llvmpipe"), low);
+    EXPECT_EQ(QualityFromSetting("auto", "NVIDIA GeForce"), high);
+    EXPECT_EQ(QualityFromSetting("low", "NVIDIA GeForce"), low);
+    EXPECT_EQ(QualityFromSetting("high", "llvmpipe"), high);
+    const std::optional<RenderQuality> off = QualityFromSetting("off", "llvmpipe");
+    ASSERT_TRUE(off);
+    EXPECT_FALSE(off->PostPasses());
+    EXPECT_EQ(off->msaaSamples, high.msaaSamples) << "off is the plain frame, not a cheap one";
+    for (const char* bad : {"", "Auto", "medium", "off "}) EXPECT_FALSE(QualityFromSetting(bad, "llvmpipe")) << bad;
+}
+
+// Bloom spreads a bright glowing patch's light past its edge; without it the dark around stays dark.
+TEST_F(RenderFixture, BloomSpreadsLightAroundWhatGlows) {
+    MeshRenderer* patch = Solid(shapes::Box({0.5f, 0.5f, 0.1f}), {1, 0.25f, 0.05f, 1}, {0.f, 0.f, 5.f});
+    (void)patch;
+    auto ring = [&] {
+        // Light in a band a few pixels outside the patch (it covers the middle ~7 pixels).
+        int light = 0;
+        for (int y = 20; y < 44; ++y)
+            for (int x = 20; x < 44; ++x)
+                if (std::abs(x - 32) > 6 || std::abs(y - 32) > 6) light += At(x, y).r;
+        return light;
+    };
+    rt.Step();
+    const int plain = ring();
+    const glm::u8vec4 middle = At(32, 32);
+    RenderQuality q = Plain();
+    q.bloom = true;
+    shot->GetRenderer().SetQuality(q);
+    rt.Step();
+    EXPECT_LT(plain, 200) << "nothing but the patch is lit";
+    EXPECT_GT(ring(), plain + 300) << "the glow reaches past the edge";
+    EXPECT_GE(At(32, 32).r, middle.r) << "the patch itself keeps its colour";
+    q.bloomThreshold = 1.5f;  // nothing reaches it
+    shot->GetRenderer().SetQuality(q);
+    rt.Step();
+    EXPECT_NEAR(ring(), plain, 40) << "below the threshold nothing blooms";
+}
+
+// Heat haze bends the picture inside its ellipse above the source, while it has strength; elsewhere
+// the picture is untouched.
+TEST_F(RenderFixture, HeatHazeShimmersAboveItsSourceOnly) {
+    for (int i = -6; i <= 6; ++i)  // vertical bars, so a sideways bend shows
+        Solid(shapes::Box({0.12f, 6.f, 0.1f}), {1, 1, 1, 1}, {i * 0.4f, 0.f, 6.f});
+    SceneObject* source = rt.CreateObject("Flame");
+    source->GetTransform().SetPosition({0.f, -0.5f, 5.f});
+    auto* haze = source->AddComponent<HeatHaze>();
+    haze->m_radius = 0.8f;
+    haze->m_height = 2.f;
+    haze->m_strength = 0.f;
+    RenderQuality q = Plain();
+    q.haze = true;
+    shot->GetRenderer().SetQuality(q);
+    rt.Step();
+    const ImageData still = shot->LastImage();
+    haze->m_strength = 1.f;
+    rt.Step();
+    const ImageData& bent = shot->LastImage();
+    const glm::vec3 base = camera->WorldToScreenPoint({0.f, -0.5f, 5.f}, {W, H});
+    int inside = 0, outside = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const size_t i = (static_cast<size_t>(H - 1 - y) * W + x) * 4;
+            const bool differs = std::abs(still.rgba[i] - bent.rgba[i]) > 8;
+            const bool above = y > base.y + 1 && std::abs(x - base.x) < 6;
+            const bool far = y < base.y - 3 || std::abs(x - base.x) > 20;
+            inside += differs && above;
+            outside += differs && far;
+        }
+    EXPECT_GT(inside, 5) << "the air above the flame shimmers";
+    EXPECT_EQ(outside, 0) << "below and beside it nothing moves";
+}
+
+// Without multisampling the edge filter softens a hard slanted edge; with the renderer's own
+// multisampling (no passes after it) the same edge is antialiased on the way to the caller's target.
+TEST_F(RenderFixture, EdgesAreSmoothedByTheFilterOrByMultisampling) {
+    MeshRenderer* slab = Solid(shapes::Box({2.f, 2.f, 0.1f}), {1, 1, 1, 1}, {0.3f, 0.f, 5.f});
+    slab->GetTransform().SetEulerAngles({0.f, 0.f, 20.f});
+    auto partial = [&] { return Count([](glm::u8vec4 c) { return c.r > 25 && c.r < 230; }); };
+    rt.Step();
+    const int hard = partial();
+    RenderQuality filtered = Plain();
+    filtered.fxaa = true;
+    shot->GetRenderer().SetQuality(filtered);
+    rt.Step();
+    const int soft = partial();
+    RenderQuality multisampled = Plain();
+    multisampled.msaaSamples = 4;
+    shot->GetRenderer().SetQuality(multisampled);
+    rt.Step();
+    const int resolved = partial();
+    EXPECT_LT(hard, 4) << "no multisampling, no filter: every pixel is in or out";
+    EXPECT_GT(soft, hard + 20);
+    EXPECT_GT(resolved, hard + 20);
 }

@@ -1,5 +1,6 @@
 // The torch's particle fire against its torch and painter: long and hot-coloured with the heat,
-// sparks only where it meets something, smoke only once the heat burns.
+// sparks only where it meets something, smoke only once the heat burns, and heat haze rising from
+// where it meets the blade only while it fires.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -21,6 +22,7 @@ struct TorchFireTest : ::testing::Test {
     BlowTorchController* torch = nullptr;
     engine::HitBetweenPainter* painter = nullptr;
     ParticleSystem *flame = nullptr, *sparks = nullptr, *smoke = nullptr;
+    engine::HeatHaze* haze = nullptr;
 
     void SetUp() override {
         rt.BeginBatch();
@@ -42,6 +44,8 @@ struct TorchFireTest : ::testing::Test {
         fire->m_flame = flame;
         fire->m_sparks = sparks;
         fire->m_smoke = smoke;
+        haze = rt.CreateObject("Haze", &o->GetTransform())->AddComponent<engine::HeatHaze>();
+        fire->m_haze = haze;
         rt.EndBatch();
         rt.Step();
     }
@@ -67,7 +71,7 @@ TEST_F(TorchFireTest, FlameGrowsAndWarmsWithTheHeatAndShrinksToAPilotOffTheTrigg
     }
 }
 
-TEST_F(TorchFireTest, SparksWhereTheFlameMeetsTheBladeAndSmokeOnlyWhenItBurns) {
+TEST_F(TorchFireTest, SparksAndHazeWhereTheFlameMeetsTheBladeAndSmokeOnlyWhenItBurns) {
     // A paintable target straight ahead, where the painter meets it.
     rt.BeginBatch();
     SceneObject* blade = rt.CreateObject("Blade");
@@ -91,9 +95,11 @@ TEST_F(TorchFireTest, SparksWhereTheFlameMeetsTheBladeAndSmokeOnlyWhenItBurns) {
         rt.RunFrames(2);  // the painter finds its hit late in a frame; the fire uses it in the next
         EXPECT_EQ(sparks->m_rateOverTime > 0.f, c.sparks) << c.heat;
         EXPECT_EQ(smoke->m_rateOverTime > 0.f, c.smoke) << c.heat;
+        EXPECT_EQ(haze->m_strength > 0.f, c.firing) << "the pilot flame heats no air to speak of";
         if (c.firing) {
             ASSERT_TRUE(painter->LastHit().has_value());
             EXPECT_LT(glm::distance(sparks->GetTransform().Position(), *painter->LastHit()), 0.01f);
+            EXPECT_LT(glm::distance(haze->GetTransform().Position(), *painter->LastHit()), 0.01f);
         }
     }
 }

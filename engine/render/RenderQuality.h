@@ -1,0 +1,38 @@
+#pragma once
+// What the renderer spends per frame, chosen once from the GL renderer at hand and changeable by the
+// player ("quality" in the settings) or a command-line flag. A software rasterizer pays for every
+// sample and every shadow tap on the CPU, so its tier trades multisampling for a cheap edge filter
+// and takes fewer shadow taps; a GPU gets everything. The picture stays the same within reason.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class QualityTier { Low, High };
+
+struct RenderQuality {
+    int msaaSamples = 4;   // the 3D scene's multisampling; 0 or 1: none
+    int shadowTaps = 9;    // filtered taps of the sun's depth map per pixel: 9 (3 x 3), 4 (2 x 2) or 1
+    int shadowMapSize = 1024;  // texels of the sun's depth map on each side
+    bool fxaa = false;     // an edge filter over the scene, in place of multisampling
+    bool bloom = true;     // bright parts bleed light: threshold, then a blurred mip chain added back
+    bool haze = true;      // the air above heat sources shimmers
+    float bloomStrength = 0.9f;
+    float bloomThreshold = 0.82f;  // luma from which a pixel blooms (soft knee below it)
+
+    bool PostPasses() const { return fxaa || bloom || haze; }
+    bool operator==(const RenderQuality&) const = default;
+};
+
+// Low for software rasterizers (llvmpipe, softpipe, swrast, SwiftShader, "Software Rasterizer"),
+// High for everything else.
+QualityTier TierForRenderer(std::string_view glRenderer);
+RenderQuality DefaultQuality(QualityTier tier);
+// The setting's words: "auto" (the tier of `glRenderer`), "low", "high", or "off" (the plain frame:
+// no post passes, multisampled, full shadow taps). Nothing for any other word.
+std::optional<RenderQuality> QualityFromSetting(std::string_view setting, std::string_view glRenderer);
+// The settings' words, for usage texts and errors.
+inline constexpr const char* QUALITY_SETTINGS = "auto, low, high or off";
+
+}  // namespace engine
