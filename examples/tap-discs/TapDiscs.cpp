@@ -7,7 +7,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFile.h"
 #include "engine/camera/Camera.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -55,14 +54,10 @@ OVAudio::AudioClipReference PopSound() {
     return {clip, 0.8f};
 }
 
-// The bell's ring, read from the WAV file the game ships in its sounds folder (once: a clip is shared).
+// The bell's ring, read once from the WAV file the game ships in its sounds folder. A file that is
+// missing or unreadable is logged by the loader and leaves the bell silent.
 const engine::AudioClipPtr& BellClip() {
-    static const engine::AudioClipPtr clip = [] {
-        std::string why;
-        engine::AudioClipPtr loaded = engine::LoadAudioClip(std::filesystem::path(TAP_DISCS_SOUNDS) / "bell.wav", &why);
-        if (!loaded) engine::Log::Error("tap-discs: the bell is silent (" + why + ")");
-        return loaded;
-    }();
+    static const engine::AudioClipPtr clip = engine::LoadAudioClip(std::filesystem::path(TAP_DISCS_SOUNDS) / "bell.wav");
     return clip;
 }
 
