@@ -6,14 +6,12 @@
 #include "content/knife/KnifeCosmetics.h"
 #include "content/levels/LevelScenes.h"
 #include "content/ranking/AINames.h"
+#include "content/showcase/ShowcasePanels.h"
 #include "content/showcase/ShowcaseScene.h"
-#include "content/ui/EconomyTemplates.h"
 #include "content/ui/GameScreenTemplates.h"
 #include "content/ui/Kit.h"
 #include "content/ui/RewardsTemplates.h"
 
-#include "content/audio/AudioContent.h"
-#include "game/flow/ProjectSaveDataInterface.h"
 
 namespace content {
 
@@ -28,7 +26,6 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterKnifeContent(runtime);
     RegisterKnifeCosmetics(runtime);
     RegisterLevelScenes(runtime);
-    RegisterEconomyTemplates(runtime);
     RegisterRewardsTemplates(runtime);
     RegisterGameScreenTemplates(runtime);
     InstallAINames();
@@ -38,12 +35,9 @@ void RegisterContent(engine::Runtime& runtime) {
 }  // namespace
 
 OVCore::GameStart KnifeGame() {
-    OVCore::GameStart game;
-    game.name = "emberblade";
-    game.buckets = [](OVCore::GameStart::Buckets& buckets) { ProjectSaveDataInterface().CreateProjectBuckets(buckets); };
+    OVCore::GameStart game = KnifeServices();
     game.firstScene = GAME_SCENE;
     game.buildFirstScene = BuildGameScene;
-    game.sounds = BuildAudioSoundList;
     return game;
 }
 

@@ -1,22 +1,25 @@
 #include "content/showcase/ShowcasePanels.h"
 
 #include "content/audio/AudioContent.h"
-#include "framework/ui/UiTemplates.h"
-#include "engine/core/SceneObject.h"
-#include "framework/boot/Bootstrap.h"
+#include "engine/core/Runtime.h"
 #include "framework/core/ServiceHub.h"
 #include "game/flow/ProjectSaveDataInterface.h"
 
 namespace content {
 
+OVCore::GameStart KnifeServices() {
+    OVCore::GameStart game;
+    game.name = "emberblade";
+    game.buckets = [](OVCore::GameStart::Buckets& buckets) { ProjectSaveDataInterface().CreateProjectBuckets(buckets); };
+    game.sounds = BuildAudioSoundList;
+    return game;
+}
+
 void EnsureShowcaseServices(engine::Runtime& rt) {
     if (OVCore::ServiceHub::HasCore()) return;
+    // The game's own start-up, so a panel runs on exactly the services the game has.
     rt.BeginBatch();
-    engine::SceneObject* boot = rt.CreateObject("Bootstrap");
-    auto* bootstrap = boot->AddComponent<OVCore::Bootstrap>();
-    bootstrap->m_saveDataInterface = boot->AddComponent<ProjectSaveDataInterface>();
-    bootstrap->m_audioInterface = AddAudioInterface(*boot);
-    bootstrap->m_coreUIInterface = OVUserInterface::BuildCoreCanvas(rt);
+    OVCore::BuildStartup(rt, KnifeServices());
     rt.EndBatch();
 }
 

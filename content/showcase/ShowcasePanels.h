@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/boot/GameStart.h"
 #include "game/showcase/ShowcaseLayout.h"
 
 namespace content {
@@ -28,9 +29,13 @@ void AddEconomyPanels(std::vector<ShowcasePanel>& panels);   // Economy
 void AddRewardsPanels(std::vector<ShowcasePanel>& panels);   // Rewards
 void AddControlsPanels(std::vector<ShowcasePanel>& panels);  // Controls
 
-// The services a game has from its start-up: the save store, audio and the core canvas popups open
-// on. The showcase scene has no start-up of its own; the first panel that needs one makes it, and it
-// stays for the rest of the run.
+// The knife game's start-up without its first scene: its name, its buckets and its sounds
+// (content::KnifeGame adds the game scene).
+OVCore::GameStart KnifeServices();
+
+// The services the knife game has from its start-up (OVCore::BuildStartup with KnifeServices()):
+// the save store, audio, input, the core canvas popups open on. The showcase scene has no start-up
+// of its own; the first panel that needs one makes it, and it stays for the rest of the run.
 void EnsureShowcaseServices(engine::Runtime& runtime);
 
 // Every panel, in tab order.

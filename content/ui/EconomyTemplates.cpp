@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Ui.h"
-#include "framework/ui/OfflineEarningsPopUp.h"
 
 namespace content {
 
@@ -21,20 +20,6 @@ constexpr glm::vec4 GEM{0.36f, 0.62f, 1.f, 1.f};
 
 using Batch = kit::BuildBatch;
 
-SceneObject* BuildOfflineEarningsPopup(Runtime& rt) {
-    kit::PopupFrame frame = kit::MakePopupFrame(rt, "OfflineEarningsPopUp", "Welcome back!", {900.f, 900.f});
-    auto* popup = frame.root->AddComponent<OVGameplay::OfflineEarningsPopUp>();
-    kit::MakeText(rt, frame.panel, "Body", "While you were away you earned", 56.f, kit::INK, {760.f, 120.f}, {0.f, 150.f});
-    kit::MakeImage(rt, frame.panel, "Coin", {120.f, 120.f}, {-250.f, 0.f}, GOLD, kit::CircleSprite())->m_raycastTarget = false;
-    Text* amount = kit::MakeText(rt, frame.panel, "Amount", "$0", 110.f, kit::ACCENT, {520.f, 160.f}, {60.f, 0.f});
-    amount->m_bold = true;
-    popup->m_amountUI = Ref<Text>(amount);
-    kit::MakeButton(rt, frame.panel, "Collect", kit::POSITIVE, {0.f, -280.f})
-        ->OnClick()
-        .AddListener(popup, &OVGameplay::OfflineEarningsPopUp::OnContinueButtonPressed);
-    return frame.root;
-}
-
 // A pill background with a round icon at its left and a bold label.
 Text* MakeCounterPill(Runtime& rt, SceneObject* parent, const std::string& name, glm::vec2 position, glm::vec4 iconColor,
                       SceneObject*& root) {
@@ -48,11 +33,6 @@ Text* MakeCounterPill(Runtime& rt, SceneObject* parent, const std::string& name,
 }
 
 }  // namespace
-
-void RegisterEconomyTemplates(Runtime& runtime) {
-    runtime.RegisterTemplate(OVGameplay::OfflineEarningsPopUp::PREFAB_NAME, BuildOfflineEarningsPopup);
-    OVGameplay::OfflineEarningsPopUp::Install();
-}
 
 std::shared_ptr<OVGameplay::UpgradeData> LoadUpgradeAsset(Runtime& runtime, const std::string& name) {
     return OVGameplay::UpgradeData::Load(runtime, UPGRADE_ASSET_FOLDER + name + ".json");

@@ -1,7 +1,7 @@
 #pragma once
-// The economy's popup and widgets as a screen shows them: the offline-earnings popup (a template
-// by resource path) and builders for the upgrade button and the counters, which need their upgrade
-// or resource before their hooks run. Each builder wires everything before any hook runs.
+// The economy's widgets as a screen shows them: builders for the upgrade button and the counters,
+// which need their upgrade or resource before their hooks run. Each builder wires everything before
+// any hook runs. The offline-earnings popup is the framework's (OVUserInterface::RegisterUiTemplates).
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -17,9 +17,6 @@
 namespace content {
 
 inline constexpr const char* UPGRADE_ASSET_FOLDER = "Config/Upgrades/";
-
-// Registers "Prefabs/Popups/OfflineEarningsPopUp" and has it shown for the offline earnings.
-void RegisterEconomyTemplates(engine::Runtime& runtime);
 
 // The upgrade asset "Config/Upgrades/" + name + ".json"; null (and an error in the log) when missing.
 std::shared_ptr<OVGameplay::UpgradeData> LoadUpgradeAsset(engine::Runtime& runtime, const std::string& name);

@@ -20,6 +20,8 @@ using OVGameplay::UpgradeManager;
 constexpr const char* POWER = "press_power";
 constexpr const char* AWAY = "while_away";
 
+int64_t s_collected = 0;  // what the bot took from the offline-earnings popup
+
 // Upgrade assets are data; a game usually reads them from its content folder (UpgradeData::Load).
 constexpr const char* POWER_ASSET = R"({"type": "UpgradeData", "m_name": "Press power", "m_costFormat": "${0}",
   "m_benefitFormat": "+{0} a press", "m_cost": {"initialValue": 10, "increaseValue": 15},
@@ -27,19 +29,6 @@ constexpr const char* POWER_ASSET = R"({"type": "UpgradeData", "m_name": "Press 
 constexpr const char* AWAY_ASSET = R"({"type": "UpgradeData", "m_name": "Earnings while away", "m_costFormat": "${0}",
   "m_benefitFormat": "{0}/min", "m_cost": {"initialValue": 100, "increaseValue": 100},
   "m_value": {"initialValue": 10, "increaseValue": 5}})";
-
-// The framework's offline-earnings popup, in this game's look: it pays the bank on "Collect".
-engine::SceneObject* BuildAwayPopup(engine::Runtime& rt) {
-    kit::PopupFrame frame = kit::MakePopupFrame(rt, "OfflineEarningsPopUp", "Welcome back!", {900.f, 800.f});
-    auto* popup = frame.root->AddComponent<OVGameplay::OfflineEarningsPopUp>();
-    kit::MakeText(rt, frame.panel, "Body", "While you were away you earned", 56.f, kit::INK, {760.f, 120.f}, {0.f, 130.f});
-    engine::ui::Text* amount = kit::MakeText(rt, frame.panel, "Amount", "", 110.f, kit::ACCENT, {600.f, 160.f});
-    popup->m_amountUI = engine::Ref<engine::ui::Text>(amount);
-    kit::MakeButton(rt, frame.panel, "Collect", kit::POSITIVE, {0.f, -250.f})
-        ->OnClick()
-        .AddListener(popup, &OVGameplay::OfflineEarningsPopUp::OnContinueButtonPressed);
-    return frame.root;
-}
 
 // Registers the upgrades on the first frame (the managers run by then) and keeps the labels true.
 class Shop : public engine::Component {
@@ -50,8 +39,7 @@ public:
         UpgradeManager* upgrades = UpgradeManager::Instance();
         upgrades->Register(POWER, OVGameplay::UpgradeData::FromJson(nlohmann::json::parse(POWER_ASSET)), 0);
         upgrades->RegisterOfflineEarnings(AWAY, OVGameplay::UpgradeData::FromJson(nlohmann::json::parse(AWAY_ASSET)), 0);
-        OVGameplay::OfflineEarningsPopUp::Install();
-        upgrades->Configure(false);  // pays for the time away, through the popup
+        upgrades->Configure(false);  // pays for the time away, through the framework's popup
         Show();
     }
 
@@ -90,7 +78,10 @@ public:
         Shop* shop = m_shop.Get();
         if (!shop) return;
         if (auto* popup = GetRuntime().FindObjectOfType<OVGameplay::OfflineEarningsPopUp>()) {
-            if (!popup->IsClosing()) popup->OnContinueButtonPressed();
+            if (!popup->IsClosing()) {
+                s_collected += popup->GetAmount();
+                popup->OnContinueButtonPressed();
+            }
         } else if (shop->CanBuy()) {
             shop->BuyPower();
         } else {
@@ -103,8 +94,6 @@ private:
 };
 
 void BuildMain(engine::Runtime& rt, OVCore::Bootstrap& boot, bool autoPlay) {
-    rt.RegisterTemplate(OVGameplay::OfflineEarningsPopUp::PREFAB_NAME, BuildAwayPopup);
-
     engine::SceneObject* managers = rt.CreateObject("Managers");
     managers->SetActive(false);
     managers->AddComponent<SimpleBank>();
@@ -142,6 +131,8 @@ OVCore::GameStart CoinPressGame(bool autoPlay) {
     };
     return game;
 }
+
+int64_t CollectedWhileAway() { return s_collected; }
 
 std::string Progress() {
     auto* bank = SimpleBank::InstanceIfExists();

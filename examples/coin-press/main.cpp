@@ -1,7 +1,8 @@
 // coin-press [--frames N [--shots DIR]] [--away SECONDS] [--data-dir DIR]
 //   In a window by default; with --frames, headless for N frames while a bot plays (PNG frames into
 //   DIR with --shots). --away moves the clock on, as if the player had been away that long. Prints
-//   the saved progress when the game has started and when it ends.
+//   the saved progress when the game has started and when it ends, and, headless, what the bot
+//   collected from the offline-earnings popup.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
         runtime.Run();
     }
     std::printf("now: %s\n", press::Progress().c_str());
+    if (headless) std::printf("collected while away: %lld\n", static_cast<long long>(press::CollectedWhileAway()));
     runtime.Quit();  // writes the save store
     return 0;
 }

@@ -1,10 +1,19 @@
 #include "TapDiscs.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFile.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Ui.h"
 #include "framework/core/Orvane.h"
 #include "framework/gameplay/motion/MotionRoutines.h"
@@ -25,7 +34,7 @@ class DiscsBucket : public OVCore::SaveData::KeyListBucket {
 public:
     std::string GetBucketKey() const override { return "BUCKET_DISCS"; }
     const std::vector<std::string>& Keys() const override {
-        static const std::vector<std::string> keys = {KEY_SCORE};
+        static const std::vector<std::string> keys = {KEY_SCORE, KEY_RINGS};
         return keys;
     }
 };
@@ -43,6 +52,13 @@ OVAudio::AudioClipReference PopSound() {
         return engine::AudioClip::FromFloat("pop", 1, std::move(samples));
     }();
     return {clip, 0.8f};
+}
+
+// The bell's ring, read once from the WAV file the game ships in its sounds folder. A file that is
+// missing or unreadable is logged by the loader and leaves the bell silent.
+const engine::AudioClipPtr& BellClip() {
+    static const engine::AudioClipPtr clip = engine::LoadAudioClip(std::filesystem::path(TAP_DISCS_SOUNDS) / "bell.wav");
+    return clip;
 }
 
 // The level-complete popup: the framework's popup frame and a button that closes it.
@@ -84,10 +100,33 @@ private:
     }
 };
 
-// Plays without a player: taps a disc every few frames and presses "Next" on the popup.
+// A world object, not a control: the finger finds it through the physics world, under the camera.
+class Bell : public engine::Component {
+public:
+    engine::Ref<engine::Camera> m_camera;
+
+    void OnUpdate() override {
+        engine::InputState& input = GetRuntime().GetInput();
+        engine::Camera* camera = m_camera.Get();
+        if (!camera || !input.GetPointerDown() || OVCore::UI::PopUpBase::IsTherePopupActive()) return;
+        engine::RaycastHit hit;
+        const glm::vec2 screen(static_cast<float>(input.ScreenWidth()), static_cast<float>(input.ScreenHeight()));
+        if (!engine::Physics::PickAtScreenPoint(*camera, input.PointerPosition(), screen, hit) || &hit.collider->Owner() != &Owner())
+            return;
+        Orvane::IncrementAndSetInt(KEY_RINGS);
+        Orvane::PlayOneShotSFX({BellClip(), 0.9f});
+        StartRoutine(OVGameplay::MotionRoutines::ScaleTo(&GetTransform(), glm::vec3(1.25f), glm::vec3(1.f), 0.3f,
+                                                         OVGameplay::MotionRoutines::Type::OUT_BACK));
+    }
+};
+
+// Plays without a player: taps a disc every few frames (the bell every fourth time) and presses
+// "Next" on the popup.
 class AutoTapper : public engine::Component {
 public:
     std::vector<engine::Ref<engine::ui::RectTransform>> m_discs;
+    engine::Ref<engine::Camera> m_camera;
+    engine::Ref<engine::Transform> m_bell;
 
     void OnUpdate() override {
         engine::InputState& input = GetRuntime().GetInput();
@@ -98,11 +137,19 @@ public:
         }
         if (++m_frame % 8 != 0) return;
         engine::ui::RectTransform* target = nullptr;
+        const int tap = m_frame / 8;
         if (OVCore::UI::PopUpBase::IsTherePopupActive()) {
             if (engine::SceneObject* next = GetRuntime().Find("Next Button"))
                 target = next->GetComponent<engine::ui::RectTransform>();
+        } else if (tap % 4 == 0 && m_camera && m_bell) {
+            const glm::vec2 screen(static_cast<float>(input.ScreenWidth()), static_cast<float>(input.ScreenHeight()));
+            const glm::vec3 at = m_camera->WorldToScreenPoint(m_bell->Position(), screen);
+            m_at = {at.x, at.y};
+            input.PointerDown(0, m_at);
+            m_down = true;
+            return;
         } else if (!m_discs.empty()) {
-            target = m_discs[static_cast<size_t>(m_frame / 8) % m_discs.size()].Get();
+            target = m_discs[static_cast<size_t>(tap) % m_discs.size()].Get();
         }
         if (!target) return;
         m_at = target->ScreenRect().Center();
@@ -116,10 +163,29 @@ private:
     glm::vec2 m_at{};
 };
 
+// The bell hangs in the world above the discs: a lit sphere with a collider the finger can find.
+engine::SceneObject* BuildBell(engine::Runtime& rt, engine::Camera*& camera) {
+    engine::SceneObject* eye = rt.CreateObject("Camera");
+    eye->SetTag("MainCamera");
+    eye->GetTransform().SetLocalPosition({0.f, 0.f, -10.f});
+    camera = eye->AddComponent<engine::Camera>();
+    camera->m_clearColor = {0.16f, 0.20f, 0.32f, 1.f};  // the backdrop: the canvas over it is clear
+    rt.CreateObject("Light")->AddComponent<engine::Light>();
+
+    engine::SceneObject* bell = rt.CreateObject("Bell");
+    bell->GetTransform().SetLocalPosition({0.f, 2.2f, 0.f});
+    bell->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::shapes::Sphere(0.9f, 24, 16));
+    bell->AddComponent<engine::MeshRenderer>(std::make_shared<engine::Material>(kit::GOLD));
+    bell->AddComponent<engine::SphereCollider>()->SetRadius(0.9f);
+    bell->AddComponent<Bell>()->m_camera = engine::Ref<engine::Camera>(camera);
+    return bell;
+}
+
 void BuildMain(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot, bool autoTap) {
+    engine::Camera* camera = nullptr;
+    engine::SceneObject* bell = BuildBell(rt, camera);
     engine::ui::Canvas* canvas = kit::MakeCanvas(rt, "Board", 0);
     engine::SceneObject* c = &canvas->Owner();
-    kit::MakeImage(rt, c, "Backdrop", {1080.f, 1920.f}, {}, {0.16f, 0.20f, 0.32f, 1.f})->GetRectTransform()->Stretch();
 
     // The progress manager reads the saved level when the start-up activates it.
     engine::SceneObject* managers = rt.CreateObject("Managers");
@@ -147,7 +213,12 @@ void BuildMain(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot, boo
         });
         discs.emplace_back(disc->GetRectTransform());
     }
-    if (autoTap) c->AddComponent<AutoTapper>()->m_discs = discs;
+    if (autoTap) {
+        auto* bot = c->AddComponent<AutoTapper>();
+        bot->m_discs = discs;
+        bot->m_camera = engine::Ref<engine::Camera>(camera);
+        bot->m_bell = engine::Ref<engine::Transform>(&bell->GetTransform());
+    }
 }
 
 }  // namespace
@@ -166,7 +237,15 @@ OVCore::GameStart TapDiscsGame(bool autoTap) {
 
 std::string Progress() {
     return "score " + std::to_string(Orvane::GetInt(KEY_SCORE, 0)) + " level " +
-           std::to_string(GameProgressManager::CurrentLevel() + 1);
+           std::to_string(GameProgressManager::CurrentLevel() + 1) + " rings " + std::to_string(Orvane::GetInt(KEY_RINGS, 0));
+}
+
+std::string BellSound() {
+    const engine::AudioClipPtr& clip = BellClip();
+    if (!clip) return "none";
+    char length[32];
+    std::snprintf(length, sizeof length, "%.2f s", static_cast<double>(clip->Length()));
+    return clip->Name() + ", " + length;
 }
 
 }  // namespace discs

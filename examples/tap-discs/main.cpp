@@ -1,6 +1,7 @@
 // tap-discs [--frames N [--shots DIR]] [--data-dir DIR]
 //   In a window by default; with --frames, headless for N frames while a bot taps (PNG frames into
-//   DIR with --shots). Prints the saved progress when the game has started and when it ends.
+//   DIR with --shots). Prints the saved progress when the game has started and when it ends, and
+//   the bell's sound as loaded from its file.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     OVCore::StartGame(runtime, discs::TapDiscsGame(headless));
     runtime.Step();  // the first scene loads: the services run and the saved progress is read
     std::printf("saved: %s\n", discs::Progress().c_str());
+    std::printf("bell: %s\n", discs::BellSound().c_str());
     if (headless) {
         for (int i = 0; i < frames && !runtime.QuitRequested(); ++i) runtime.Step();
     } else {

@@ -3,6 +3,7 @@
 #include "framework/ui/UiKit.h"
 #include "engine/core/SceneObject.h"
 #include "framework/ui/FitToLayout.h"
+#include "framework/ui/OfflineEarningsPopUp.h"
 #include "framework/ui/PopUpBase.h"
 #include "framework/ui/PopUpSettings.h"
 
@@ -85,11 +86,30 @@ SceneObject* BuildInfoPopup(Runtime& rt) {
     return frame.root;
 }
 
+SceneObject* BuildOfflineEarningsPopup(Runtime& rt) {
+    kit::PopupFrame frame = kit::MakePopupFrame(rt, "OfflineEarningsPopUp", "Welcome back!", {900.f, 900.f});
+    auto* popup = frame.root->AddComponent<OVGameplay::OfflineEarningsPopUp>();
+    kit::MakeText(rt, frame.panel, "Body", "While you were away you earned", 56.f, kit::INK, {760.f, 120.f}, {0.f, 150.f});
+    kit::MakeImage(rt, frame.panel, "Coin", {120.f, 120.f}, {-250.f, 0.f}, kit::GOLD, kit::CircleSprite())->m_raycastTarget = false;
+    Text* amount = kit::MakeText(rt, frame.panel, "Amount", "$0", 110.f, kit::ACCENT, {520.f, 160.f}, {60.f, 0.f});
+    amount->m_bold = true;
+    popup->m_amountUI = Ref<Text>(amount);
+    kit::MakeButton(rt, frame.panel, "Collect", kit::POSITIVE, {0.f, -280.f})
+        ->OnClick()
+        .AddListener(popup, &OVGameplay::OfflineEarningsPopUp::OnContinueButtonPressed);
+    return frame.root;
+}
+
 }  // namespace
 
 void RegisterUiTemplates(Runtime& runtime) {
-    runtime.RegisterTemplate(OVUserInterface::PopUpSettings::PREFAB_NAME, BuildSettingsPopup);
-    runtime.RegisterTemplate(POPUP_INFO, BuildInfoPopup);
+    // Defaults only: a template the game registered at one of these paths, before or after, is the one used.
+    auto fallback = [&runtime](const std::string& path, Runtime::TemplateBuilder builder) {
+        if (!runtime.HasTemplate(path)) runtime.RegisterTemplate(path, std::move(builder));
+    };
+    fallback(OVUserInterface::PopUpSettings::PREFAB_NAME, BuildSettingsPopup);
+    fallback(POPUP_INFO, BuildInfoPopup);
+    fallback(OVGameplay::OfflineEarningsPopUp::PREFAB_NAME, BuildOfflineEarningsPopup);
 }
 
 OVCore::Interface::CoreUIInterface* BuildCoreCanvas(Runtime& runtime) {

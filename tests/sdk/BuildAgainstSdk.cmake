@@ -1,7 +1,9 @@
 # Configures and builds a separate CMake project against the installed SDK, then optionally runs
 # its program twice and checks what it saved.
 #   cmake -DPREFIX=... -DSOURCE=... -DBINARY=... [-DGENERATOR=... -DCXX=... -DLAUNCHER=...]
-#         [-DPROGRAM=name "-DRUN_ARGS=a b" ["-DTHEN_ARGS=a b"]] -P BuildAgainstSdk.cmake
+#         [-DPROGRAM=name "-DRUN_ARGS=a b" ["-DTHEN_ARGS=a b"] [-DRUN_EXPECT=regex] [-DTHEN_EXPECT=regex]]
+#         -P BuildAgainstSdk.cmake
+# RUN_EXPECT and THEN_EXPECT are what the first and the second run must print (any line of it).
 file(REMOVE_RECURSE "${BINARY}")
 set(configure "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${BINARY}" -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_BUILD_TYPE=Release)
 if(GENERATOR)
@@ -25,7 +27,7 @@ endif()
 # An example prints "saved: ..." (what the store held once the game had started) and "now: ..."
 # (at its end). It runs twice on one data folder: the first run must change what is saved, and the
 # second must start from what the first ended with.
-function(run_once args out_saved out_now)
+function(run_once args expect out_saved out_now)
   file(MAKE_DIRECTORY "${BINARY}/elsewhere")
   execute_process(COMMAND "${BINARY}/${PROGRAM}" ${args} --data-dir "${BINARY}/data" WORKING_DIRECTORY "${BINARY}/elsewhere"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -43,20 +45,23 @@ function(run_once args out_saved out_now)
     message(FATAL_ERROR "${PROGRAM} ${args} printed no final line:\n${out}\n${err}")
   endif()
   set(${out_now} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  if(expect AND NOT out MATCHES "${expect}")
+    message(FATAL_ERROR "${PROGRAM} ${args} did not print what it should (${expect}):\n${out}\n${err}")
+  endif()
   message(STATUS "${PROGRAM} ${args}:\n${out}")
 endfunction()
 
 if(PROGRAM)
   separate_arguments(RUN_ARGS UNIX_COMMAND "${RUN_ARGS}")
   separate_arguments(THEN_ARGS UNIX_COMMAND "${THEN_ARGS}")
-  run_once("${RUN_ARGS}" first_saved first_now)
+  run_once("${RUN_ARGS}" "${RUN_EXPECT}" first_saved first_now)
   if(first_saved STREQUAL first_now)
     message(FATAL_ERROR "${PROGRAM}: the run saved nothing new (${first_now})")
   endif()
   if(NOT THEN_ARGS)
     set(THEN_ARGS ${RUN_ARGS})
   endif()
-  run_once("${THEN_ARGS}" second_saved second_now)
+  run_once("${THEN_ARGS}" "${THEN_EXPECT}" second_saved second_now)
   if(NOT second_saved STREQUAL first_now)
     message(FATAL_ERROR "${PROGRAM}: the second run started from '${second_saved}', not from '${first_now}'")
   endif()

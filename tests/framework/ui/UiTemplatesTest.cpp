@@ -3,6 +3,7 @@
 #include "framework/ui/UiTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/ui/LayoutGroup.h"
+#include "framework/ui/OfflineEarningsPopUp.h"
 #include "framework/ui/PopUpSettings.h"
 #include "tests/framework/ui/ShellTestKit.h"
 
@@ -114,4 +115,38 @@ TEST(UiTemplates, InfoPopupTakesTheOverrideText) {
     auto* info = s.runtime.FindObjectOfType<OVCore::UI::PopUpInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->m_bodyText->GetText(), "Try again later");
+}
+
+TEST(UiTemplates, TheOfflineEarningsPopupShowsWhatTheTimeAwayEarnedAndClosesOnCollect) {
+    LogCapture log;
+    GameShell s;
+    Ref<OVGameplay::OfflineEarningsPopUp> p(OVGameplay::OfflineEarningsPopUp::Show(600, 10.f));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->m_amountUI->GetText(), "$100");
+    s.runtime.RunFrames(30);
+    Transform* collect = p->Owner().GetTransform().Find("Content/Panel/Collect Button");
+    ASSERT_NE(collect, nullptr);
+    s.TapCentreOf(&collect->Owner());
+    s.runtime.RunFrames(20);
+    EXPECT_FALSE(p);
+    EXPECT_FALSE(OVGameplay::OfflineEarningsPopUp::IsShowing());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Entries().empty() ? "" : log.Entries().front().message);
+}
+
+// A game may bring its own look for any of the framework's popups, registered before the
+// framework's templates or after them.
+TEST(UiTemplates, AGamesOwnTemplateAtAFrameworkPathIsTheOneUsed) {
+    const std::string paths[] = {PopUpSettings::PREFAB_NAME, OVUserInterface::POPUP_INFO, OVGameplay::OfflineEarningsPopUp::PREFAB_NAME};
+    for (const std::string& path : paths)
+        for (bool gameFirst : {true, false}) {
+            SCOPED_TRACE(path + (gameFirst ? ", the game's first" : ", the game's after"));
+            Shell s;
+            auto mine = [](Runtime& rt) { return rt.CreateObject("Mine"); };
+            if (gameFirst) s.runtime.RegisterTemplate(path, mine);
+            OVUserInterface::RegisterUiTemplates(s.runtime);
+            if (!gameFirst) s.runtime.RegisterTemplate(path, mine);
+            SceneObject* made = s.runtime.Instantiate(path);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->Name(), "Mine");
+        }
 }

@@ -6,7 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Ui.h"
+#include "framework/audio/AudioAutoButton.h"
+#include "framework/boot/GameStart.h"
 #include "game/showcase/ShowcaseBoard.h"
+#include "support/ShowcasePanelRig.h"
 #include "support/ContentRig.h"
 
 namespace {
@@ -111,4 +114,17 @@ TEST(ShowcaseScene, LeavingTheMotionPanelEndsItsRoutinesOnTheSharedRunner) {
     rt.RunFrames(60);  // longer than a loop's pause between legs
     EXPECT_EQ(rt.RoutineCount(), 0u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// A panel that needs the services gets the knife game's own start-up: the game's save buckets,
+// input controller and button clicks, not a partial copy of them.
+TEST(ShowcaseScene, APanelThatNeedsServicesRunsOnTheGamesStartup) {
+    engine::LogCapture log;
+    testsupport::OpenedPanel opened = testsupport::OpenShowcasePanel("Economy");
+    OVCore::Bootstrap* boot = OVCore::Bootstrap::Instance();
+    ASSERT_NE(boot, nullptr);
+    EXPECT_NE(boot->Owner().GetComponent<OVCore::GameSaveData>(), nullptr);
+    EXPECT_TRUE(boot->m_inputInterface);
+    EXPECT_NE(boot->Owner().GetComponent<AudioAutoButton>(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << (log.Entries().empty() ? "" : log.Entries().front().message);
 }
