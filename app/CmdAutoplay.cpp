@@ -123,7 +123,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     for (int i = 0; i < levels; ++i) {
         // Coming back after a while, the game opens with the offline earnings; a level may have brought a
         // new look. Answered as a player would.
-        if (bot.WaitForScreen("StartScreen", 2000)) ProgressionLoop::AnswerPopups(runtime);
+        if (bot.WaitForScreen("StartScreen", 2000)) ProgressionLoop::AnswerPopUps(runtime);
         std::optional<LevelResult> r = bot.PlayLevel();
         if (runtime.QuitRequested()) return stoppedBySignal();
         // The next level on screen means the one left was counted and saved.
@@ -138,7 +138,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
                       static_cast<long long>(r->level), r->fill, r->burnt, r->travel, r->complete ? "complete" : "gameover",
                       static_cast<long long>(r->frames));
         // Bought and saved before the line is written: a line is always what the disk holds.
-        ProgressionLoop::AnswerPopups(runtime);  // a prize box opened as the level was left
+        ProgressionLoop::AnswerPopUps(runtime);  // a prize box opened as the level was left
         ProgressionLoop* progression = ProgressionLoop::InstanceIfExists();
         std::string economy = progression ? EconomyLine(*progression, shop) : std::string();
         // Line by line, also into a file or a pipe: a reader follows the run as it goes.

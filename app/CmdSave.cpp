@@ -107,32 +107,32 @@ int Get(const OVCore::SaveData::SaveDataManager& store, const std::string& key, 
     switch (type) {
         case ValueType::Int:
         case ValueType::Bool: {
-            std::optional<int32_t> n = found ? SaveDataManager::ValueAsInt(*found) : store.GetInt(key, sub, 0);
+            std::optional<int32_t> n = found ? SaveDataManager::ValueAsInt(*found) : store.GetInt(key, 0, sub);
             if (!n) throw wrong();
             if (type == ValueType::Int) out << *n;
             else out << (*n == 1 ? "true" : "false");
             break;
         }
         case ValueType::Long: {
-            std::optional<int64_t> n = found ? SaveDataManager::ValueAsLong(*found) : store.GetLong(key, sub, 0);
+            std::optional<int64_t> n = found ? SaveDataManager::ValueAsLong(*found) : store.GetLong(key, 0, sub);
             if (!n) throw wrong();
             out << *n;
             break;
         }
         case ValueType::Float: {
-            std::optional<float> f = found ? SaveDataManager::ValueAsFloat(*found) : store.GetFloat(key, sub, 0.f);
+            std::optional<float> f = found ? SaveDataManager::ValueAsFloat(*found) : store.GetFloat(key, 0.f, sub);
             if (!f) throw wrong();
             out << FloatText(*f);
             break;
         }
         case ValueType::String: {
-            std::optional<std::string> text = found ? SaveDataManager::ValueAsString(*found) : store.GetString(key, sub, "");
+            std::optional<std::string> text = found ? SaveDataManager::ValueAsString(*found) : store.GetString(key, "", sub);
             if (!text) throw wrong();
             out << *text;
             break;
         }
         case ValueType::List: {
-            std::optional<std::string> text = found ? SaveDataManager::ValueAsString(*found) : store.GetString(key, sub, "");
+            std::optional<std::string> text = found ? SaveDataManager::ValueAsString(*found) : store.GetString(key, "", sub);
             std::optional<std::vector<std::string>> items = text ? StoredList(*text) : std::nullopt;
             if (!items) throw wrong();
             out << nlohmann::json(*items).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -146,20 +146,20 @@ int Get(const OVCore::SaveData::SaveDataManager& store, const std::string& key, 
 void Set(OVCore::SaveData::SaveDataManager& store, const std::string& key, const std::string& sub, ValueType type,
          const std::string& text) {
     switch (type) {
-        case ValueType::Int: store.SetInt(key, sub, ParseNumber<int32_t>(text, "a 32-bit integer")); break;
-        case ValueType::Long: store.SetLong(key, sub, ParseNumber<int64_t>(text, "a 64-bit integer")); break;
+        case ValueType::Int: store.SetInt(key, ParseNumber<int32_t>(text, "a 32-bit integer"), sub); break;
+        case ValueType::Long: store.SetLong(key, ParseNumber<int64_t>(text, "a 64-bit integer"), sub); break;
         case ValueType::Float: {
             float value = ParseNumber<float>(text, "a number");
             if (!std::isfinite(value)) throw UsageError("'" + Shown(text) + "' is not a finite number");
-            store.SetFloat(key, sub, value);
+            store.SetFloat(key, value, sub);
             break;
         }
         case ValueType::Bool:
             if (text != "true" && text != "false" && text != "1" && text != "0")
                 throw UsageError("'" + Shown(text) + "' is not true, false, 1 or 0");
-            store.SetBool(key, sub, text == "true" || text == "1");
+            store.SetBool(key, text == "true" || text == "1", sub);
             break;
-        case ValueType::String: store.SetString(key, sub, text); break;
+        case ValueType::String: store.SetString(key, text, sub); break;
         case ValueType::List: {
             nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
             if (parsed.is_discarded() || !parsed.is_array())
@@ -169,7 +169,7 @@ void Set(OVCore::SaveData::SaveDataManager& store, const std::string& key, const
                 if (!item.is_string()) throw UsageError("a list value is a JSON array of strings, like [\"a\",\"b\"]");
                 items.push_back(item.get<std::string>());
             }
-            store.SetList(key, sub, items);
+            store.SetList(key, items, sub);
             break;
         }
     }

@@ -135,7 +135,7 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
         AutoplayBot player(runtime, skill, 1);
         for (int i = 0; i < levels; ++i) {
             // The bot answers the game's popups (a prize box, a new look) before it plays on.
-            if (player.WaitForScreen("StartScreen", 2000)) ProgressionLoop::AnswerPopups(runtime);
+            if (player.WaitForScreen("StartScreen", 2000)) ProgressionLoop::AnswerPopUps(runtime);
             if (!player.PlayLevel()) {
                 ctx.err << "emberblade shot: the bot did not reach the end of level " << (i + 1) << "\n";
                 return 1;

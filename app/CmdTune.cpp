@@ -114,8 +114,8 @@ struct FreshGame {
             ProjectSaveDataInterface buckets;
             OVCore::SaveData::SaveDataManager store(&prefs);
             store.Initialise(&buckets);
-            store.SetInt(OVGameplay::GameProgressManager::KEY_LEVEL, "", level);
-            for (const auto& [name, bought] : upgrades) store.SetInt(OVGameplay::UpgradeManager::KEY_LEVEL, name, bought);
+            store.SetInt(OVGameplay::GameProgressManager::KEY_LEVEL, level);
+            for (const auto& [name, bought] : upgrades) store.SetInt(OVGameplay::UpgradeManager::KEY_LEVEL, bought, name);
             store.Save();
         }
         CommandContext scratch{ctx.out, ctx.err, dir, ctx.contentDir};

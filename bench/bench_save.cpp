@@ -29,40 +29,40 @@ using OVCore::SaveData::SaveDataManager;
 
 // Every bucket filled the way a player a few hours in would have it.
 void FillLikeTheGame(SaveDataManager& s) {
-    s.SetString("vendor_id", {}, "3f2c9a1e-7b44-4c1d-9e0a-5d8b6f1c2a70");
-    s.SetString("debugger_settings", {}, R"({"channels":[0,3,7],"overlay":false})");
+    s.SetString("vendor_id", "3f2c9a1e-7b44-4c1d-9e0a-5d8b6f1c2a70");
+    s.SetString("debugger_settings", R"({"channels":[0,3,7],"overlay":false})");
     const char* counts[] = {"stats_session_count", "stats_boot_count", "stats_session_count_this_version",
                             "stats_boot_count_this_version", "total_number_of_plays", "interstitials_watched"};
-    for (int i = 0; i < 6; ++i) s.SetInt(counts[i], {}, 10 + i * 17);
-    s.SetLong("stats_install_time", {}, 1'700'000'000'123);
-    s.SetLong("stats_session_finished_time_stamp", {}, 1'700'100'000'456);
-    s.SetLong("accumulative_session_time", {}, 9'876'543);
-    s.SetString("current_install_version", {}, "0.0.1.0");
-    s.SetString("original_install_version", {}, "0.0.1.0");
-    s.SetBool("MUSIC_ENABLED", {}, true);
-    s.SetBool("SFX_ENABLED", {}, true);
-    s.SetBool("haptic_enabled", {}, false);
+    for (int i = 0; i < 6; ++i) s.SetInt(counts[i], 10 + i * 17);
+    s.SetLong("stats_install_time", 1'700'000'000'123);
+    s.SetLong("stats_session_finished_time_stamp", 1'700'100'000'456);
+    s.SetLong("accumulative_session_time", 9'876'543);
+    s.SetString("current_install_version", "0.0.1.0");
+    s.SetString("original_install_version", "0.0.1.0");
+    s.SetBool("MUSIC_ENABLED", true);
+    s.SetBool("SFX_ENABLED", true);
+    s.SetBool("haptic_enabled", false);
 
-    s.SetLong("simple_bank_money", {}, 1'520'337);
-    s.SetInt("current_xp", {}, 4410);
-    s.SetInt("current_level", {}, 17);
-    s.SetInt("progress_manager_level", {}, 42);
-    s.SetInt("progress_manager_stage", {}, 0);
+    s.SetLong("simple_bank_money", 1'520'337);
+    s.SetInt("current_xp", 4410);
+    s.SetInt("current_level", 17);
+    s.SetInt("progress_manager_level", 42);
+    s.SetInt("progress_manager_stage", 0);
     for (const char* upgrade : {"speed", "heat", "offline_earnings"}) {
-        s.SetInt("upgrade_manager_upgrade", upgrade, 12);
-        s.SetInt("upgrade_purchased", upgrade, 11);
-        s.SetInt("upgrade_afford_cost", upgrade, 3);
+        s.SetInt("upgrade_manager_upgrade", 12, upgrade);
+        s.SetInt("upgrade_purchased", 11, upgrade);
+        s.SetInt("upgrade_afford_cost", 3, upgrade);
     }
-    s.SetInt("best_score", "level", 981);
-    s.SetLong("while_away_time_stamp", {}, 638'400'000'000'000'000);
-    s.SetFloat("upgrade_decay", {}, 0.35f);
-    s.SetList<std::string>("unlocked_items", {}, {"knife_default", "knife_chef", "knife_cleaver", "knife_katana",
+    s.SetInt("best_score", 981, "level");
+    s.SetLong("while_away_time_stamp", 638'400'000'000'000'000);
+    s.SetFloat("upgrade_decay", 0.35f);
+    s.SetList<std::string>("unlocked_items", {"knife_default", "knife_chef", "knife_cleaver", "knife_katana",
                                                   "knife_butter", "knife_saw"});
-    s.SetList<std::string>("seen_cosmetics", {}, {"knife_default", "knife_chef", "knife_cleaver"});
-    s.SetString("current_cosmetic", {}, "knife_katana");
-    s.SetInt("prize_box_current_index", {}, 2);
-    s.SetInt("progress_reward_current_progress", {}, 60);
-    s.SetInt("visits_to_prize_box_screen", {}, 5);
+    s.SetList<std::string>("seen_cosmetics", {"knife_default", "knife_chef", "knife_cleaver"});
+    s.SetString("current_cosmetic", "knife_katana");
+    s.SetInt("prize_box_current_index", 2);
+    s.SetInt("progress_reward_current_progress", 60);
+    s.SetInt("visits_to_prize_box_screen", 5);
 }
 
 struct Store {
@@ -74,8 +74,8 @@ struct Store {
 
 // A level won: the progress and the use statistics change, nothing else.
 void DirtyTwoBuckets(SaveDataManager& s, int i) {
-    s.SetInt("progress_manager_level", {}, i);
-    s.SetInt("total_number_of_plays", {}, i);
+    s.SetInt("progress_manager_level", i);
+    s.SetInt("total_number_of_plays", i);
 }
 
 void BM_SaveTwoDirtyBuckets(benchmark::State& state) {
@@ -160,12 +160,12 @@ void BM_StartUpLoad(benchmark::State& state) {
         Store s(dir.Path());
         FillLikeTheGame(s.store);
         // A long-lived player: many sub-keyed entries on top of the usual ones.
-        for (int k = 0; k < state.range(0); ++k) s.store.SetInt("best_score", "placement" + std::to_string(k), k);
+        for (int k = 0; k < state.range(0); ++k) s.store.SetInt("best_score", k, "placement" + std::to_string(k));
         s.store.DoOnApplicationQuit();
     }
     for (auto _ : state) {
         Store s(dir.Path());
-        benchmark::DoNotOptimize(s.store.GetInt("progress_manager_level", {}, 0));
+        benchmark::DoNotOptimize(s.store.GetInt("progress_manager_level", 0));
     }
 }
 BENCHMARK(BM_StartUpLoad)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);

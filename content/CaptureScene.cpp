@@ -175,11 +175,11 @@ void BuildUi(engine::Runtime& rt) {
 
     // Title and button fill the panel: its height is theirs and the margins between them.
     constexpr glm::vec2 PANEL_SIZE{800.f, 440.f};
-    kit::PopupFrame panel = kit::MakePopupFrame(rt, "Level Complete", "Level complete", PANEL_SIZE);
+    kit::PopUpFrame panel = kit::MakePopUpFrame(rt, "Level Complete", "Level complete", PANEL_SIZE);
     panel.root->GetTransform().SetParent(&canvas->Owner().GetTransform(), false);
     auto* screen = panel.root->AddComponent<CPILevelCompleteScreen>();
     engine::ui::Button* next = kit::MakeButton(rt, panel.panel, "Continue", kit::ACCENT, {0.f, -PANEL_SIZE.y * 0.5f + 130.f});
-    next->m_onClick.AddListener(screen, &CPILevelCompleteScreen::PressedContinue);
+    next->m_onClick.Add(screen, &CPILevelCompleteScreen::PressedContinue);
     canvas->Owner().AddComponent<CPICanvas>()->m_levelCompleteScreen = panel.root;
 }
 

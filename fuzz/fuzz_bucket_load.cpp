@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!text.empty() && !kept && !(decoded && decoded->IsDictionary())) std::abort();
         return 0;
     }
-    first.SetInt("progress_manager_level", {}, 1);
+    first.SetInt("progress_manager_level", 1);
     const size_t entries = loaded->GetData().Size();
     first.Save();
 
@@ -66,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     second.Initialise(&delegate);
     if (log.Count(engine::LogLevel::Error) != 0) std::abort();
     if (second.GetBucketByStorageKey(BUCKET)->GetData().Size() != entries) std::abort();
-    if (second.GetInt("progress_manager_level", {}, 0) != 1) std::abort();
+    if (second.GetInt("progress_manager_level", 0) != 1) std::abort();
     return 0;
 }

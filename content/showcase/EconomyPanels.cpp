@@ -62,14 +62,14 @@ void BuildEconomyPanel(Runtime& rt, Transform& root) {
     StartRound(MakeTimerWidget(rt, canvas, {-250.f, -110.f}, OVGameplay::TimerWidget::Format::MINUTES_SECONDS));
     MakeSoundToggleWidget(rt, canvas, {250.f, -110.f});
 
-    kit::MakeButton(rt, canvas, "+100 coins", kit::POSITIVE, {-235.f, -310.f}, {430.f, 150.f})->OnClick().AddListener([] {
+    kit::MakeButton(rt, canvas, "+100 coins", kit::POSITIVE, {-235.f, -310.f}, {430.f, 150.f})->OnClick().Add([] {
         if (auto* bank = OVGameplay::SimpleBank::Instance()) bank->AddMoney(100, "showcase");
     });
-    kit::MakeButton(rt, canvas, "+25 gems", kit::POSITIVE, {235.f, -310.f}, {430.f, 150.f})->OnClick().AddListener([] {
+    kit::MakeButton(rt, canvas, "+25 gems", kit::POSITIVE, {235.f, -310.f}, {430.f, 150.f})->OnClick().Add([] {
         if (auto* resources = OVGameplay::ResourcesManager::Instance())
             if (resources->IsRegistered(GEMS)) resources->Add(GEMS, 25);
     });
-    kit::MakeButton(rt, canvas, "Leave for 30 minutes", kit::ACCENT, {0.f, -500.f}, {900.f, 150.f})->OnClick().AddListener(LeaveForHalfAnHour);
+    kit::MakeButton(rt, canvas, "Leave for 30 minutes", kit::ACCENT, {0.f, -500.f}, {900.f, 150.f})->OnClick().Add(LeaveForHalfAnHour);
     ui::Text* away = kit::MakeText(rt, canvas, "Away", "", 36.f, kit::PANEL, {900.f, 60.f}, {0.f, -630.f});
     auto* upgrades = OVGameplay::UpgradeManager::Instance();
     if (upgrades->IsRegistered(ProjectUpgrades::OFFLINE_EARNINGS))

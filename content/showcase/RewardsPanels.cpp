@@ -99,7 +99,7 @@ void GainProgress(std::shared_ptr<RewardsView> view) {
     const CosmeticData* target = m ? NextLocked(*m) : nullptr;
     if (!target || OVGameplay::PopUpProgressReward::IsShowing()) return;
     const std::string id = target->clientID;
-    auto* popup = OVCore::UI::PopUpBase::ShowPopup<OVGameplay::PopUpProgressReward>(OVGameplay::PopUpProgressReward::PREFAB_NAME);
+    auto* popup = OVCore::UI::PopUpBase::ShowPopUp<OVGameplay::PopUpProgressReward>(OVGameplay::PopUpProgressReward::PREFAB_NAME);
     if (!popup) return;
     popup->SetUnlockID(id);
     popup->Config(0, [view](ProgressRewardManager::Result) { ShowEquipped(*view); });
@@ -132,7 +132,7 @@ void TurnKey(std::shared_ptr<RewardsView> view, size_t index) {
     }
     CosmeticManager* m = CosmeticManager::InstanceIfExists();
     const CosmeticData* prize = m ? NextLocked(*m) : nullptr;
-    auto* popup = prize ? OVCore::UI::PopUpBase::ShowPopup<OVGameplay::PopUpCosmeticUnlock>(OVGameplay::PopUpCosmeticUnlock::PREFAB_NAME,
+    auto* popup = prize ? OVCore::UI::PopUpBase::ShowPopUp<OVGameplay::PopUpCosmeticUnlock>(OVGameplay::PopUpCosmeticUnlock::PREFAB_NAME,
                                                                                              [view] {
                                                                                                  ResetKeys(*view);
                                                                                                  ShowEquipped(*view);
@@ -216,11 +216,11 @@ void BuildRewardsPanel(Runtime& rt, Transform& root) {
     // The model's middle sits a little above its stand's origin.
     if (SceneObject* stand = cosmetics ? Stand(*cosmetics) : nullptr)
         stand->GetTransform().SetLocalPosition({KNIFE_STAND.x, standY / 100.f - 0.25f, 0.f});
-    SmallButton(rt, canvas, "\u25C0", SLATE, {-420.f, standY}, 140.f)->OnClick().AddListener([view] {
+    SmallButton(rt, canvas, "\u25C0", SLATE, {-420.f, standY}, 140.f)->OnClick().Add([view] {
         if (auto* m = CosmeticManager::InstanceIfExists()) m->CycleBackwardThroughCosmetics();
         ShowEquipped(*view);
     });
-    SmallButton(rt, canvas, "\u25B6", SLATE, {420.f, standY}, 140.f)->OnClick().AddListener([view] {
+    SmallButton(rt, canvas, "\u25B6", SLATE, {420.f, standY}, 140.f)->OnClick().Add([view] {
         if (auto* m = CosmeticManager::InstanceIfExists()) m->CycleForwardsThroughCosmetics();
         ShowEquipped(*view);
     });
@@ -229,7 +229,7 @@ void BuildRewardsPanel(Runtime& rt, Transform& root) {
     view->lookName = Ref<ui::Text>(name);
     view->lookCount = Ref<ui::Text>(kit::MakeText(rt, canvas, "LookCount", "", 32.f, kit::MUTED, {900.f, 44.f}, {0.f, take(44.f)}));
     const float looksButtons = take(BUTTON_HEIGHT, SECTION_GAP);
-    SmallButton(rt, canvas, "Skip next", SLATE, {-170.f, looksButtons}, 320.f)->OnClick().AddListener([view] {
+    SmallButton(rt, canvas, "Skip next", SLATE, {-170.f, looksButtons}, 320.f)->OnClick().Add([view] {
         auto* m = CosmeticManager::InstanceIfExists();
         if (const CosmeticData* next = m ? NextLocked(*m) : nullptr) {
             // Skipped looks go round again: the next after the skipped one.
@@ -241,7 +241,7 @@ void BuildRewardsPanel(Runtime& rt, Transform& root) {
         }
         ShowEquipped(*view);
     });
-    SmallButton(rt, canvas, "Open prize box", kit::ACCENT, {250.f, looksButtons}, 420.f)->OnClick().AddListener([view] { OpenPrizeBox(view); });
+    SmallButton(rt, canvas, "Open prize box", kit::ACCENT, {250.f, looksButtons}, 420.f)->OnClick().Add([view] { OpenPrizeBox(view); });
 
     // Progress reward and prize keys.
     Heading(rt, canvas, "Progress reward", take(HEADING_HEIGHT));
@@ -252,7 +252,7 @@ void BuildRewardsPanel(Runtime& rt, Transform& root) {
     view->progressLine = Ref<ui::Text>(kit::MakeText(rt, canvas, "ProgressLine", "", 40.f, kit::PANEL, {420.f, 60.f}, {-60.f, progressRow}));
     for (int i = 0; i < KEY_COUNT; ++i)
         view->keys.emplace_back(MakePrizeBoxKeyCell(rt, canvas, {220.f + 120.f * static_cast<float>(i), progressRow}));
-    SmallButton(rt, canvas, "+25% progress", kit::POSITIVE, {0.f, take(BUTTON_HEIGHT, SECTION_GAP)}, 460.f)->OnClick().AddListener([view] {
+    SmallButton(rt, canvas, "+25% progress", kit::POSITIVE, {0.f, take(BUTTON_HEIGHT, SECTION_GAP)}, 460.f)->OnClick().Add([view] {
         GainProgress(view);
     });
 
@@ -260,10 +260,10 @@ void BuildRewardsPanel(Runtime& rt, Transform& root) {
     Heading(rt, canvas, "Experience", take(HEADING_HEIGHT));
     MakeExperienceWidget(rt, canvas, {0.f, take(76.f)});
     const float xpButtons = take(BUTTON_HEIGHT, SECTION_GAP);
-    SmallButton(rt, canvas, "+40 XP", kit::POSITIVE, {-170.f, xpButtons})->OnClick().AddListener([] {
+    SmallButton(rt, canvas, "+40 XP", kit::POSITIVE, {-170.f, xpButtons})->OnClick().Add([] {
         if (auto* xp = OVGameplay::ExperienceManager::InstanceIfExists()) xp->GiveXP(40);
     });
-    SmallButton(rt, canvas, "+400 XP", kit::POSITIVE, {170.f, xpButtons})->OnClick().AddListener([] {
+    SmallButton(rt, canvas, "+400 XP", kit::POSITIVE, {170.f, xpButtons})->OnClick().Add([] {
         if (auto* xp = OVGameplay::ExperienceManager::InstanceIfExists()) xp->GiveXP(400);
     });
 
@@ -276,13 +276,13 @@ void BuildRewardsPanel(Runtime& rt, Transform& root) {
     // Open from the start: a game over before any score records nothing and shows zeros.
     view->scoreCards.emplace_back(MakeScoreWidget(rt, canvas, TYPE::GAMEOVER, {330.f, cards}));
     const float scoreButtons = take(BUTTON_HEIGHT);
-    SmallButton(rt, canvas, "+10", kit::POSITIVE, {-330.f, scoreButtons}, 200.f)->OnClick().AddListener([] {
+    SmallButton(rt, canvas, "+10", kit::POSITIVE, {-330.f, scoreButtons}, 200.f)->OnClick().Add([] {
         if (auto* s = OVGameplay::ScoreManager::InstanceIfExists()) s->AddScore(10);
     });
-    SmallButton(rt, canvas, "+35", kit::POSITIVE, {-110.f, scoreButtons}, 200.f)->OnClick().AddListener([] {
+    SmallButton(rt, canvas, "+35", kit::POSITIVE, {-110.f, scoreButtons}, 200.f)->OnClick().Add([] {
         if (auto* s = OVGameplay::ScoreManager::InstanceIfExists()) s->AddScore(35);
     });
-    SmallButton(rt, canvas, "Game over", kit::ACCENT, {230.f, scoreButtons}, 420.f)->OnClick().AddListener([view] { GameOver(*view); });
+    SmallButton(rt, canvas, "Game over", kit::ACCENT, {230.f, scoreButtons}, 420.f)->OnClick().Add([view] { GameOver(*view); });
 
     // The cosmetic manager configures its lists on its first frame; show them from the next one.
     SceneObject* refresher = rt.CreateObject("Rewards View", &root);

@@ -56,7 +56,7 @@ void BuildShowcase(engine::Runtime& rt, const std::vector<ShowcasePanel>& panels
         face->m_color = kit::MUTED;
         auto* button = r->Owner().AddComponent<engine::ui::Button>();
         engine::Ref<ShowcaseBoard> target(board);
-        button->OnClick().AddListener([target, i] {
+        button->OnClick().Add([target, i] {
             if (ShowcaseBoard* b = target.Get()) b->Open(i);
         });
         engine::ui::Text* label = kit::MakeText(rt, &r->Owner(), "Label", panel.name, 40.f, kit::INK, {ShowcaseFrame::TAB_HEIGHT, ShowcaseFrame::TAB_HEIGHT});

@@ -79,7 +79,7 @@ OVGameplay::UpgradeButton* MakeUpgradeButton(Runtime& rt, SceneObject* parent, c
     button->m_onPressVFX = Ref<SceneObject>(&sparks->Owner());
 
     button->m_uiAnimator = Ref<OVCore::UI::UIAnimator>(kit::AddUiAnimator(o, LoadController(rt, "anim/upgrade_button.json")));
-    control->OnClick().AddListener(button, &OVGameplay::UpgradeButton::OnPressed);
+    control->OnClick().Add(button, &OVGameplay::UpgradeButton::OnPressed);
     return button;
 }
 
@@ -132,7 +132,7 @@ OVGameplay::SoundToggleWidget* MakeSoundToggleWidget(Runtime& rt, SceneObject* p
     toggle->m_off = state("Off", "Sound off", {0.36f, 0.34f, 0.42f, 1.f});  // dark: the white label reads on it
     // The face that takes the press lies over both looks.
     Image* hit = kit::MakeImage(rt, root, "Press", {300.f, 110.f}, {}, {1.f, 1.f, 1.f, 0.f});
-    hit->Owner().AddComponent<Button>()->OnClick().AddListener(toggle, &OVGameplay::SoundToggleWidget::OnMusicTooglePressed);
+    hit->Owner().AddComponent<Button>()->OnClick().Add(toggle, &OVGameplay::SoundToggleWidget::OnMusicTooglePressed);
     return toggle;
 }
 

@@ -141,7 +141,7 @@ SceneObject* BuildStartScreen(Runtime& rt) {
         AnchorTo(MakeExperienceWidget(rt, root, {})->Owner(), {0.5f, 1.f}, {0.f, -(badge + 200.f)});
         Upgrades(rt, root);
         Button* shop = kit::MakeButton(rt, root, "KNIFE SHOP", kit::POSITIVE, {0.f, -390.f}, {560.f, 140.f});
-        shop->OnClick().AddListener(screen, &StartScreen::OpenKnifeShop);
+        shop->OnClick().Add(screen, &StartScreen::OpenKnifeShop);
     } else {
         SceneObject* card = kit::MakePanel(rt, root, "HowTo", {900.f, 400.f}, {0.f, -380.f});
         Text* title = kit::MakeText(rt, card, "HowToTitle", "HOW TO PLAY", 64.f, kit::ACCENT, {820.f, 90.f}, {0.f, 135.f});
@@ -161,12 +161,12 @@ SceneObject* BuildStartScreen(Runtime& rt) {
         };
     }
     Button* play = kit::MakeButton(rt, root, "PLAY", kit::ACCENT, {}, {640.f, 180.f});
-    play->OnClick().AddListener(screen, &StartScreen::StartGame);
+    play->OnClick().Add(screen, &StartScreen::StartGame);
     AnchorTo(play->Owner(), {0.5f, 0.f}, {0.f, 260.f});
     Button* settings = kit::MakeIconButton(rt, root, "Settings", kit::GearIcon(), kit::MUTED, kit::WHITE, {}, 150.f);
     AnchorTo(settings->Owner(), {1.f, 1.f}, {-120.f, -130.f});
     auto* settingsButton = settings->Owner().AddComponent<OVUserInterface::SettingsButton>();
-    settings->OnClick().AddListener(settingsButton, &OVUserInterface::SettingsButton::OnPress);
+    settings->OnClick().Add(settingsButton, &OVUserInterface::SettingsButton::OnPress);
     return root;
 }
 
@@ -210,7 +210,7 @@ SceneObject* BuildGameScreen(Runtime& rt) {
     heatMeter->m_label = meterLabel;
     kit::MakeButton(rt, heatingControls, "GO!", kit::POSITIVE, {0.f, -760.f}, {520.f, 170.f})
         ->OnClick()
-        .AddListener(screen, &GameScreen::Button_GoToSunset);
+        .Add(screen, &GameScreen::Button_GoToSunset);
     return root;
 }
 
@@ -239,7 +239,7 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     Text* stats = kit::MakeText(rt, panel, "Stats", "", 40.f, color, {840.f, 60.f}, {0.f, -110.f});
     stats->m_bold = true;
     Button* next = kit::MakeButton(rt, root, button, color, {}, {640.f, 180.f});
-    next->OnClick().AddListener(screen, &S::ResetGame);
+    next->OnClick().Add(screen, &S::ResetGame);
     AnchorTo(next->Owner(), {0.5f, 0.f}, {0.f, 190.f});
     if (GameplayConfig::Progression()) {
         // Before the report, which records this level's share: the tag compares with the record before it.
@@ -287,7 +287,7 @@ SceneObject* BuildKnifeShopScreen(Runtime& rt) {
     CoinCorner(rt, root, 130.f);
     Button* back = kit::MakeButton(rt, root, "BACK", kit::MUTED, {}, {260.f, 130.f});
     AnchorTo(back->Owner(), {1.f, 1.f}, {-170.f, -130.f});
-    back->OnClick().AddListener(static_cast<OVUserInterface::Screen*>(screen), &OVUserInterface::Screen::OnBackPressed);
+    back->OnClick().Add(static_cast<OVUserInterface::Screen*>(screen), &OVUserInterface::Screen::OnBackPressed);
 
     const auto* cosmetics = OVGameplay::CosmeticManager::InstanceIfExists();
     const ProgressionLoop* loop = ProgressionLoop::InstanceIfExists();
@@ -314,32 +314,32 @@ SceneObject* BuildKnifeShopScreen(Runtime& rt) {
         shopRow->m_action = action;
         if (engine::Transform* label = action->GetTransform().Find("Label"))
             shopRow->m_actionLabel = label->Owner().GetComponent<Text>();
-        action->OnClick().AddListener(shopRow, &KnifeShopRow::OnPressed);
+        action->OnClick().Add(shopRow, &KnifeShopRow::OnPressed);
         y -= 160.f;
     }
     return root;
 }
 
-SceneObject* BuildPrizeBoxPopup(Runtime& rt) {
-    kit::PopupFrame frame = kit::MakePopupFrame(rt, "PrizeBoxPopUp", "PRIZE BOX!", {900.f, 820.f});
+SceneObject* BuildPrizeBoxPopUp(Runtime& rt) {
+    kit::PopUpFrame frame = kit::MakePopUpFrame(rt, "PrizeBoxPopUp", "PRIZE BOX!", {900.f, 820.f});
     auto* popup = frame.root->AddComponent<PrizeBoxPopUp>();
     for (int i = 0; i < PrizeBox::KEYS; ++i)
         popup->m_keys.emplace_back(MakePrizeBoxKeyCell(rt, frame.panel, {(i - 1) * 170.f, 130.f}));
     Text* prize = kit::MakeText(rt, frame.panel, "Prize", "", 80.f, kit::ACCENT, {800.f, 140.f}, {0.f, -60.f});
     prize->m_bold = true;
     popup->m_prize = prize;
-    kit::MakeButton(rt, frame.panel, "COLLECT", kit::POSITIVE, {0.f, -260.f})->OnClick().AddListener(popup, &PrizeBoxPopUp::OnCollectPressed);
+    kit::MakeButton(rt, frame.panel, "COLLECT", kit::POSITIVE, {0.f, -260.f})->OnClick().Add(popup, &PrizeBoxPopUp::OnCollectPressed);
     return frame.root;
 }
 
-SceneObject* BuildLevelUpPopup(Runtime& rt) {
-    kit::PopupFrame frame = kit::MakePopupFrame(rt, "LevelUpPopUp", "LEVEL UP!", {900.f, 700.f});
+SceneObject* BuildLevelUpPopUp(Runtime& rt) {
+    kit::PopUpFrame frame = kit::MakePopUpFrame(rt, "LevelUpPopUp", "LEVEL UP!", {900.f, 700.f});
     auto* popup = frame.root->AddComponent<LevelUpPopUp>();
     Text* level = kit::MakeText(rt, frame.panel, "Level", "", 110.f, kit::ACCENT, {800.f, 150.f}, {0.f, 80.f});
     level->m_bold = true;
     popup->m_level = level;
     popup->m_reward = kit::MakeText(rt, frame.panel, "Reward", "", 64.f, kit::INK, {800.f, 100.f}, {0.f, -60.f});
-    kit::MakeButton(rt, frame.panel, "GREAT!", kit::POSITIVE, {0.f, -220.f})->OnClick().AddListener(static_cast<OVCore::UI::PopUpBase*>(popup), &OVCore::UI::PopUpBase::OnClosedPopUpPressed);
+    kit::MakeButton(rt, frame.panel, "GREAT!", kit::POSITIVE, {0.f, -220.f})->OnClick().Add(static_cast<OVCore::UI::PopUpBase*>(popup), &OVCore::UI::PopUpBase::OnClosedPopUpPressed);
     return frame.root;
 }
 
@@ -366,8 +366,8 @@ void RegisterGameScreenTemplates(Runtime& rt) {
     });
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::LEVEL_SELECT), BuildLevelSelectScreen);
     rt.RegisterTemplate(GameScreenManager::GetScreenDir(ID::KNIFE_SHOP), BuildKnifeShopScreen);
-    rt.RegisterTemplate(PrizeBoxPopUp::PREFAB_NAME, BuildPrizeBoxPopup);
-    rt.RegisterTemplate(LevelUpPopUp::PREFAB_NAME, BuildLevelUpPopup);
+    rt.RegisterTemplate(PrizeBoxPopUp::PREFAB_NAME, BuildPrizeBoxPopUp);
+    rt.RegisterTemplate(LevelUpPopUp::PREFAB_NAME, BuildLevelUpPopUp);
 }
 
 }  // namespace content

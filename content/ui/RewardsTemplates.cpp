@@ -28,8 +28,8 @@ Image* FilledBar(Runtime& rt, SceneObject* parent, const std::string& name, glm:
     return bar;
 }
 
-SceneObject* BuildCosmeticUnlockPopup(Runtime& rt) {
-    kit::PopupFrame frame = kit::MakePopupFrame(rt, "PopUpCosmeticUnlock", "New look!", {900.f, 900.f});
+SceneObject* BuildCosmeticUnlockPopUp(Runtime& rt) {
+    kit::PopUpFrame frame = kit::MakePopUpFrame(rt, "PopUpCosmeticUnlock", "New look!", {900.f, 900.f});
     auto* popup = frame.root->AddComponent<OVGameplay::PopUpCosmeticUnlock>();
     Image* glow = kit::MakeImage(rt, frame.panel, "Glow", {560.f, 300.f}, {0.f, 110.f}, {1.f, 0.9f, 0.7f, 1.f}, kit::RoundedSprite());
     glow->m_raycastTarget = false;
@@ -41,12 +41,12 @@ SceneObject* BuildCosmeticUnlockPopup(Runtime& rt) {
     popup->m_displayName = Ref<Text>(name);
     kit::MakeButton(rt, frame.panel, "Wear it", kit::POSITIVE, {0.f, -300.f})
         ->OnClick()
-        .AddListener(popup, &OVGameplay::PopUpCosmeticUnlock::OnCloseButtonPressed);
+        .Add(popup, &OVGameplay::PopUpCosmeticUnlock::OnCloseButtonPressed);
     return frame.root;
 }
 
-SceneObject* BuildProgressRewardPopup(Runtime& rt) {
-    kit::PopupFrame frame = kit::MakePopupFrame(rt, "PopUpProgressReward", "Reward progress", {900.f, 1100.f});
+SceneObject* BuildProgressRewardPopUp(Runtime& rt) {
+    kit::PopUpFrame frame = kit::MakePopUpFrame(rt, "PopUpProgressReward", "Reward progress", {900.f, 1100.f});
     auto* popup = frame.root->AddComponent<OVGameplay::PopUpProgressReward>();
 
     RectTransform* itemRect = kit::MakeRect(rt, frame.panel, "ProgressRewardItem", {0.5f, 0.5f}, {760.f, 560.f}, {0.f, 110.f});
@@ -71,10 +71,10 @@ SceneObject* BuildProgressRewardPopup(Runtime& rt) {
     popup->m_progressRewardItem = Ref<OVGameplay::ProgressRewardItem>(item);
 
     Button* video = kit::MakeButton(rt, frame.panel, "Watch to unlock", kit::POSITIVE, {0.f, -260.f});
-    video->OnClick().AddListener(popup, &OVGameplay::PopUpProgressReward::OnRewardVideoClicked);
+    video->OnClick().Add(popup, &OVGameplay::PopUpProgressReward::OnRewardVideoClicked);
     // The publisher's rewarded video: its success is the award.
     Ref<OVGameplay::PopUpProgressReward> self(popup);
-    video->OnClick().AddListener([self] {
+    video->OnClick().Add([self] {
         Orvane::ShowRewardAd("progress_reward", [self] {
             if (auto* p = self.Get()) p->OnRewardVideoComplete();
         });
@@ -82,7 +82,7 @@ SceneObject* BuildProgressRewardPopup(Runtime& rt) {
     video->Owner().SetActive(false);
     popup->m_rewardedVideoButton = Ref<SceneObject>(&video->Owner());
     Button* decline = kit::MakeButton(rt, frame.panel, "No thanks", kit::MUTED, {0.f, -430.f}, {420.f, 120.f});
-    decline->OnClick().AddListener(popup, &OVGameplay::PopUpProgressReward::OnNoThanksPressed);
+    decline->OnClick().Add(popup, &OVGameplay::PopUpProgressReward::OnNoThanksPressed);
     decline->Owner().SetActive(false);
     popup->m_noThanksButton = Ref<SceneObject>(&decline->Owner());
     return frame.root;
@@ -99,8 +99,8 @@ Text* Line(Runtime& rt, SceneObject* parent, const std::string& name, const std:
 }  // namespace
 
 void RegisterRewardsTemplates(Runtime& runtime) {
-    runtime.RegisterTemplate(OVGameplay::PopUpCosmeticUnlock::PREFAB_NAME, BuildCosmeticUnlockPopup);
-    runtime.RegisterTemplate(OVGameplay::PopUpProgressReward::PREFAB_NAME, BuildProgressRewardPopup);
+    runtime.RegisterTemplate(OVGameplay::PopUpCosmeticUnlock::PREFAB_NAME, BuildCosmeticUnlockPopUp);
+    runtime.RegisterTemplate(OVGameplay::PopUpProgressReward::PREFAB_NAME, BuildProgressRewardPopUp);
 }
 
 std::shared_ptr<OVGameplay::ExpData> LoadExpData(const Runtime& runtime) { return OVGameplay::ExpData::Load(runtime, EXP_DATA_ASSET); }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct Rect {
+struct ViewportRect {
     float x = 0, y = 0, width = 1, height = 1;
 };
 
@@ -19,7 +19,7 @@ public:
     float m_nearClip = 0.1f;
     float m_farClip = 500.f;
     glm::vec4 m_clearColor{0.1f, 0.1f, 0.12f, 1.f};
-    Rect m_viewport;             // normalized, origin bottom left
+    ViewportRect m_viewport;             // normalized, origin bottom left
     float m_depth = 0.f;
     bool m_orthographic = false;
     float m_orthographicSize = 5.f;

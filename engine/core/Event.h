@@ -120,18 +120,6 @@ public:
         if (m_raising == 0) Compact();
     }
 
-    // BEGIN listener names (UI controls' old spelling; the rename script removes this block)
-    template <class C>
-    void AddListener(C* receiver, void (C::*method)(Args...)) {
-        Add(receiver, method);
-    }
-    template <class F>
-    void AddListener(F fn) {
-        Add(std::move(fn));
-    }
-    void RemoveAllListeners() { Clear(); }
-    // END listener names
-
 private:
     using Key = std::array<unsigned char, 24>;
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cxxabi.h>
-#include <typeinfo>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <typeinfo>
+
+#include <cxxabi.h>
 
 #include "engine/core/Log.h"
 

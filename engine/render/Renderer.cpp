@@ -438,7 +438,7 @@ void Renderer::DrawSky(const glm::mat4& viewProj, const glm::vec3& eye) {
 }
 
 void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
-    const Rect& vp = cam.m_viewport;
+    const ViewportRect& vp = cam.m_viewport;
     int x = static_cast<int>(vp.x * size.x), y = static_cast<int>(vp.y * size.y);
     int w = static_cast<int>(vp.width * size.x), h = static_cast<int>(vp.height * size.y);
     if (w <= 0 || h <= 0) return;

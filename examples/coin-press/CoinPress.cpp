@@ -112,9 +112,9 @@ void BuildMain(engine::Runtime& rt, OVCore::Bootstrap& boot, bool autoPlay) {
     widget->m_currencyPrefix.assign(1, '$');
 
     auto* shop = c->AddComponent<Shop>();
-    kit::MakeButton(rt, c, "Press", kit::ACCENT, {0.f, 0.f}, {600.f, 600.f})->OnClick().AddListener(shop, &Shop::Press);
+    kit::MakeButton(rt, c, "Press", kit::ACCENT, {0.f, 0.f}, {600.f, 600.f})->OnClick().Add(shop, &Shop::Press);
     engine::ui::Button* buy = kit::MakeButton(rt, c, "Press power", kit::POSITIVE, {0.f, -560.f}, {860.f, 170.f});
-    buy->OnClick().AddListener(shop, &Shop::BuyPower);
+    buy->OnClick().Add(shop, &Shop::BuyPower);
     engine::Transform* label = buy->GetTransform().Find("Label");  // MakeButton's own label
     shop->m_upgradeLabel = engine::Ref<engine::ui::Text>(label->Owner().GetComponent<engine::ui::Text>());
     if (autoPlay) c->AddComponent<AutoPlayer>()->m_shop = engine::Ref<Shop>(shop);

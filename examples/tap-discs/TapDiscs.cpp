@@ -64,12 +64,12 @@ const engine::AudioClipPtr& BellClip() {
 // The level-complete popup: the framework's popup frame and a button that closes it.
 class PopUpLevelComplete : public OVCore::UI::PopUpBase {};
 
-engine::SceneObject* BuildLevelPopup(engine::Runtime& rt) {
-    kit::PopupFrame frame = kit::MakePopupFrame(rt, "PopUpLevelComplete", "Level complete!", {860.f, 700.f});
+engine::SceneObject* BuildLevelPopUp(engine::Runtime& rt) {
+    kit::PopUpFrame frame = kit::MakePopUpFrame(rt, "PopUpLevelComplete", "Level complete!", {860.f, 700.f});
     auto* popup = frame.root->AddComponent<PopUpLevelComplete>();
     kit::MakeButton(rt, frame.panel, "Next", kit::POSITIVE, {0.f, -170.f})
         ->OnClick()
-        .AddListener(static_cast<OVCore::UI::PopUpBase*>(popup), &OVCore::UI::PopUpBase::OnClosedPopUpPressed);
+        .Add(static_cast<OVCore::UI::PopUpBase*>(popup), &OVCore::UI::PopUpBase::OnClosedPopUpPressed);
     return frame.root;
 }
 
@@ -88,7 +88,7 @@ public:
         Orvane::PlayOneShotSFX(PopSound());
         if (GameProgressManager::Instance()->CompleteStage(POINTS_PER_LEVEL, 0)) {
             Orvane::Save();
-            OVCore::UI::PopUpBase::ShowPopup<PopUpLevelComplete>(LEVEL_POPUP);
+            OVCore::UI::PopUpBase::ShowPopUp<PopUpLevelComplete>(LEVEL_POPUP);
         }
         Show();
     }
@@ -108,7 +108,7 @@ public:
     void OnUpdate() override {
         engine::InputState& input = GetRuntime().GetInput();
         engine::Camera* camera = m_camera.Get();
-        if (!camera || !input.GetPointerDown() || OVCore::UI::PopUpBase::IsTherePopupActive()) return;
+        if (!camera || !input.GetPointerDown() || OVCore::UI::PopUpBase::IsTherePopUpActive()) return;
         engine::RaycastHit hit;
         const glm::vec2 screen(static_cast<float>(input.ScreenWidth()), static_cast<float>(input.ScreenHeight()));
         if (!engine::Physics::PickAtScreenPoint(*camera, input.PointerPosition(), screen, hit) || &hit.collider->Owner() != &Owner())
@@ -138,7 +138,7 @@ public:
         if (++m_frame % 8 != 0) return;
         engine::ui::RectTransform* target = nullptr;
         const int tap = m_frame / 8;
-        if (OVCore::UI::PopUpBase::IsTherePopupActive()) {
+        if (OVCore::UI::PopUpBase::IsTherePopUpActive()) {
             if (engine::SceneObject* next = GetRuntime().Find("Next Button"))
                 target = next->GetComponent<engine::ui::RectTransform>();
         } else if (tap % 4 == 0 && m_camera && m_bell) {
@@ -208,7 +208,7 @@ void BuildMain(engine::Runtime& rt, engine::Scene&, OVCore::Bootstrap& boot, boo
         // Checked handles: a callback never reaches an object that has gone.
         engine::Ref<DiscBoard> tapped(board);
         engine::Ref<engine::Transform> pop(&disc->GetTransform());
-        button->OnClick().AddListener([tapped, pop] {
+        button->OnClick().Add([tapped, pop] {
             if (tapped && pop) tapped->Tap(pop.Get());
         });
         discs.emplace_back(disc->GetRectTransform());
@@ -229,7 +229,7 @@ OVCore::GameStart TapDiscsGame(bool autoTap) {
     game.buckets = [](OVCore::GameStart::Buckets& buckets) { buckets.push_back(std::make_unique<DiscsBucket>()); };
     game.firstScene = "Main";
     game.buildFirstScene = [autoTap](engine::Runtime& rt, engine::Scene& scene, OVCore::Bootstrap& boot) {
-        rt.RegisterTemplate(LEVEL_POPUP, BuildLevelPopup);
+        rt.RegisterTemplate(LEVEL_POPUP, BuildLevelPopUp);
         BuildMain(rt, scene, boot, autoTap);
     };
     return game;

@@ -14,11 +14,11 @@ OVCore::SaveData::SaveDataManager* Store() {
 // The audio manager's reads and writes go through the store's …Internal operations.
 bool Read(const char* key) {
     OVCore::SaveData::SaveDataManager* store = Store();
-    return !store || store->GetIntInternal(key, {}, 1) == 1;
+    return !store || store->GetIntInternal(key, 1) == 1;
 }
 
 void Write(const char* key, bool value) {
-    if (OVCore::SaveData::SaveDataManager* store = Store()) store->SetBoolInternal(key, {}, value);
+    if (OVCore::SaveData::SaveDataManager* store = Store()) store->SetBoolInternal(key, value);
 }
 
 }  // namespace OVAudio::AudioSwitchStore

@@ -1,5 +1,5 @@
 #pragma once
-// The core framework's component base. Popups and the UI animator derive from it; the game makes no
+// The core framework's component base. PopUps and the UI animator derive from it; the game makes no
 // web-image requests, so there is nothing for it to cancel on destruction yet.
 #include "engine/core/Component.h"
 

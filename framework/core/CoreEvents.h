@@ -16,8 +16,8 @@ public:
     using PopUpDelegate = engine::Event<UI::PopUpBase*>;
 
     static inline BasicDelegate SystemBackPressed;
-    static inline PopUpDelegate PopupShown;
-    static inline PopUpDelegate PopupClosed;
+    static inline PopUpDelegate PopUpShown;
+    static inline PopUpDelegate PopUpClosed;
     static inline BoolDelegate highPriorityOnApplicationPause;
     static inline BoolDelegate lowPriorityOnApplicationPause;
     static inline BasicDelegate highPriorityOnApplicationQuit;
@@ -25,8 +25,8 @@ public:
     static inline BasicDelegate newPlayRecorded;
 
     static void SendSystemBackPressedEvent() { Raise(SystemBackPressed); }
-    static void SendPopupShownEvent(UI::PopUpBase* popup) { Raise(PopupShown, popup); }
-    static void SendPopupClosedEvent(UI::PopUpBase* popup) { Raise(PopupClosed, popup); }
+    static void SendPopUpShownEvent(UI::PopUpBase* popup) { Raise(PopUpShown, popup); }
+    static void SendPopUpClosedEvent(UI::PopUpBase* popup) { Raise(PopUpClosed, popup); }
     static void SendHighPriorityOnApplicationPauseEvent(bool pause) { Raise(highPriorityOnApplicationPause, pause); }
     static void SendLowPriorityOnApplicationPauseEvent(bool pause) { Raise(lowPriorityOnApplicationPause, pause); }
     static void SendHighPriorityOnApplicationQuitEvent() { Raise(highPriorityOnApplicationQuit); }

@@ -8,10 +8,10 @@ namespace OVCore::SaveData {
 
 #define EMBERBLADE_SAVE_LIST(T)                                                                      \
     template std::vector<T> SaveDataManager::GetList<T>(std::string_view, std::string_view) const; \
-    template void SaveDataManager::SetList<T>(std::string_view, std::string_view, const std::vector<T>&);
+    template void SaveDataManager::SetList<T>(std::string_view, const std::vector<T>&, std::string_view);
 #define EMBERBLADE_SAVE_DICTIONARY(K, V)                                                                   \
     template std::map<K, V> SaveDataManager::GetDictionary<K, V>(std::string_view, std::string_view) const; \
-    template void SaveDataManager::SetDictionary<K, V>(std::string_view, std::string_view, const std::map<K, V>&);
+    template void SaveDataManager::SetDictionary<K, V>(std::string_view, const std::map<K, V>&, std::string_view);
 #define EMBERBLADE_SAVE_DICTIONARIES(K)            \
     EMBERBLADE_SAVE_DICTIONARY(K, std::string)     \
     EMBERBLADE_SAVE_DICTIONARY(K, int32_t)         \

@@ -44,7 +44,7 @@ void to_json(nlohmann::json& j, const TemplateDictionary<K, V>& d) {
 template <class T>
 std::vector<T> SaveDataManager::GetList(std::string_view key, std::string_view subKey) const {
     try {
-        std::string text = GetString(key, subKey, "");
+        std::string text = GetString(key, "", subKey);
         if (text.empty()) return {};
         return nlohmann::json::parse(text).template get<ListSaveHolder<T>>().savedList;
     } catch (const std::exception&) {
@@ -53,10 +53,10 @@ std::vector<T> SaveDataManager::GetList(std::string_view key, std::string_view s
 }
 
 template <class T>
-void SaveDataManager::SetList(std::string_view key, std::string_view subKey, const std::vector<T>& list) {
+void SaveDataManager::SetList(std::string_view key, const std::vector<T>& list, std::string_view subKey) {
     try {
         nlohmann::json j = ListSaveHolder<T>{list};
-        SetString(key, subKey, j.dump());
+        SetString(key, j.dump(), subKey);
     } catch (const std::exception& e) {
         LogIgnored("SetList", key, e);  // a list that cannot be written stores nothing
     }
@@ -66,7 +66,7 @@ template <class K, class V>
 std::map<K, V> SaveDataManager::GetDictionary(std::string_view key, std::string_view subKey) const {
     std::map<K, V> out;
     try {
-        std::string text = GetString(key, subKey, "");
+        std::string text = GetString(key, "", subKey);
         if (text.empty()) return out;
         nlohmann::json j = nlohmann::json::parse(text);
         const nlohmann::json& keys = j.at("key");
@@ -79,7 +79,7 @@ std::map<K, V> SaveDataManager::GetDictionary(std::string_view key, std::string_
 }
 
 template <class K, class V>
-void SaveDataManager::SetDictionary(std::string_view key, std::string_view subKey, const std::map<K, V>& dictionary) {
+void SaveDataManager::SetDictionary(std::string_view key, const std::map<K, V>& dictionary, std::string_view subKey) {
     try {
         TemplateDictionary<K, V> holder;
         for (const auto& [k, v] : dictionary) {
@@ -87,7 +87,7 @@ void SaveDataManager::SetDictionary(std::string_view key, std::string_view subKe
             holder.value.push_back(v);
         }
         nlohmann::json j = holder;
-        SetString(key, subKey, j.dump());
+        SetString(key, j.dump(), subKey);
     } catch (const std::exception& e) {
         LogIgnored("SetDictionary", key, e);
     }

@@ -215,7 +215,7 @@ T SaveDataManager::WrongType(std::string_view key, std::string_view subKey, cons
     return defaultValue;
 }
 
-int32_t SaveDataManager::GetInt(std::string_view key, std::string_view subKey, int32_t defaultValue) const {
+int32_t SaveDataManager::GetInt(std::string_view key, int32_t defaultValue, std::string_view subKey) const {
     const BucketBase* bucket;
     if (const JsonValue* v = Find(key, subKey, bucket)) {
         if (auto n = ValueAsInt(*v)) return *n;
@@ -225,11 +225,11 @@ int32_t SaveDataManager::GetInt(std::string_view key, std::string_view subKey, i
     return defaultValue;
 }
 
-bool SaveDataManager::GetBool(std::string_view key, std::string_view subKey, bool defaultValue) const {
-    return GetInt(key, subKey, defaultValue ? 1 : 0) == 1;
+bool SaveDataManager::GetBool(std::string_view key, bool defaultValue, std::string_view subKey) const {
+    return GetInt(key, defaultValue ? 1 : 0, subKey) == 1;
 }
 
-float SaveDataManager::GetFloat(std::string_view key, std::string_view subKey, float defaultValue) const {
+float SaveDataManager::GetFloat(std::string_view key, float defaultValue, std::string_view subKey) const {
     const BucketBase* bucket;
     if (const JsonValue* v = Find(key, subKey, bucket)) {
         if (auto f = ValueAsFloat(*v)) return *f;
@@ -239,7 +239,7 @@ float SaveDataManager::GetFloat(std::string_view key, std::string_view subKey, f
     return defaultValue;
 }
 
-int64_t SaveDataManager::GetLong(std::string_view key, std::string_view subKey, int64_t defaultValue) const {
+int64_t SaveDataManager::GetLong(std::string_view key, int64_t defaultValue, std::string_view subKey) const {
     const BucketBase* bucket;
     const JsonValue* v = Find(key, subKey, bucket);
     if (!v) return defaultValue;
@@ -247,7 +247,7 @@ int64_t SaveDataManager::GetLong(std::string_view key, std::string_view subKey, 
     return WrongType(key, subKey, *v, "a 64-bit integer", defaultValue);
 }
 
-std::string SaveDataManager::GetString(std::string_view key, std::string_view subKey, std::string_view defaultValue) const {
+std::string SaveDataManager::GetString(std::string_view key, std::string_view defaultValue, std::string_view subKey) const {
     const BucketBase* bucket;
     if (const JsonValue* v = Find(key, subKey, bucket)) {
         if (auto text = ValueAsString(*v)) return std::move(*text);
@@ -263,15 +263,15 @@ void SaveDataManager::SetValue(std::string_view key, std::string_view subKey, Js
     BucketForWrite(key).SetValue(FullKey(key, subKey), std::move(value));
 }
 
-void SaveDataManager::SetInt(std::string_view key, std::string_view subKey, int32_t value) {
+void SaveDataManager::SetInt(std::string_view key, int32_t value, std::string_view subKey) {
     SetValue(key, subKey, JsonValue(value));
 }
 
-void SaveDataManager::SetBool(std::string_view key, std::string_view subKey, bool value) {
+void SaveDataManager::SetBool(std::string_view key, bool value, std::string_view subKey) {
     SetValue(key, subKey, JsonValue(int32_t{value ? 1 : 0}));
 }
 
-void SaveDataManager::SetFloat(std::string_view key, std::string_view subKey, float value) {
+void SaveDataManager::SetFloat(std::string_view key, float value, std::string_view subKey) {
     BucketBase& bucket = BucketForWrite(key);
     if (!std::isfinite(value)) {
         // Stored, it would make the whole bucket unwritable.
@@ -282,11 +282,11 @@ void SaveDataManager::SetFloat(std::string_view key, std::string_view subKey, fl
     bucket.SetValue(FullKey(key, subKey), JsonValue(value));
 }
 
-void SaveDataManager::SetLong(std::string_view key, std::string_view subKey, int64_t value) {
+void SaveDataManager::SetLong(std::string_view key, int64_t value, std::string_view subKey) {
     SetValue(key, subKey, JsonValue(std::to_string(value)));
 }
 
-void SaveDataManager::SetString(std::string_view key, std::string_view subKey, std::string value) {
+void SaveDataManager::SetString(std::string_view key, std::string value, std::string_view subKey) {
     SetValue(key, subKey, JsonValue(std::move(value)));
 }
 

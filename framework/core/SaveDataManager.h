@@ -59,44 +59,44 @@ public:
 
     virtual bool WantsServerTransfer() { return false; }
 
-    // --- typed reads (key, sub key, default)
-    int32_t GetInt(std::string_view key, std::string_view subKey, int32_t defaultValue) const;
-    bool GetBool(std::string_view key, std::string_view subKey, bool defaultValue) const;
-    float GetFloat(std::string_view key, std::string_view subKey, float defaultValue) const;
-    int64_t GetLong(std::string_view key, std::string_view subKey, int64_t defaultValue) const;
-    std::string GetString(std::string_view key, std::string_view subKey, std::string_view defaultValue) const;
+    // --- typed reads (key, default, sub key), as the facade
+    int32_t GetInt(std::string_view key, int32_t defaultValue, std::string_view subKey = {}) const;
+    bool GetBool(std::string_view key, bool defaultValue, std::string_view subKey = {}) const;
+    float GetFloat(std::string_view key, float defaultValue, std::string_view subKey = {}) const;
+    int64_t GetLong(std::string_view key, int64_t defaultValue, std::string_view subKey = {}) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue, std::string_view subKey = {}) const;
 
-    // --- typed writes (key, sub key, value)
-    void SetInt(std::string_view key, std::string_view subKey, int32_t value);
-    void SetBool(std::string_view key, std::string_view subKey, bool value);
+    // --- typed writes (key, value, sub key)
+    void SetInt(std::string_view key, int32_t value, std::string_view subKey = {});
+    void SetBool(std::string_view key, bool value, std::string_view subKey = {});
     // A NaN or an infinity has no JSON form: logged as an error and not stored.
-    void SetFloat(std::string_view key, std::string_view subKey, float value);
-    void SetLong(std::string_view key, std::string_view subKey, int64_t value);
-    void SetString(std::string_view key, std::string_view subKey, std::string value);
+    void SetFloat(std::string_view key, float value, std::string_view subKey = {});
+    void SetLong(std::string_view key, int64_t value, std::string_view subKey = {});
+    void SetString(std::string_view key, std::string value, std::string_view subKey = {});
     // Stores null (what a null string is in the stored text); reads back through GetString as "".
     void SetNull(std::string_view key, std::string_view subKey);
 
     // Twins of the typed operations, with the same effect; the audio manager's switches use these.
-    int32_t GetIntInternal(std::string_view key, std::string_view subKey, int32_t defaultValue) const { return GetInt(key, subKey, defaultValue); }
-    bool GetBoolInternal(std::string_view key, std::string_view subKey, bool defaultValue) const { return GetBool(key, subKey, defaultValue); }
-    float GetFloatInternal(std::string_view key, std::string_view subKey, float defaultValue) const { return GetFloat(key, subKey, defaultValue); }
-    int64_t GetLongInternal(std::string_view key, std::string_view subKey, int64_t defaultValue) const { return GetLong(key, subKey, defaultValue); }
-    std::string GetStringInternal(std::string_view key, std::string_view subKey, std::string_view defaultValue) const { return GetString(key, subKey, defaultValue); }
-    void SetIntInternal(std::string_view key, std::string_view subKey, int32_t value) { SetInt(key, subKey, value); }
-    void SetBoolInternal(std::string_view key, std::string_view subKey, bool value) { SetBool(key, subKey, value); }
-    void SetFloatInternal(std::string_view key, std::string_view subKey, float value) { SetFloat(key, subKey, value); }
-    void SetLongInternal(std::string_view key, std::string_view subKey, int64_t value) { SetLong(key, subKey, value); }
-    void SetStringInternal(std::string_view key, std::string_view subKey, std::string value) { SetString(key, subKey, std::move(value)); }
+    int32_t GetIntInternal(std::string_view key, int32_t defaultValue, std::string_view subKey = {}) const { return GetInt(key, defaultValue, subKey); }
+    bool GetBoolInternal(std::string_view key, bool defaultValue, std::string_view subKey = {}) const { return GetBool(key, defaultValue, subKey); }
+    float GetFloatInternal(std::string_view key, float defaultValue, std::string_view subKey = {}) const { return GetFloat(key, defaultValue, subKey); }
+    int64_t GetLongInternal(std::string_view key, int64_t defaultValue, std::string_view subKey = {}) const { return GetLong(key, defaultValue, subKey); }
+    std::string GetStringInternal(std::string_view key, std::string_view defaultValue, std::string_view subKey = {}) const { return GetString(key, defaultValue, subKey); }
+    void SetIntInternal(std::string_view key, int32_t value, std::string_view subKey = {}) { SetInt(key, value, subKey); }
+    void SetBoolInternal(std::string_view key, bool value, std::string_view subKey = {}) { SetBool(key, value, subKey); }
+    void SetFloatInternal(std::string_view key, float value, std::string_view subKey = {}) { SetFloat(key, value, subKey); }
+    void SetLongInternal(std::string_view key, int64_t value, std::string_view subKey = {}) { SetLong(key, value, subKey); }
+    void SetStringInternal(std::string_view key, std::string value, std::string_view subKey = {}) { SetString(key, std::move(value), subKey); }
 
     // --- lists and dictionaries; never throw
     template <class T>
     std::vector<T> GetList(std::string_view key, std::string_view subKey) const;
     template <class T>
-    void SetList(std::string_view key, std::string_view subKey, const std::vector<T>& list);
+    void SetList(std::string_view key, const std::vector<T>& list, std::string_view subKey = {});
     template <class K, class V>
     std::map<K, V> GetDictionary(std::string_view key, std::string_view subKey) const;
     template <class K, class V>
-    void SetDictionary(std::string_view key, std::string_view subKey, const std::map<K, V>& dictionary);
+    void SetDictionary(std::string_view key, const std::map<K, V>& dictionary, std::string_view subKey = {});
 
     // Removes the entry (the legacy preference-store entry under the key stays).
     void DeleteKey(std::string_view key, std::string_view subKey);

@@ -69,36 +69,36 @@ ServiceHub::CoreAccess::CoreAccess(SaveData::SaveDataManager* saveDataManager, S
       m_inputController(inputController) {}
 
 int32_t ServiceHub::CoreAccess::GetInt(std::string_view bucketKey, int32_t defaultValue, std::string_view subKey) const {
-    return m_saveDataManager ? m_saveDataManager->GetInt(bucketKey, subKey, defaultValue) : defaultValue;
+    return m_saveDataManager ? m_saveDataManager->GetInt(bucketKey, defaultValue, subKey) : defaultValue;
 }
 int64_t ServiceHub::CoreAccess::GetLong(std::string_view bucketKey, int64_t defaultValue, std::string_view subKey) const {
-    return m_saveDataManager ? m_saveDataManager->GetLong(bucketKey, subKey, defaultValue) : defaultValue;
+    return m_saveDataManager ? m_saveDataManager->GetLong(bucketKey, defaultValue, subKey) : defaultValue;
 }
 float ServiceHub::CoreAccess::GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey) const {
-    return m_saveDataManager ? m_saveDataManager->GetFloat(bucketKey, subKey, defaultValue) : defaultValue;
+    return m_saveDataManager ? m_saveDataManager->GetFloat(bucketKey, defaultValue, subKey) : defaultValue;
 }
 bool ServiceHub::CoreAccess::GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey) const {
-    return m_saveDataManager ? m_saveDataManager->GetBool(bucketKey, subKey, defaultValue) : defaultValue;
+    return m_saveDataManager ? m_saveDataManager->GetBool(bucketKey, defaultValue, subKey) : defaultValue;
 }
 std::string ServiceHub::CoreAccess::GetString(std::string_view bucketKey, std::string_view defaultValue,
                                               std::string_view subKey) const {
-    return m_saveDataManager ? m_saveDataManager->GetString(bucketKey, subKey, defaultValue) : std::string(defaultValue);
+    return m_saveDataManager ? m_saveDataManager->GetString(bucketKey, defaultValue, subKey) : std::string(defaultValue);
 }
 
 void ServiceHub::CoreAccess::SetInt(std::string_view bucketKey, int32_t value, std::string_view subKey) {
-    if (m_saveDataManager) m_saveDataManager->SetInt(bucketKey, subKey, value);
+    if (m_saveDataManager) m_saveDataManager->SetInt(bucketKey, value, subKey);
 }
 void ServiceHub::CoreAccess::SetLong(std::string_view bucketKey, int64_t value, std::string_view subKey) {
-    if (m_saveDataManager) m_saveDataManager->SetLong(bucketKey, subKey, value);
+    if (m_saveDataManager) m_saveDataManager->SetLong(bucketKey, value, subKey);
 }
 void ServiceHub::CoreAccess::SetFloat(std::string_view bucketKey, float value, std::string_view subKey) {
-    if (m_saveDataManager) m_saveDataManager->SetFloat(bucketKey, subKey, value);
+    if (m_saveDataManager) m_saveDataManager->SetFloat(bucketKey, value, subKey);
 }
 void ServiceHub::CoreAccess::SetBool(std::string_view bucketKey, bool value, std::string_view subKey) {
-    if (m_saveDataManager) m_saveDataManager->SetBool(bucketKey, subKey, value);
+    if (m_saveDataManager) m_saveDataManager->SetBool(bucketKey, value, subKey);
 }
 void ServiceHub::CoreAccess::SetString(std::string_view bucketKey, std::string value, std::string_view subKey) {
-    if (m_saveDataManager) m_saveDataManager->SetString(bucketKey, subKey, std::move(value));
+    if (m_saveDataManager) m_saveDataManager->SetString(bucketKey, std::move(value), subKey);
 }
 
 void ServiceHub::CoreAccess::DeleteKey(std::string_view bucketKey, std::string_view subKey) {

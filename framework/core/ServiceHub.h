@@ -99,8 +99,8 @@ private:
 };
 
 // The core services: the save store, use statistics, core UI, input and device queries.
-// Store operations take (key, default or value, sub key) and forward to the store as (key, sub key,
-// default or value). Without a store, reads give their defaults and writes, deletes and saves do nothing.
+// Store operations take (key, default or value, sub key), as the store does.
+// Without a store, reads give their defaults and writes, deletes and saves do nothing.
 class ServiceHub::CoreAccess {
 public:
     CoreAccess(SaveData::SaveDataManager* saveDataManager, Stats::UseStatsManager* useStatsManager,
@@ -124,7 +124,7 @@ public:
     }
     template <class T>
     void SetList(std::string_view bucketKey, const std::vector<T>& list, std::string_view subKey = {}) {
-        if (m_saveDataManager) m_saveDataManager->SetList<T>(bucketKey, subKey, list);
+        if (m_saveDataManager) m_saveDataManager->SetList<T>(bucketKey, list, subKey);
     }
     template <class K, class V>
     std::map<K, V> GetDictionary(std::string_view bucketKey, std::string_view subKey = {}) const {
@@ -132,7 +132,7 @@ public:
     }
     template <class K, class V>
     void SetDictionary(std::string_view bucketKey, const std::map<K, V>& dict, std::string_view subKey = {}) {
-        if (m_saveDataManager) m_saveDataManager->SetDictionary<K, V>(bucketKey, subKey, dict);
+        if (m_saveDataManager) m_saveDataManager->SetDictionary<K, V>(bucketKey, dict, subKey);
     }
 
     void DeleteKey(std::string_view bucketKey, std::string_view subKey = {});

@@ -40,44 +40,44 @@ SaveData::SaveDataManager* UseStatsManager::Store() const {
 
 int32_t UseStatsManager::Int(const char* key) const {
     auto* store = Store();
-    return store ? store->GetInt(key, {}, 0) : 0;
+    return store ? store->GetInt(key, 0) : 0;
 }
 int64_t UseStatsManager::Long(const char* key) const {
     auto* store = Store();
-    return store ? store->GetLong(key, {}, 0) : 0;
+    return store ? store->GetLong(key, 0) : 0;
 }
 std::string UseStatsManager::String(const char* key) const {
     auto* store = Store();
-    return store ? store->GetString(key, {}, "") : std::string();
+    return store ? store->GetString(key, "") : std::string();
 }
 void UseStatsManager::SetInt(const char* key, int32_t value) {
-    if (auto* store = Store()) store->SetInt(key, {}, value);
+    if (auto* store = Store()) store->SetInt(key, value);
 }
 void UseStatsManager::SetLong(const char* key, int64_t value) {
-    if (auto* store = Store()) store->SetLong(key, {}, value);
+    if (auto* store = Store()) store->SetLong(key, value);
 }
 void UseStatsManager::SetString(const char* key, const std::string& value) {
-    if (auto* store = Store()) store->SetString(key, {}, value);
+    if (auto* store = Store()) store->SetString(key, value);
 }
 
 void UseStatsManager::Initialise(SaveData::SaveDataManager* saveDataManager) {
     m_saveDataManager = saveDataManager;
     if (!saveDataManager) return;
     SaveData::SaveDataManager& store = *saveDataManager;
-    if (store.GetLong(KEY_INSTALL_TIME, {}, 0) == 0) store.SetLong(KEY_INSTALL_TIME, {}, NowMilliseconds());
-    store.SetInt(KEY_BOOT_COUNT, {}, store.GetInt(KEY_BOOT_COUNT, {}, 0) + 1);
-    store.SetInt(KEY_BOOT_COUNT_THIS_VERSION, {}, store.GetInt(KEY_BOOT_COUNT_THIS_VERSION, {}, 0) + 1);
-    std::string seenVersion = store.GetString(KEY_CURRENT_INSTALL_VERSION, {}, "");
+    if (store.GetLong(KEY_INSTALL_TIME, 0) == 0) store.SetLong(KEY_INSTALL_TIME, NowMilliseconds());
+    store.SetInt(KEY_BOOT_COUNT, store.GetInt(KEY_BOOT_COUNT, 0) + 1);
+    store.SetInt(KEY_BOOT_COUNT_THIS_VERSION, store.GetInt(KEY_BOOT_COUNT_THIS_VERSION, 0) + 1);
+    std::string seenVersion = store.GetString(KEY_CURRENT_INSTALL_VERSION, "");
     if (seenVersion != m_applicationVersion) {
         // A first install is no version change: its boot is the version's first.
         if (!seenVersion.empty()) {
-            store.SetInt(KEY_SESSION_COUNT_THIS_VERSION, {}, 0);
-            store.SetInt(KEY_BOOT_COUNT_THIS_VERSION, {}, 0);
+            store.SetInt(KEY_SESSION_COUNT_THIS_VERSION, 0);
+            store.SetInt(KEY_BOOT_COUNT_THIS_VERSION, 0);
         }
-        store.SetString(KEY_CURRENT_INSTALL_VERSION, {}, m_applicationVersion);
+        store.SetString(KEY_CURRENT_INSTALL_VERSION, m_applicationVersion);
     }
-    if (store.GetString(KEY_ORIGINAL_INSTALL_VERSION, {}, "").empty())
-        store.SetString(KEY_ORIGINAL_INSTALL_VERSION, {}, m_applicationVersion);
+    if (store.GetString(KEY_ORIGINAL_INSTALL_VERSION, "").empty())
+        store.SetString(KEY_ORIGINAL_INSTALL_VERSION, m_applicationVersion);
 }
 
 void UseStatsManager::DoOnApplicationPause(bool paused) {

@@ -11,7 +11,7 @@ namespace OVCore::UI {
 
 void CoreUI::ShowInfoPopUp(std::function<void()> closedCallback, std::string_view overrideBodyText) {
     if (!m_delegate) return;
-    if (PopUpInfo* popup = PopUpBase::ShowPopup<PopUpInfo>(m_delegate->GetInfoPopUp(), std::move(closedCallback)))
+    if (PopUpInfo* popup = PopUpBase::ShowPopUp<PopUpInfo>(m_delegate->GetInfoPopUp(), std::move(closedCallback)))
         popup->Init(overrideBodyText);
 }
 

@@ -34,30 +34,30 @@ bool InputController::GetMouseButtonUp(int fingerIndex) const {
     return f && f->up;
 }
 
-void InputController::PopupShown(const void* popup, std::type_index kind) {
+void InputController::PopUpShown(const void* popup, std::type_index kind) {
     if (std::find(m_stoppingKinds.begin(), m_stoppingKinds.end(), kind) == m_stoppingKinds.end()) return;
-    if (std::find(m_blockingPopups.begin(), m_blockingPopups.end(), popup) == m_blockingPopups.end())
-        m_blockingPopups.push_back(popup);
+    if (std::find(m_blockingPopUps.begin(), m_blockingPopUps.end(), popup) == m_blockingPopUps.end())
+        m_blockingPopUps.push_back(popup);
 }
 
-void InputController::PopupClosed(const void* popup) { std::erase(m_blockingPopups, popup); }
+void InputController::PopUpClosed(const void* popup) { std::erase(m_blockingPopUps, popup); }
 
 void InputController::OnCreate() {
-    CoreEvents::PopupShown.Add(this, &InputController::CoreEvents_PopupShownEvent);
-    CoreEvents::PopupClosed.Add(this, &InputController::CoreEvents_PopupClosedEvent);
+    CoreEvents::PopUpShown.Add(this, &InputController::CoreEvents_PopUpShownEvent);
+    CoreEvents::PopUpClosed.Add(this, &InputController::CoreEvents_PopUpClosedEvent);
 }
 
 void InputController::OnDestroy() {
-    CoreEvents::PopupShown.Remove(this, &InputController::CoreEvents_PopupShownEvent);
-    CoreEvents::PopupClosed.Remove(this, &InputController::CoreEvents_PopupClosedEvent);
+    CoreEvents::PopUpShown.Remove(this, &InputController::CoreEvents_PopUpShownEvent);
+    CoreEvents::PopUpClosed.Remove(this, &InputController::CoreEvents_PopUpClosedEvent);
 }
 
 // A popup's kind is its dynamic type.
-void InputController::CoreEvents_PopupShownEvent(UI::PopUpBase* popup) {
-    if (popup) PopupShown(popup, std::type_index(typeid(*popup)));
+void InputController::CoreEvents_PopUpShownEvent(UI::PopUpBase* popup) {
+    if (popup) PopUpShown(popup, std::type_index(typeid(*popup)));
 }
 
-void InputController::CoreEvents_PopupClosedEvent(UI::PopUpBase* popup) { PopupClosed(popup); }
+void InputController::CoreEvents_PopUpClosedEvent(UI::PopUpBase* popup) { PopUpClosed(popup); }
 
 void InputController::OnUpdate() { Sample(); }
 

@@ -25,9 +25,9 @@ public:
     int m_maxFingerCount = 2;
     std::vector<std::type_index> m_popupTypesStoppingInput;
 
-    template <class Popup>
+    template <class PopUp>
     void StopInputFor() {
-        m_popupTypesStoppingInput.emplace_back(typeid(Popup));
+        m_popupTypesStoppingInput.emplace_back(typeid(PopUp));
     }
 };
 
@@ -39,12 +39,12 @@ public:
     bool GetMouseButton(int fingerIndex) const override;
     bool GetMouseButtonUp(int fingerIndex) const override;
 
-    // Popup tracking. The popup-shown / popup-closed notifications of the core events land here with
+    // PopUp tracking. The popup-shown / popup-closed notifications of the core events land here with
     // the popup's dynamic type; only kinds listed as stopping input are tracked.
-    void PopupShown(const void* popup, std::type_index kind);
-    void PopupClosed(const void* popup);
+    void PopUpShown(const void* popup, std::type_index kind);
+    void PopUpClosed(const void* popup);
     void SetInterstitialShowing(bool showing) { m_interstitialShowing = showing; }
-    bool IsInputBlocked() const { return m_interstitialShowing || !m_blockingPopups.empty(); }
+    bool IsInputBlocked() const { return m_interstitialShowing || !m_blockingPopUps.empty(); }
     int MaxFingerCount() const { return static_cast<int>(m_fingers.size()); }
 
     // Listens to the core popup notifications from creation to destruction.
@@ -53,8 +53,8 @@ public:
     void OnUpdate() override;
     void OnLateUpdate() override;
 
-    void CoreEvents_PopupShownEvent(UI::PopUpBase* popup);
-    void CoreEvents_PopupClosedEvent(UI::PopUpBase* popup);
+    void CoreEvents_PopUpShownEvent(UI::PopUpBase* popup);
+    void CoreEvents_PopUpClosedEvent(UI::PopUpBase* popup);
 
 private:
     struct Finger {
@@ -68,7 +68,7 @@ private:
     mutable std::vector<Finger> m_fingers;
     mutable int64_t m_sampledFrame = -1;
     std::vector<std::type_index> m_stoppingKinds;
-    std::vector<const void*> m_blockingPopups;
+    std::vector<const void*> m_blockingPopUps;
     bool m_interstitialShowing = false;
 };
 

@@ -13,7 +13,7 @@ void OfflineEarningsPopUp::Install() {
 
 OfflineEarningsPopUp* OfflineEarningsPopUp::Show(int64_t time, float earningsPerMinute) {
     if (IsShowing()) return nullptr;
-    OfflineEarningsPopUp* popup = ShowPopup<OfflineEarningsPopUp>(PREFAB_NAME);
+    OfflineEarningsPopUp* popup = ShowPopUp<OfflineEarningsPopUp>(PREFAB_NAME);
     if (popup) popup->Configure(time, earningsPerMinute);
     return popup;
 }

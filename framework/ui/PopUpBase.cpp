@@ -57,7 +57,7 @@ void PopUpBase::HandleBackPressed() {
 void PopUpBase::OnDestroy() {
     if (!m_open) return;
     m_open = false;
-    CoreEvents::SendPopupClosedEvent(this);
+    CoreEvents::SendPopUpClosedEvent(this);
     --s_popupsActive;
     UIEvents::SendPopUpClosedEvent(s_popupsActive);
     CoreEvents::SystemBackPressed.Remove(this, &PopUpBase::HandleBackPressed);

@@ -27,11 +27,11 @@ public:
 
     // Null when there is no core canvas, no copy could be made, or the copy has no T.
     template <class T>
-    static T* ShowPopup(const std::string& path, Callback closedCallback = nullptr);
+    static T* ShowPopUp(const std::string& path, Callback closedCallback = nullptr);
     template <class T>
-    static T* ShowPopup(const engine::SceneObject& popupTemplate, Callback closedCallback = nullptr);
+    static T* ShowPopUp(const engine::SceneObject& popupTemplate, Callback closedCallback = nullptr);
     template <class T>
-    static T* InitialisePopup(engine::SceneObject* instance, Callback closedCallback = nullptr);
+    static T* InitialisePopUp(engine::SceneObject* instance, Callback closedCallback = nullptr);
 
     void InitialiseBase(Callback closedCallback);
     void Close();
@@ -42,8 +42,8 @@ public:
     // Derived popups that override it call this one.
     void OnDestroy() override;
 
-    static bool IsTherePopupActive() { return s_popupsActive > 0; }
-    static int NumPopupsActive() { return s_popupsActive; }
+    static bool IsTherePopUpActive() { return s_popupsActive > 0; }
+    static int NumPopUpsActive() { return s_popupsActive; }
 
     bool IsClosing() const { return m_closing; }
 
@@ -69,24 +69,24 @@ public:
 };
 
 template <class T>
-T* PopUpBase::ShowPopup(const std::string& path, Callback closedCallback) {
+T* PopUpBase::ShowPopUp(const std::string& path, Callback closedCallback) {
     engine::ui::Canvas* canvas = CoreCanvas();
     engine::Runtime* rt = engine::Runtime::Current();
     if (!canvas || !rt) return nullptr;
-    return InitialisePopup<T>(rt->Instantiate(path, &canvas->GetTransform()), std::move(closedCallback));
+    return InitialisePopUp<T>(rt->Instantiate(path, &canvas->GetTransform()), std::move(closedCallback));
 }
 
 template <class T>
-T* PopUpBase::ShowPopup(const engine::SceneObject& popupTemplate, Callback closedCallback) {
+T* PopUpBase::ShowPopUp(const engine::SceneObject& popupTemplate, Callback closedCallback) {
     engine::ui::Canvas* canvas = CoreCanvas();
     if (!canvas) return nullptr;
     engine::SceneObject* copy = popupTemplate.GetRuntime().Clone(popupTemplate, &canvas->GetTransform());
     if (copy && !copy->ActiveSelf()) copy->SetActive(true);
-    return InitialisePopup<T>(copy, std::move(closedCallback));
+    return InitialisePopUp<T>(copy, std::move(closedCallback));
 }
 
 template <class T>
-T* PopUpBase::InitialisePopup(engine::SceneObject* instance, Callback closedCallback) {
+T* PopUpBase::InitialisePopUp(engine::SceneObject* instance, Callback closedCallback) {
     engine::ui::Canvas* canvas = CoreCanvas();
     if (!canvas || !instance) {
         Discard(instance);
@@ -100,7 +100,7 @@ T* PopUpBase::InitialisePopup(engine::SceneObject* instance, Callback closedCall
         Discard(instance);
         return nullptr;
     }
-    CoreEvents::SendPopupShownEvent(popup);
+    CoreEvents::SendPopUpShownEvent(popup);
     popup->InitialiseBase(std::move(closedCallback));
     return popup;
 }

@@ -14,7 +14,7 @@ void PopUpProgressReward::Config(int levelForOverride, ProgressRewardManager::Re
     ProgressRewardItem* item = m_progressRewardItem.Get();
     if (item) item->Config(levelForOverride, this);
     if (!item || !item->HasTarget()) {
-        CloseWith(Result::PopupNotShown);
+        CloseWith(Result::PopUpNotShown);
         return;
     }
     m_unlockClientID = item->Target().clientID;

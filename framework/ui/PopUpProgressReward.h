@@ -5,7 +5,7 @@
 // CONTINUE_DELAY seconds of real time. The caller learns the outcome as a Result.
 //
 // Set the unlock id before Config: with neither a next unlock nor a valid unlock id there is
-// nothing to show, and the popup closes at once with PopupNotShown.
+// nothing to show, and the popup closes at once with PopUpNotShown.
 #include <string>
 
 #include "engine/core/Ref.h"

@@ -10,8 +10,8 @@
 
 namespace OVGameplay {
 
-void ProgressRewardItem::Config(int levelForOverride, PopUpProgressReward* progressRewardPopup) {
-    m_progressRewardPopup = engine::Ref<PopUpProgressReward>(progressRewardPopup);
+void ProgressRewardItem::Config(int levelForOverride, PopUpProgressReward* progressRewardPopUp) {
+    m_progressRewardPopUp = engine::Ref<PopUpProgressReward>(progressRewardPopUp);
     m_levelForOverride = levelForOverride;
     LoadTarget();
     if (m_hasTarget && m_currentProgress >= ProgressRewardManager::TARGET_PERCENT) {
@@ -31,7 +31,7 @@ void ProgressRewardItem::LoadTarget() {
     if (!cosmetics) return;
     if (const CosmeticData* next = cosmetics->GetNextUnlock(false)) {
         m_cosmeticData = *next;
-    } else if (PopUpProgressReward* popup = m_progressRewardPopup.Get(); popup && cosmetics->IsClientIDValid(popup->UnlockID())) {
+    } else if (PopUpProgressReward* popup = m_progressRewardPopUp.Get(); popup && cosmetics->IsClientIDValid(popup->UnlockID())) {
         m_cosmeticData = cosmetics->GetCosmeticFromClientID(popup->UnlockID());
     } else {
         return;

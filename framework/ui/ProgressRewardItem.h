@@ -33,7 +33,7 @@ public:
     std::string m_percentageFormat = "{0}%";
 
     // Loads the target; a finished target (100 or more) left from before is skipped and reset first.
-    void Config(int levelForOverride, PopUpProgressReward* progressRewardPopup);
+    void Config(int levelForOverride, PopUpProgressReward* progressRewardPopUp);
     bool HasTarget() const { return m_hasTarget; }
     const CosmeticData& Target() const { return m_cosmeticData; }
     float CurrentProgress() const { return m_currentProgress; }
@@ -44,7 +44,7 @@ public:
 private:
     void LoadTarget();
 
-    engine::Ref<PopUpProgressReward> m_progressRewardPopup;
+    engine::Ref<PopUpProgressReward> m_progressRewardPopUp;
     CosmeticData m_cosmeticData;
     bool m_hasTarget = false;
     float m_currentProgress = 0.f;

@@ -17,7 +17,7 @@ void Screen::OnBlackClicked() {
     if (ScreenManager* m = ScreenManager::Instance()) m->PopScreen();
 }
 
-void SettingsButton::OnPress() { OVCore::UI::PopUpBase::ShowPopup<PopUpSettings>(PopUpSettings::PREFAB_NAME, nullptr); }
+void SettingsButton::OnPress() { OVCore::UI::PopUpBase::ShowPopUp<PopUpSettings>(PopUpSettings::PREFAB_NAME, nullptr); }
 
 void ScreenManager::SetRootCanvas(engine::ui::Canvas* canvas) {
     m_canvas = engine::Ref<engine::ui::Canvas>(canvas);

@@ -7,7 +7,7 @@ namespace OVUserInterface::kit {
 
 namespace {
 
-constexpr const char* POPUP_JSON = R"json({"name": "Popup", "layers": [{"name": "Base Layer", "default": "Intro", "states": [
+constexpr const char* POPUP_JSON = R"json({"name": "PopUp", "layers": [{"name": "Base Layer", "default": "Intro", "states": [
   {"name": "Intro", "next": "Idle", "clip": {"name": "popup_intro", "length": 0.3, "curves": [
     {"path": "", "property": "alpha", "keys": [[0, 0], [0.15, 1]]},
     {"path": "Content/Panel", "property": "localScale.x", "interpolation": "smooth", "keys": [[0, 0.7], [0.2, 1.06], [0.3, 1]]},
@@ -47,7 +47,7 @@ constexpr const char* TOGGLE_JSON = R"json({"name": "Toggle", "layers": [{"name"
 
 }  // namespace
 
-engine::ControllerRef PopupController(engine::Runtime& rt) {
+engine::ControllerRef PopUpController(engine::Runtime& rt) {
     return engine::ParseControllerJson(rt, POPUP_JSON, "the UI kit's popup clips");
 }
 

@@ -200,8 +200,8 @@ Canvas* MakeCanvas(Runtime& rt, const std::string& name, int sortOrder, glm::vec
     return canvas;
 }
 
-PopupFrame MakePopupFrame(Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize,
-                          const PopupStyle& style) {
+PopUpFrame MakePopUpFrame(Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize,
+                          const PopUpStyle& style) {
     SceneObject* root = rt.CreateObject(name);
     root->AddComponent<RectTransform>()->Stretch();
     root->AddComponent<CanvasGroup>();
@@ -222,7 +222,7 @@ PopupFrame MakePopupFrame(Runtime& rt, const std::string& name, const std::strin
     heading->m_bold = true;
     UseTitleFace(heading);
 
-    AddUiAnimator(root, style.animator ? style.animator : PopupController(rt));
+    AddUiAnimator(root, style.animator ? style.animator : PopUpController(rt));
     return {root, panel, heading};
 }
 

@@ -3,9 +3,9 @@
 // big rounded buttons, animated toggles and the popup frame every popup shares.
 //
 // A template builder makes a popup like this:
-//   auto frame = kit::MakePopupFrame(rt, "PopUpThing", "Title");   // dim, panel, intro/outro animator
-//   auto* popup = frame.root->AddComponent<MyPopup>();
-//   kit::MakeButton(rt, frame.panel, "Close", kit::ACCENT, {0, -380})->OnClick().AddListener(popup, &MyPopup::OnClosePressed);
+//   auto frame = kit::MakePopUpFrame(rt, "PopUpThing", "Title");   // dim, panel, intro/outro animator
+//   auto* popup = frame.root->AddComponent<MyPopUp>();
+//   kit::MakeButton(rt, frame.panel, "Close", kit::ACCENT, {0, -380})->OnClick().Add(popup, &MyPopUp::OnClosePressed);
 //   return frame.root;
 #include <string>
 
@@ -115,23 +115,23 @@ engine::ui::Canvas* MakeCanvas(engine::Runtime& rt, const std::string& name, int
 // Root (stretched, canvas group, animator with "Intro" → "Idle" and "Outro"), a dimmed backdrop
 // that swallows touches, a safe-area content rectangle, and a centred rounded panel with a title.
 // The colours and the animation are a game's to choose; the defaults are the kit's own.
-struct PopupFrame {
+struct PopUpFrame {
     engine::SceneObject* root;
     engine::SceneObject* panel;
     engine::ui::Text* title;
 };
-struct PopupStyle {
+struct PopUpStyle {
     glm::vec4 panel = Look().panel;
     glm::vec4 title = Look().ink;
     glm::vec4 dim = Look().dim;
-    engine::ControllerRef animator;  // null: PopupController's "Intro", "Idle" and "Outro"
+    engine::ControllerRef animator;  // null: PopUpController's "Intro", "Idle" and "Outro"
 };
-PopupFrame MakePopupFrame(engine::Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize = {900.f, 1100.f},
-                          const PopupStyle& style = {});
+PopUpFrame MakePopUpFrame(engine::Runtime& rt, const std::string& name, const std::string& title, glm::vec2 panelSize = {900.f, 1100.f},
+                          const PopUpStyle& style = {});
 
 // The kit's own clips, built in: a popup's "Intro" (fade and grow) → "Idle", "Outro" (fade and
 // shrink), animating the root's alpha and "Content/Panel"; a toggle's "On", "Off", "SlideOn", "SlideOff".
-engine::ControllerRef PopupController(engine::Runtime& rt);
+engine::ControllerRef PopUpController(engine::Runtime& rt);
 engine::ControllerRef ToggleController(engine::Runtime& rt);
 
 // Adds an Animator with the controller and a UIAnimator knowing every state of its first layer.

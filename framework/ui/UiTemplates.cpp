@@ -14,11 +14,11 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-SceneObject* BuildSettingsPopup(Runtime& rt) {
+SceneObject* BuildSettingsPopUp(Runtime& rt) {
     // The title sits in the panel's top band and Close in its bottom band; the rows between them
     // stack with no gaps and the panel's height follows them, so a hidden row leaves no hole.
     constexpr float TOP = 250.f, BOTTOM = 270.f;
-    kit::PopupFrame frame = kit::MakePopupFrame(rt, "PopUpSettings", "Settings", {900.f, 1000.f});
+    kit::PopUpFrame frame = kit::MakePopUpFrame(rt, "PopUpSettings", "Settings", {900.f, 1000.f});
     auto* popup = frame.root->AddComponent<OVUserInterface::PopUpSettings>();
     SceneObject* panel = frame.panel;
     RectTransform* titleRect = frame.title->GetRectTransform();
@@ -49,24 +49,24 @@ SceneObject* BuildSettingsPopup(Runtime& rt) {
     };
     SceneObject* soundRow = row("SoundRow", "Sound", kit::SoundIcon());
     kit::Toggle sound = kit::MakeToggle(rt, soundRow, {240.f, 0.f});
-    sound.button->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnSoundTogglePressed);
+    sound.button->OnClick().Add(popup, &OVUserInterface::PopUpSettings::OnSoundTogglePressed);
     popup->m_soundToggle = Ref<OVCore::UI::UIAnimator>(sound.animator);
 
     SceneObject* hapticRow = row("HapticRow", "Vibration", kit::VibrationIcon());
     kit::Toggle haptic = kit::MakeToggle(rt, hapticRow, {240.f, 0.f});
-    haptic.button->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnHapticTogglePressed);
+    haptic.button->OnClick().Add(popup, &OVUserInterface::PopUpSettings::OnHapticTogglePressed);
     popup->m_hapticToggleGroup = Ref<SceneObject>(hapticRow);
     popup->m_hapticToggle = Ref<OVCore::UI::UIAnimator>(haptic.animator);
 
     Button* feedback = kit::MakeButton(rt, rows, "Feedback", kit::Look().muted, {}, {760.f, 120.f});
-    feedback->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnEmailPressed);
+    feedback->OnClick().Add(popup, &OVUserInterface::PopUpSettings::OnEmailPressed);
     popup->m_feedbackButton = Ref<SceneObject>(&feedback->Owner());
     Button* privacy = kit::MakeButton(rt, rows, "Privacy", kit::Look().muted, {}, {760.f, 120.f});
-    privacy->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnPrivacyPolicyPressed);
+    privacy->OnClick().Add(popup, &OVUserInterface::PopUpSettings::OnPrivacyPolicyPressed);
     popup->m_privacyPolicyButton = Ref<SceneObject>(&privacy->Owner());
 
     Button* close = kit::MakeButton(rt, panel, "Close", kit::Look().accent, {});
-    close->OnClick().AddListener(popup, &OVUserInterface::PopUpSettings::OnClosePressed);
+    close->OnClick().Add(popup, &OVUserInterface::PopUpSettings::OnClosePressed);
     RectTransform* closeRect = close->GetComponent<RectTransform>();
     closeRect->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
     closeRect->SetAnchoredPosition({0.f, 140.f});
@@ -74,20 +74,20 @@ SceneObject* BuildSettingsPopup(Runtime& rt) {
     return frame.root;
 }
 
-SceneObject* BuildInfoPopup(Runtime& rt) {
-    kit::PopupFrame frame = kit::MakePopupFrame(rt, "PopUpInfo", "Oops!", {900.f, 900.f});
+SceneObject* BuildInfoPopUp(Runtime& rt) {
+    kit::PopUpFrame frame = kit::MakePopUpFrame(rt, "PopUpInfo", "Oops!", {900.f, 900.f});
     auto* popup = frame.root->AddComponent<OVCore::UI::PopUpInfo>();
     Text* body = kit::MakeText(rt, frame.panel, "Body", "No internet connection.\nPlease check your network and try again.", 60.f,
                                kit::Look().ink, {760.f, 380.f}, {0.f, 40.f});
     popup->m_bodyText = Ref<Text>(body);
     kit::MakeButton(rt, frame.panel, "OK", kit::Look().accent, {0.f, -300.f})
         ->OnClick()
-        .AddListener(static_cast<OVCore::UI::PopUpBase*>(popup), &OVCore::UI::PopUpBase::OnClosedPopUpPressed);
+        .Add(static_cast<OVCore::UI::PopUpBase*>(popup), &OVCore::UI::PopUpBase::OnClosedPopUpPressed);
     return frame.root;
 }
 
-SceneObject* BuildOfflineEarningsPopup(Runtime& rt) {
-    kit::PopupFrame frame = kit::MakePopupFrame(rt, "OfflineEarningsPopUp", "Welcome back!", {900.f, 900.f});
+SceneObject* BuildOfflineEarningsPopUp(Runtime& rt) {
+    kit::PopUpFrame frame = kit::MakePopUpFrame(rt, "OfflineEarningsPopUp", "Welcome back!", {900.f, 900.f});
     auto* popup = frame.root->AddComponent<OVGameplay::OfflineEarningsPopUp>();
     kit::MakeText(rt, frame.panel, "Body", "While you were away you earned", 56.f, kit::INK, {760.f, 120.f}, {0.f, 150.f});
     kit::MakeImage(rt, frame.panel, "Coin", {120.f, 120.f}, {-250.f, 0.f}, kit::GOLD, kit::CircleSprite())->m_raycastTarget = false;
@@ -96,7 +96,7 @@ SceneObject* BuildOfflineEarningsPopup(Runtime& rt) {
     popup->m_amountUI = Ref<Text>(amount);
     kit::MakeButton(rt, frame.panel, "Collect", kit::POSITIVE, {0.f, -280.f})
         ->OnClick()
-        .AddListener(popup, &OVGameplay::OfflineEarningsPopUp::OnContinueButtonPressed);
+        .Add(popup, &OVGameplay::OfflineEarningsPopUp::OnContinueButtonPressed);
     return frame.root;
 }
 
@@ -107,9 +107,9 @@ void RegisterUiTemplates(Runtime& runtime) {
     auto fallback = [&runtime](const std::string& path, Runtime::TemplateBuilder builder) {
         if (!runtime.HasTemplate(path)) runtime.RegisterTemplate(path, std::move(builder));
     };
-    fallback(OVUserInterface::PopUpSettings::PREFAB_NAME, BuildSettingsPopup);
-    fallback(POPUP_INFO, BuildInfoPopup);
-    fallback(OVGameplay::OfflineEarningsPopUp::PREFAB_NAME, BuildOfflineEarningsPopup);
+    fallback(OVUserInterface::PopUpSettings::PREFAB_NAME, BuildSettingsPopUp);
+    fallback(POPUP_INFO, BuildInfoPopUp);
+    fallback(OVGameplay::OfflineEarningsPopUp::PREFAB_NAME, BuildOfflineEarningsPopUp);
 }
 
 OVCore::Interface::CoreUIInterface* BuildCoreCanvas(Runtime& runtime) {

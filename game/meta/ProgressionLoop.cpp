@@ -62,7 +62,7 @@ void ProgressionLoop::Gameplay_GameStateChangedEvent(GameStates state) {
     m_cuts = 0;
     m_settled = false;
     if (m_levelUpToShow > 0) {
-        if (auto* popup = OVCore::UI::PopUpBase::ShowPopup<LevelUpPopUp>(LevelUpPopUp::PREFAB_NAME))
+        if (auto* popup = OVCore::UI::PopUpBase::ShowPopUp<LevelUpPopUp>(LevelUpPopUp::PREFAB_NAME))
             popup->Configure(m_levelUpToShow, m_levelUpReward);
         m_levelUpToShow = 0;
     }
@@ -134,7 +134,7 @@ void ProgressionLoop::GameplayEvents_LevelComplete() {
         if (!cosmetics->IsClientIDValid(look.id)) continue;
         // Owned at once (and saved); the popup only shows it.
         cosmetics->UnlockItemWithClientID(look.id, false);
-        if (auto* popup = OVCore::UI::PopUpBase::ShowPopup<OVGameplay::PopUpCosmeticUnlock>(OVGameplay::PopUpCosmeticUnlock::PREFAB_NAME))
+        if (auto* popup = OVCore::UI::PopUpBase::ShowPopUp<OVGameplay::PopUpCosmeticUnlock>(OVGameplay::PopUpCosmeticUnlock::PREFAB_NAME))
             popup->Config(cosmetics->GetCosmeticFromClientID(look.id), nullptr, true, false);
     }
 }
@@ -150,7 +150,7 @@ void ProgressionLoop::OpenPrizeBox() {
     if (index % 2 == 1)
         for (const Look& l : m_looks)
             if (!look && StateOf(l.id) == LookState::FOR_SALE) look = &l;
-    auto* popup = OVCore::UI::PopUpBase::ShowPopup<PrizeBoxPopUp>(PrizeBoxPopUp::PREFAB_NAME);
+    auto* popup = OVCore::UI::PopUpBase::ShowPopUp<PrizeBoxPopUp>(PrizeBoxPopUp::PREFAB_NAME);
     if (!popup) return;
     const CosmeticManager* cosmetics = CosmeticManager::InstanceIfExists();
     popup->Configure(look ? look->id : std::string(), look && cosmetics ? cosmetics->GetCosmeticFromClientID(look->id).localKey : std::string(),
@@ -185,7 +185,7 @@ std::string ProgressionLoop::BuyCheapest() {
     return bestUpgrade->name;
 }
 
-bool ProgressionLoop::AnswerPopup() {
+bool ProgressionLoop::AnswerPopUp() {
     if (auto* away = GetRuntime().FindObjectOfType<OVGameplay::OfflineEarningsPopUp>(); away && !away->IsClosing()) {
         away->OnContinueButtonPressed();
         Orvane::Save();
@@ -206,9 +206,9 @@ bool ProgressionLoop::AnswerPopup() {
     return false;
 }
 
-void ProgressionLoop::AnswerPopups(engine::Runtime& runtime) {
+void ProgressionLoop::AnswerPopUps(engine::Runtime& runtime) {
     ProgressionLoop* loop = InstanceIfExists();
     if (!loop) return;
-    for (int popups = 0; popups < 10 && loop->AnswerPopup(); ++popups)
+    for (int popups = 0; popups < 10 && loop->AnswerPopUp(); ++popups)
         for (int f = 0; f < 600 && runtime.FindObjectOfType<OVCore::UI::PopUpBase>() && !runtime.QuitRequested(); ++f) runtime.Step();
 }

@@ -74,10 +74,10 @@ public:
     std::string BuyCheapest();
     // Answers the popup that is up as a player would (collects the offline earnings or the prize box,
     // closes a new look's popup); true when there was one.
-    bool AnswerPopup();
+    bool AnswerPopUp();
     // Answers each popup that is up and steps the game until it has gone (a popup takes the taps
     // meant for the screen under it): what a bot does before it plays a level. Nothing without the loop.
-    static void AnswerPopups(engine::Runtime& runtime);
+    static void AnswerPopUps(engine::Runtime& runtime);
 
     // Told by the prize box's popup: "+N" for coins, or the look's id. TakeLastPrize gives it once.
     void PrizeCollected(std::string prize) { m_lastPrize = std::move(prize); }

@@ -202,8 +202,8 @@ TEST_F(FrameLoop, ComponentsAddedDuringAnUpdateStartNextFrame) {
     EXPECT_EQ(trace.front(), "late.start");
 }
 
-// The loop passes over classes that leave a hook empty. Those learnt about must not disturb the
-// others: hooks still run in creation order through destroys, copies and the lists' compaction.
+// The loop passes over classes that declare no per-frame hook. They must not disturb the others:
+// hooks still run in creation order through destroys, copies and the lists' compaction.
 TEST_F(FrameLoop, HooksKeepCreationOrderAmongComponentsThatHaveNone) {
     struct Quiet : engine::Component {};                       // no per-frame hook
     struct UpdateOnly : engine::Component {
@@ -229,7 +229,7 @@ TEST_F(FrameLoop, HooksKeepCreationOrderAmongComponentsThatHaveNone) {
     EXPECT_EQ(updatesOf(), (std::vector<std::string>{"r0.update", "u5.update", "r10.update", "u15.update", "r20.update",
                                                      "u25.update", "r30.update", "u35.update"}));
 
-    // Quiet ones made after the class was learnt about, a copy in the middle of the order, a
+    // Quiet ones made after the first frame, a copy in the middle of the order, a
     // destroyed one, and enough holes for the lists to close up.
     rt.DestroyImmediate(objects[0]);
     rt.DestroyImmediate(objects[10]);
@@ -355,7 +355,7 @@ TEST_F(FrameLoop, TimeScaleScalesFrameTimeButNotRealTime) {
 }  // namespace
 
 // Whether a class takes part in a per-frame hook follows from what it declares, never from what an
-// override does at run time: calling the base version (a habit from other engines) keeps the class
+// override does at run time: calling the base version (an ordinary C++ habit) keeps the class
 // in, for this instance and every later one.
 namespace hooks {
 int g_calls[4] = {};

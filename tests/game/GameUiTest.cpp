@@ -134,11 +134,11 @@ TEST(GameUi, EverythingDrawnStaysOnScreenAtAnySize) {
         ASSERT_NE(gear, nullptr);
         g.Tap(gear);
         g.rt.RunFrames(30);
-        ASSERT_EQ(OVCore::UI::PopUpBase::NumPopupsActive(), 1);
+        ASSERT_EQ(OVCore::UI::PopUpBase::NumPopUpsActive(), 1);
         expectOnScreen("settings");
         g.Tap(FindActive(g.rt, "Close Button"));
         g.rt.RunFrames(30);
-        ASSERT_EQ(OVCore::UI::PopUpBase::NumPopupsActive(), 0);
+        ASSERT_EQ(OVCore::UI::PopUpBase::NumPopUpsActive(), 0);
         ASSERT_TRUE(g.bot.TapButton("PLAY Button"));
         ASSERT_TRUE(g.bot.WaitForScreen("GameScreen", 300));
         g.rt.RunFrames(30);

@@ -27,35 +27,35 @@ inline std::string CrashFiller(int i, int salt) {
 }
 
 inline void WriteCrashSave(OVCore::SaveData::SaveDataManager& store, int i) {
-    store.SetInt("progress_manager_level", {}, i);
-    store.SetLong("simple_bank_money", {}, int64_t{i} * 1000003);
+    store.SetInt("progress_manager_level", i);
+    store.SetLong("simple_bank_money", int64_t{i} * 1000003);
     std::vector<std::string> items;
     for (int k = 0; k < i % 17; ++k) items.push_back("item" + std::to_string(i) + "_" + std::to_string(k));
-    store.SetList("unlocked_items", {}, items);
-    store.SetString("current_cosmetic", {}, CrashFiller(i, 1));
-    store.SetInt("total_number_of_plays", {}, i);
-    store.SetBool("SFX_ENABLED", {}, i % 2 == 1);
-    store.SetString("vendor_id", {}, "v" + std::to_string(i) + CrashFiller(i, 2));
+    store.SetList("unlocked_items", items);
+    store.SetString("current_cosmetic", CrashFiller(i, 1));
+    store.SetInt("total_number_of_plays", i);
+    store.SetBool("SFX_ENABLED", i % 2 == 1);
+    store.SetString("vendor_id", "v" + std::to_string(i) + CrashFiller(i, 2));
 }
 
 // The save number the store holds, or -1 (with the reason) when its buckets do not all hold the same
 // whole save. 0 is a store that has never been saved.
 inline int ReadCrashSave(const OVCore::SaveData::SaveDataManager& store, std::string& why) {
-    int i = store.GetInt("progress_manager_level", {}, 0);
-    if (i == 0) return store.GetInt("total_number_of_plays", {}, 0) == 0 ? 0 : (why = "half a first save", -1);
+    int i = store.GetInt("progress_manager_level", 0);
+    if (i == 0) return store.GetInt("total_number_of_plays", 0) == 0 ? 0 : (why = "half a first save", -1);
     auto fail = [&](const std::string& what) {
         why = "save " + std::to_string(i) + ": " + what;
         return -1;
     };
-    if (store.GetLong("simple_bank_money", {}, -1) != int64_t{i} * 1000003) return fail("simple_bank_money");
+    if (store.GetLong("simple_bank_money", -1) != int64_t{i} * 1000003) return fail("simple_bank_money");
     auto items = store.GetList<std::string>("unlocked_items", {});
     if (items.size() != static_cast<size_t>(i % 17)) return fail("unlocked_items");
     if (!items.empty() && items.back() != "item" + std::to_string(i) + "_" + std::to_string(i % 17 - 1))
         return fail("unlocked_items text");
-    if (store.GetString("current_cosmetic", {}, "") != CrashFiller(i, 1)) return fail("current_cosmetic");
-    if (store.GetInt("total_number_of_plays", {}, -1) != i) return fail("total_number_of_plays (another bucket)");
-    if (store.GetBool("SFX_ENABLED", {}, i % 2 == 0) != (i % 2 == 1)) return fail("SFX_ENABLED");
-    if (store.GetString("vendor_id", {}, "") != "v" + std::to_string(i) + CrashFiller(i, 2)) return fail("vendor_id");
+    if (store.GetString("current_cosmetic", "") != CrashFiller(i, 1)) return fail("current_cosmetic");
+    if (store.GetInt("total_number_of_plays", -1) != i) return fail("total_number_of_plays (another bucket)");
+    if (store.GetBool("SFX_ENABLED", i % 2 == 0) != (i % 2 == 1)) return fail("SFX_ENABLED");
+    if (store.GetString("vendor_id", "") != "v" + std::to_string(i) + CrashFiller(i, 2)) return fail("vendor_id");
     return i;
 }
 

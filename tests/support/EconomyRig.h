@@ -88,7 +88,7 @@ protected:
         runtime->GetInput().KeyUp(engine::Key::Escape);
         runtime->Step();
     }
-    OVGameplay::OfflineEarningsPopUp* OpenPopup() const { return runtime->FindObjectOfType<OVGameplay::OfflineEarningsPopUp>(); }
+    OVGameplay::OfflineEarningsPopUp* OpenPopUp() const { return runtime->FindObjectOfType<OVGameplay::OfflineEarningsPopUp>(); }
 
     testsupport::TempDir dir;
     testsupport::GameBuckets buckets;

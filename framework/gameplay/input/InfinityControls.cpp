@@ -21,7 +21,7 @@ bool InfinityControls::ViewportPointer(glm::vec3& out) const {
     if (!camera || sw <= 0.f || sh <= 0.f) return false;
     const glm::vec2 p = input.PointerPosition();
     out = {p.x / sw, p.y / sh, 0.f};
-    const engine::Rect& rect = camera->m_viewport;
+    const engine::ViewportRect& rect = camera->m_viewport;
     if (rect.width > 0.f && rect.height > 0.f) out = {(out.x - rect.x) / rect.width, (out.y - rect.y) / rect.height, 0.f};
     return true;
 }

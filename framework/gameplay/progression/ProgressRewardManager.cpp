@@ -11,5 +11,5 @@ void ProgressRewardManager::SetNewProgressForClientID(const std::string& clientI
 }
 
 void ProgressRewardManager::TryDoUnlockFlow(int, const ResultCallback& callback) {
-    if (callback) callback(Result::PopupNotShown);
+    if (callback) callback(Result::PopUpNotShown);
 }

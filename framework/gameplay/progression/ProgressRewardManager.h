@@ -20,7 +20,7 @@ public:
     static constexpr float TARGET_PERCENT = 100.f;
     static constexpr const char* KEY_PROGRESS = "progress_reward_current_progress";
 
-    enum class Result : int32_t { AdRewardShown = 0, RewardRejected = 1, RewardInProgress = 2, PopupNotShown = 3 };
+    enum class Result : int32_t { AdRewardShown = 0, RewardRejected = 1, RewardInProgress = 2, PopUpNotShown = 3 };
     using ResultCallback = std::function<void(Result)>;
 
     static inline BasicDelegate ItemFillStartedEvent;
@@ -33,7 +33,7 @@ public:
     int GetRewardIncreaseForLevel(int /*levelCompletionIndex*/) const { return 0; }
     static bool HasProgressedEnoughToUnlock(const std::string& clientID) { return GetRewardProgressFromClientID(clientID) >= TARGET_PERCENT; }
     static void UserSkippedReward(const std::string& clientID) { SetNewProgressForClientID(clientID, 0.f); }
-    // Every cosmetic counts as unlocked in order: reports PopupNotShown (when there is a callback).
+    // Every cosmetic counts as unlocked in order: reports PopUpNotShown (when there is a callback).
     void TryDoUnlockFlow(int levelForOverride, const ResultCallback& callback);
 
     static void SendItemFillStartedEvent() { ItemFillStartedEvent.Invoke(); }

@@ -118,7 +118,7 @@ TEST(Button, MemberListenersFollowClones) {
     UiWorld w;
     Button* b = w.MakeButton("b", nullptr, {0.5f, 0.5f}, {200, 200}, nullptr);
     auto* counter = b->Owner().AddComponent<Counter>();
-    b->OnClick().AddListener(counter, &Counter::Hit);
+    b->OnClick().Add(counter, &Counter::Hit);
     SceneObject* copy = w.rt.Clone(b->Owner(), &w.canvasObject->GetTransform());
     copy->GetComponent<Button>()->Press();
     EXPECT_EQ(copy->GetComponent<Counter>()->count, 1);

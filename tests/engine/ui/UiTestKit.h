@@ -45,7 +45,7 @@ struct UiWorld {
                        glm::vec2 pos = {}) {
         Image* image = MakeImage(name, parent, anchor, size, pos);
         auto* b = image->Owner().AddComponent<Button>();
-        if (clicks) b->OnClick().AddListener([clicks] { ++*clicks; });
+        if (clicks) b->OnClick().Add([clicks] { ++*clicks; });
         return b;
     }
 

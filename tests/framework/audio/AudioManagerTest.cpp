@@ -22,7 +22,7 @@ struct AudioManagerTest : ::testing::Test, testsupport::AudioRig {
         OVCore::ServiceHub::InitialiseAudioServiceHub(&manager);
     }
     engine::AudioSource& Source(int channel) { return *manager.GetAudioSourceForChannel(channel); }
-    int StoredInt(const char* key) { return store.GetInt(key, "", -1); }
+    int StoredInt(const char* key) { return store.GetInt(key, -1); }
     // Frames until `done` holds, at most `limit`.
     template <class F>
     int FramesUntil(F done, int limit = 1000) {
@@ -79,7 +79,7 @@ TEST_F(AudioManagerTest, SwitchesPickTheSnapshotAndWriteBothKeys) {
 }
 
 TEST_F(AudioManagerTest, StoredSwitchesAreAppliedAtStartUp) {
-    store.SetBool("MUSIC_ENABLED", "", false);
+    store.SetBool("MUSIC_ENABLED", false);
     Start();
     EXPECT_FALSE(manager.MusicEnabled());
     EXPECT_TRUE(manager.SFXEnabled());

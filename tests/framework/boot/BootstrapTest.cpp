@@ -81,7 +81,7 @@ protected:
         OVCore::SaveData::SaveDataManager store(&fresh);
         TestBuckets buckets;
         store.Initialise(&buckets);
-        return store.GetInt(key, "", -1);
+        return store.GetInt(key, -1);
     }
     static OVCore::SaveData::SaveDataManager* Store() { return OVCore::Bootstrap::Instance()->SaveData(); }
 
@@ -114,13 +114,13 @@ TEST_F(BootstrapTest, BackgroundWritesTheStoreOnceAndForegroundDoesNot) {
     auto high = [&](bool p) {
         order.push_back(p ? "high pause" : "high resume");
         // Still in time for the write.
-        if (p) Store()->SetInt("current_level", "", 7);
+        if (p) Store()->SetInt("current_level", 7);
     };
     auto low = [&](bool p) { order.push_back(p ? "low pause" : "low resume"); };
     OVCore::CoreEvents::highPriorityOnApplicationPause.Add(&order, high);
     OVCore::CoreEvents::lowPriorityOnApplicationPause.Add(&order + 1, low);
 
-    Store()->SetInt("progress_manager_level", "", 4);
+    Store()->SetInt("progress_manager_level", 4);
     EXPECT_EQ(ReadBack("progress_manager_level"), -1) << "writes change memory only";
     int sessions = OVCore::Bootstrap::Instance()->UseStats()->GetNumberOfSessions();
     rt.SetPaused(true);
@@ -128,7 +128,7 @@ TEST_F(BootstrapTest, BackgroundWritesTheStoreOnceAndForegroundDoesNot) {
     EXPECT_EQ(ReadBack("current_level"), 7);
     EXPECT_EQ(OVCore::Bootstrap::Instance()->DiskWrites(), 1);
 
-    Store()->SetInt("progress_manager_level", "", 5);
+    Store()->SetInt("progress_manager_level", 5);
     rt.SetPaused(false);
     EXPECT_EQ(ReadBack("progress_manager_level"), 4) << "a resume writes nothing";
     EXPECT_EQ(OVCore::Bootstrap::Instance()->DiskWrites(), 1);
@@ -143,7 +143,7 @@ TEST_F(BootstrapTest, QuitWritesTheStore) {
     {
         engine::Runtime rt(Options());
         Build(rt);
-        Store()->SetInt("progress_manager_level", "", 9);
+        Store()->SetInt("progress_manager_level", 9);
         rt.Quit();
     }
     EXPECT_EQ(ReadBack("progress_manager_level"), 9);
@@ -152,7 +152,7 @@ TEST_F(BootstrapTest, QuitWritesTheStore) {
 
 // A game that registers offline earnings and configures the upgrades gets the popup: it only
 // provides the popup's template, as it does every popup's.
-TEST_F(BootstrapTest, OfflineEarningsOpenThePopupWithoutAnyCallOfTheGame) {
+TEST_F(BootstrapTest, OfflineEarningsOpenThePopUpWithoutAnyCallOfTheGame) {
     using OVGameplay::OfflineEarningsPopUp;
     using OVGameplay::UpgradeManager;
     OVGameplay::UpgradeManager::OfflineEarningsEarned.Clear();  // as at the start of a fresh process
@@ -219,9 +219,9 @@ TEST_F(BootstrapTest, WhatWasWrittenIsSavedWithoutQuitAndAfterAHookThrew) {
             engine::Runtime rt(Options());
             Build(rt);
             if (c.throwing) rt.CreateObject("misspelt")->AddComponent<Misspelt>();
-            Store()->SetInt("progress_manager_level", "", c.level);
+            Store()->SetInt("progress_manager_level", c.level);
             rt.RunFrames(4);
-            Store()->SetInt("progress_manager_stage", "", c.level + 1);
+            Store()->SetInt("progress_manager_stage", c.level + 1);
             rt.RunFrames(1);
         }
         EXPECT_EQ(ReadBack("progress_manager_level"), c.level);

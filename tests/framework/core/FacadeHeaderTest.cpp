@@ -21,11 +21,11 @@ TEST(FacadeHeader, DoesNotPullInTheJsonLibrary) {
 TEST(FacadeHeader, ListsAndDictionariesOfTheCommonTypesAreThereWithoutIt) {
     OVCore::SaveData::SaveDataManager store(nullptr);
     store.Initialise(nullptr);
-    store.SetList<std::string>("vendor_id", "", {"a", "b"});
+    store.SetList<std::string>("vendor_id", {"a", "b"});
     EXPECT_EQ(store.GetList<std::string>("vendor_id", ""), (std::vector<std::string>{"a", "b"}));
-    store.SetList<bool>("vendor_id", "b", {true, false});
+    store.SetList<bool>("vendor_id", {true, false}, "b");
     EXPECT_EQ(store.GetList<bool>("vendor_id", "b"), (std::vector<bool>{true, false}));
-    store.SetDictionary<std::string, int64_t>("vendor_id", "d", {{"x", 1}, {"y", 5000000000}});
+    store.SetDictionary<std::string, int64_t>("vendor_id", {{"x", 1}, {"y", 5000000000}}, "d");
     EXPECT_EQ((store.GetDictionary<std::string, int64_t>("vendor_id", "d")),
               (std::map<std::string, int64_t>{{"x", 1}, {"y", 5000000000}}));
 }

@@ -67,46 +67,46 @@ TEST_F(SaveStore, BucketsAndKeysAreRegisteredInOrder) {
 }
 
 TEST_F(SaveStore, FreshInstallReadsDefaultsAndWritesNothingUntilASave) {
-    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 4), 4);
-    EXPECT_EQ(store->GetLong("simple_bank_money", {}, 99), 99);
-    EXPECT_EQ(store->GetFloat("current_xp", {}, 1.5f), 1.5f);
-    EXPECT_EQ(store->GetString("current_cosmetic", {}, "d"), "d");
-    EXPECT_TRUE(store->GetBool("haptic_enabled", {}, true));
+    EXPECT_EQ(store->GetInt("progress_manager_level", 4), 4);
+    EXPECT_EQ(store->GetLong("simple_bank_money", 99), 99);
+    EXPECT_EQ(store->GetFloat("current_xp", 1.5f), 1.5f);
+    EXPECT_EQ(store->GetString("current_cosmetic", "d"), "d");
+    EXPECT_TRUE(store->GetBool("haptic_enabled", true));
     store->Save();
     EXPECT_TRUE(prefs->Entries().empty());
 }
 
 TEST_F(SaveStore, WritesStayInMemoryUntilASaveMoment) {
-    store->SetInt("progress_manager_level", {}, 3);
-    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 3);
+    store->SetInt("progress_manager_level", 3);
+    EXPECT_EQ(store->GetInt("progress_manager_level", 0), 3);
     EXPECT_FALSE(prefs->HasKey(GAMEPLAY));
     store->DoOnApplicationPause(false);  // a resume writes nothing
     EXPECT_FALSE(prefs->HasKey(GAMEPLAY));
     Restart();
-    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 0);  // lost: never saved
+    EXPECT_EQ(store->GetInt("progress_manager_level", 0), 0);  // lost: never saved
 
-    store->SetInt("progress_manager_level", {}, 3);
+    store->SetInt("progress_manager_level", 3);
     store->DoOnApplicationPause(true);
     Restart();
-    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 3);
+    EXPECT_EQ(store->GetInt("progress_manager_level", 0), 3);
 
-    store->SetInt("progress_manager_level", {}, 5);
+    store->SetInt("progress_manager_level", 5);
     store->DoOnApplicationQuit();
     Restart();
-    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 5);
+    EXPECT_EQ(store->GetInt("progress_manager_level", 0), 5);
     // Its connections go before the file layer they were opened through.
     store.reset();
     prefs.reset();
 }
 
 TEST_F(SaveStore, StoredFormsOfEachTypeAfterARestart) {
-    store->SetLong("simple_bank_money", {}, 1520);
-    store->SetLong("while_away_time_stamp", {}, std::numeric_limits<int64_t>::min());
-    store->SetFloat("current_xp", {}, 2.0f);
-    store->SetFloat("upgrade_decay", {}, 0.35f);
-    store->SetBool("haptic_enabled", {}, false);
-    store->SetBool("SFX_ENABLED", {}, true);
-    store->SetString("current_cosmetic", {}, "blade");
+    store->SetLong("simple_bank_money", 1520);
+    store->SetLong("while_away_time_stamp", std::numeric_limits<int64_t>::min());
+    store->SetFloat("current_xp", 2.0f);
+    store->SetFloat("upgrade_decay", 0.35f);
+    store->SetBool("haptic_enabled", false);
+    store->SetBool("SFX_ENABLED", true);
+    store->SetString("current_cosmetic", "blade");
     store->Save();
 
     JsonDictionary entries = StoredEntries(*prefs, GAMEPLAY);
@@ -117,14 +117,14 @@ TEST_F(SaveStore, StoredFormsOfEachTypeAfterARestart) {
     EXPECT_NE(StoredPayloadText(*prefs, GAMEPLAY).find("\"upgrade_decay\":0.349999994039536"), std::string::npos);
 
     Restart();
-    EXPECT_EQ(store->GetLong("simple_bank_money", {}, 0), 1520);
-    EXPECT_EQ(store->GetLong("while_away_time_stamp", {}, 0), std::numeric_limits<int64_t>::min());
-    EXPECT_EQ(store->GetInt("simple_bank_money", {}, 0), 1520);  // integer text converts
-    EXPECT_EQ(store->GetFloat("current_xp", {}, 0.f), 2.0f);
-    EXPECT_EQ(store->GetFloat("upgrade_decay", {}, 0.f), 0.35f);
-    EXPECT_FALSE(store->GetBool("haptic_enabled", {}, true));
-    EXPECT_TRUE(store->GetBool("SFX_ENABLED", {}, false));
-    EXPECT_EQ(store->GetString("current_cosmetic", {}, ""), "blade");
+    EXPECT_EQ(store->GetLong("simple_bank_money", 0), 1520);
+    EXPECT_EQ(store->GetLong("while_away_time_stamp", 0), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(store->GetInt("simple_bank_money", 0), 1520);  // integer text converts
+    EXPECT_EQ(store->GetFloat("current_xp", 0.f), 2.0f);
+    EXPECT_EQ(store->GetFloat("upgrade_decay", 0.f), 0.35f);
+    EXPECT_FALSE(store->GetBool("haptic_enabled", true));
+    EXPECT_TRUE(store->GetBool("SFX_ENABLED", false));
+    EXPECT_EQ(store->GetString("current_cosmetic", ""), "blade");
 }
 
 // A value of another type converts when the conversion is exact; anything else reads as the
@@ -175,10 +175,10 @@ TEST_F(SaveStore, ReadsOfAnotherTypeConvertWhenExactElseGiveTheDefault) {
         engine::LogCapture log;
         std::string got, fallback;
         switch (c.read) {
-            case Int: got = std::to_string(store->GetInt("best_score", {}, -77)), fallback = "-77"; break;
-            case Long: got = std::to_string(store->GetLong("best_score", {}, -77)), fallback = "-77"; break;
-            case Float: got = fmt::format("{}", store->GetFloat("best_score", {}, -77.f)), fallback = "-77"; break;
-            case String: got = store->GetString("best_score", {}, "dflt"), fallback = "dflt"; break;
+            case Int: got = std::to_string(store->GetInt("best_score", -77)), fallback = "-77"; break;
+            case Long: got = std::to_string(store->GetLong("best_score", -77)), fallback = "-77"; break;
+            case Float: got = fmt::format("{}", store->GetFloat("best_score", -77.f)), fallback = "-77"; break;
+            case String: got = store->GetString("best_score", "dflt"), fallback = "dflt"; break;
         }
         EXPECT_EQ(got, c.expected ? c.expected : fallback);
         EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "save key 'best_score' holds"), c.expected == nullptr);
@@ -187,21 +187,21 @@ TEST_F(SaveStore, ReadsOfAnotherTypeConvertWhenExactElseGiveTheDefault) {
 }
 
 TEST_F(SaveStore, AWrongTypeWarnsOncePerKeyAndStaysUntilWritten) {
-    store->SetString("progress_manager_level", {}, "three");
-    store->SetString("progress_manager_level", "x", "four");
+    store->SetString("progress_manager_level", "three");
+    store->SetString("progress_manager_level", "four", "x");
     engine::LogCapture log;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 0);
-    EXPECT_EQ(store->GetInt("progress_manager_level", "x", 0), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(store->GetInt("progress_manager_level", 0), 0);
+    EXPECT_EQ(store->GetInt("progress_manager_level", 0, "x"), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2) << "one per full key";
     EXPECT_EQ(*store->FindValue("progress_manager_level", {}), JsonValue("three"));
-    store->SetInt("progress_manager_level", {}, 4);
-    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 4);
+    store->SetInt("progress_manager_level", 4);
+    EXPECT_EQ(store->GetInt("progress_manager_level", 0), 4);
 }
 
 TEST_F(SaveStore, SubKeysAreJoinedWithoutSeparator) {
-    store->SetInt("upgrade_afford_cost", "offline_earnings", 4);
-    EXPECT_EQ(store->GetInt("upgrade_afford_cost", "offline_earnings", 0), 4);
-    EXPECT_EQ(store->GetInt("upgrade_afford_cost", {}, -1), -1);
+    store->SetInt("upgrade_afford_cost", 4, "offline_earnings");
+    EXPECT_EQ(store->GetInt("upgrade_afford_cost", 0, "offline_earnings"), 4);
+    EXPECT_EQ(store->GetInt("upgrade_afford_cost", -1), -1);
     store->Save();
     JsonDictionary entries = StoredEntries(*prefs, GAMEPLAY);
     EXPECT_EQ(*entries.Find("upgrade_afford_costoffline_earnings"), JsonValue(int32_t{4}));
@@ -215,33 +215,33 @@ TEST_F(SaveStore, LegacyEntriesAreReadUnderTheBareKeyAndNeverCopied) {
     prefs->SetString("simple_bank_money", "55");
     prefs->SetInt("not_registered", 3);
 
-    EXPECT_EQ(store->GetInt("best_score", {}, 0), 7);
-    EXPECT_EQ(store->GetInt("best_score", "placement2", 0), 7);
-    EXPECT_EQ(store->GetFloat("current_xp", "x", 0.f), 1.25f);
-    EXPECT_EQ(store->GetString("current_cosmetic", {}, ""), "old");
-    EXPECT_EQ(store->GetLong("simple_bank_money", {}, 1), 1);  // no legacy lookup for longs
-    EXPECT_EQ(store->GetInt("not_registered", {}, 0), 0);      // nor for unregistered keys
+    EXPECT_EQ(store->GetInt("best_score", 0), 7);
+    EXPECT_EQ(store->GetInt("best_score", 0, "placement2"), 7);
+    EXPECT_EQ(store->GetFloat("current_xp", 0.f, "x"), 1.25f);
+    EXPECT_EQ(store->GetString("current_cosmetic", ""), "old");
+    EXPECT_EQ(store->GetLong("simple_bank_money", 1), 1);  // no legacy lookup for longs
+    EXPECT_EQ(store->GetInt("not_registered", 0), 0);      // nor for unregistered keys
 
-    store->SetInt("best_score", "a", 9);
-    EXPECT_EQ(store->GetInt("best_score", "a", 0), 9);
-    EXPECT_EQ(store->GetInt("best_score", "b", 0), 7);
+    store->SetInt("best_score", 9, "a");
+    EXPECT_EQ(store->GetInt("best_score", 0, "a"), 9);
+    EXPECT_EQ(store->GetInt("best_score", 0, "b"), 7);
     store->Save();
     EXPECT_EQ(StoredEntries(*prefs, GAMEPLAY).Size(), 1u);
 
     store->DeleteKey("best_score", "a");
-    EXPECT_EQ(store->GetInt("best_score", "a", 0), 7);  // the legacy entry is left alone
+    EXPECT_EQ(store->GetInt("best_score", 0, "a"), 7);  // the legacy entry is left alone
 }
 
 TEST_F(SaveStore, UnregisteredKeysReadDefaultsAndRefuseWrites) {
-    EXPECT_EQ(store->GetInt("typo_key", {}, 11), 11);
-    EXPECT_EQ(store->GetString("typo_key", {}, "d"), "d");
-    EXPECT_THROW(store->SetInt("typo_key", {}, 1), std::invalid_argument);
-    EXPECT_THROW(store->SetFloat("typo_key", {}, 1.f), std::invalid_argument);
-    EXPECT_THROW(store->SetLong("typo_key", {}, 1), std::invalid_argument);
-    EXPECT_THROW(store->SetString("typo_key", {}, "x"), std::invalid_argument);
+    EXPECT_EQ(store->GetInt("typo_key", 11), 11);
+    EXPECT_EQ(store->GetString("typo_key", "d"), "d");
+    EXPECT_THROW(store->SetInt("typo_key", 1), std::invalid_argument);
+    EXPECT_THROW(store->SetFloat("typo_key", 1.f), std::invalid_argument);
+    EXPECT_THROW(store->SetLong("typo_key", 1), std::invalid_argument);
+    EXPECT_THROW(store->SetString("typo_key", "x"), std::invalid_argument);
     EXPECT_THROW(store->DeleteKey("typo_key", {}), std::invalid_argument);
     engine::LogCapture log;
-    EXPECT_NO_THROW(store->SetList<std::string>("typo_key", {}, {"a"}));  // lists never throw
+    EXPECT_NO_THROW(store->SetList<std::string>("typo_key", {"a"}));  // lists never throw
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "typo_key"));
     for (auto& b : store->GetBuckets()) EXPECT_FALSE(b->NeedsSaveToDisk()) << b->GetBucketKey();
 }
@@ -250,28 +250,28 @@ TEST_F(SaveStore, UnregisteredKeysReadDefaultsAndRefuseWrites) {
 TEST_F(SaveStore, StoreWithoutDelegateHasOnlyTheFrameworkBuckets) {
     Restart(false);
     EXPECT_EQ(store->GetBuckets().size(), 6u);
-    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 2), 2);
-    store->SetInt("progress_manager_level", {}, 1);
-    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 2), 1);
-    EXPECT_THROW(store->SetInt("no_such_key", {}, 1), std::invalid_argument);
+    EXPECT_EQ(store->GetInt("progress_manager_level", 2), 2);
+    store->SetInt("progress_manager_level", 1);
+    EXPECT_EQ(store->GetInt("progress_manager_level", 2), 1);
+    EXPECT_THROW(store->SetInt("no_such_key", 1), std::invalid_argument);
 }
 
 TEST_F(SaveStore, DeleteKeyAndDeleteAll) {
-    store->SetInt("current_level", {}, 1);
-    store->SetInt("current_xp", {}, 2);
+    store->SetInt("current_level", 1);
+    store->SetInt("current_xp", 2);
     store->Save();
     EXPECT_FALSE(store->GetBucketForKey("current_level")->NeedsSaveToDisk());
 
-    store->SetInt("current_xp", {}, 3);
+    store->SetInt("current_xp", 3);
     store->DeleteKey("upgrade_decay", {});  // absent: the pending change stays pending
     EXPECT_TRUE(store->GetBucketForKey("current_xp")->NeedsSaveToDisk());
     store->DeleteKey("current_level", {});
     store->Save();
     Restart();
-    EXPECT_EQ(store->GetInt("current_level", {}, -1), -1);
-    EXPECT_EQ(store->GetInt("current_xp", {}, -1), 3);
+    EXPECT_EQ(store->GetInt("current_level", -1), -1);
+    EXPECT_EQ(store->GetInt("current_xp", -1), 3);
 
-    store->SetInt("haptic_enabled", {}, 1);
+    store->SetInt("haptic_enabled", 1);
     store->Save();
     ASSERT_TRUE(prefs->HasKey("BUCKET_HAPTIC_MANAGER"));
     prefs->SetInt("legacy_other", 4);
@@ -279,10 +279,10 @@ TEST_F(SaveStore, DeleteKeyAndDeleteAll) {
     EXPECT_FALSE(prefs->HasKey(GAMEPLAY));  // removed at once, before any save
     EXPECT_FALSE(prefs->HasKey("BUCKET_HAPTIC_MANAGER"));
     EXPECT_TRUE(prefs->HasKey("legacy_other"));
-    EXPECT_EQ(store->GetInt("current_xp", {}, -1), -1);
+    EXPECT_EQ(store->GetInt("current_xp", -1), -1);
     store->Save();
     Restart();
-    EXPECT_EQ(store->GetInt("current_xp", {}, -1), -1);
+    EXPECT_EQ(store->GetInt("current_xp", -1), -1);
     EXPECT_TRUE(StoredEntries(*prefs, GAMEPLAY).Empty());  // the save wrote an empty bucket
 }
 
@@ -291,11 +291,11 @@ TEST_F(SaveStore, PlainStoredFormLoadsAndIsRewrittenOnlyAfterAChange) {
     prefs->SetString(GAMEPLAY, plain);
     prefs->Flush();
     Restart();
-    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 6);
-    EXPECT_EQ(store->GetLong("simple_bank_money", {}, 0), 70);
+    EXPECT_EQ(store->GetInt("progress_manager_level", 0), 6);
+    EXPECT_EQ(store->GetLong("simple_bank_money", 0), 70);
     store->Save();
     EXPECT_EQ(prefs->GetString(GAMEPLAY), plain);
-    store->SetInt("current_xp", {}, 1);
+    store->SetInt("current_xp", 1);
     store->Save();
     JsonDictionary entries = StoredEntries(*prefs, GAMEPLAY);
     EXPECT_EQ(entries.Size(), 3u);
@@ -337,15 +337,15 @@ TEST_F(SaveStore, UnreadableBucketStartsEmptyAndItsTextIsKept) {
         engine::LogCapture log;
         Restart();
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, GAMEPLAY));
-        EXPECT_EQ(store->GetInt("progress_manager_level", {}, -1), -1);
-        EXPECT_FALSE(store->GetBool("SFX_ENABLED", {}, true));  // other buckets still load
+        EXPECT_EQ(store->GetInt("progress_manager_level", -1), -1);
+        EXPECT_FALSE(store->GetBool("SFX_ENABLED", true));  // other buckets still load
         EXPECT_EQ(prefs->GetString(std::string(GAMEPLAY) + ".unreadable"), c.text);
 
         // Saving the bucket anew never loses the copy.
-        store->SetInt("progress_manager_level", {}, 2);
+        store->SetInt("progress_manager_level", 2);
         store->Save();
         Restart();
-        EXPECT_EQ(store->GetInt("progress_manager_level", {}, -1), 2);
+        EXPECT_EQ(store->GetInt("progress_manager_level", -1), 2);
         EXPECT_EQ(prefs->GetString(std::string(GAMEPLAY) + ".unreadable"), c.text);
     }
 }
@@ -354,38 +354,38 @@ TEST_F(SaveStore, UnreadableBucketStartsEmptyAndItsTextIsKept) {
 // keep it aside), the save says it failed, and the last good text stays.
 TEST_F(SaveStore, BucketSizeCap) {
     const std::string underCap(BucketBase::MAX_ENTRIES_BYTES - 100, 'u');
-    store->SetString("unlocked_items", {}, underCap);
+    store->SetString("unlocked_items", underCap);
     store->Save();
     EXPECT_FALSE(store->LastSaveFailed());
     Restart();
-    EXPECT_EQ(store->GetString("unlocked_items", {}, ""), underCap);
+    EXPECT_EQ(store->GetString("unlocked_items", ""), underCap);
     const std::string stored = prefs->GetString(GAMEPLAY);
 
     engine::LogCapture log;
-    store->SetString("unlocked_items", {}, std::string(BucketBase::MAX_ENTRIES_BYTES, 'o'));
+    store->SetString("unlocked_items", std::string(BucketBase::MAX_ENTRIES_BYTES, 'o'));
     store->Save();
     EXPECT_TRUE(store->LastSaveFailed());
     EXPECT_FALSE(store->LastSaveError().empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, GAMEPLAY));
     EXPECT_TRUE(prefs->GetString(GAMEPLAY) == stored);
-    store->SetString("unlocked_items", {}, "small");
+    store->SetString("unlocked_items", "small");
     store->Save();
     EXPECT_FALSE(store->LastSaveFailed());
     Restart();
-    EXPECT_EQ(store->GetString("unlocked_items", {}, ""), "small");
+    EXPECT_EQ(store->GetString("unlocked_items", ""), "small");
 }
 
 // A save that cannot reach the disk is a failure the caller sees, until one that does.
 TEST_F(SaveStore, LastSaveFailedFollowsThePreferenceStore) {
     testsupport::FaultyVfs vfs;
     Restart();  // on a connection through the faulty file layer
-    store->SetInt("progress_manager_level", {}, 4);
+    store->SetInt("progress_manager_level", 4);
     store->Save();
     EXPECT_FALSE(store->LastSaveFailed());
     vfs.FailWrites(true);
     for (auto save : {+[](SaveDataManager& s) { s.Save(); }, +[](SaveDataManager& s) { s.DoOnApplicationPause(true); },
                       +[](SaveDataManager& s) { s.DoOnApplicationQuit(); }}) {
-        store->SetInt("progress_manager_level", {}, 5);
+        store->SetInt("progress_manager_level", 5);
         save(*store);
         EXPECT_TRUE(store->LastSaveFailed());
         EXPECT_NE(store->LastSaveError().find("full"), std::string::npos) << store->LastSaveError();
@@ -395,7 +395,7 @@ TEST_F(SaveStore, LastSaveFailedFollowsThePreferenceStore) {
     EXPECT_FALSE(store->LastSaveFailed());
     EXPECT_TRUE(store->LastSaveError().empty());
     Restart();
-    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 5);
+    EXPECT_EQ(store->GetInt("progress_manager_level", 0), 5);
     // Its connections go before the file layer they were opened through.
     store.reset();
     prefs.reset();
@@ -406,11 +406,11 @@ TEST_F(SaveStore, LastSaveFailedFollowsThePreferenceStore) {
 // writes it.
 TEST_F(SaveStore, ASaveOnALockedFileIsHeldAndQuittingWritesIt) {
     sqlite3* other = nullptr;
-    store->SetInt("progress_manager_level", {}, 4);
+    store->SetInt("progress_manager_level", 4);
     store->Save();
     ASSERT_EQ(sqlite3_open(prefs->FilePath().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    store->SetInt("progress_manager_level", {}, 5);
+    store->SetInt("progress_manager_level", 5);
     store->Save();
     EXPECT_FALSE(store->LastSaveFailed()) << store->LastSaveError();
     EXPECT_TRUE(prefs->HasHeldChanges());
@@ -424,7 +424,7 @@ TEST_F(SaveStore, ASaveOnALockedFileIsHeldAndQuittingWritesIt) {
     EXPECT_FALSE(store->LastSaveFailed()) << store->LastSaveError();
     EXPECT_FALSE(prefs->HasPendingChanges());
     Restart();
-    EXPECT_EQ(store->GetInt("progress_manager_level", {}, 0), 5);
+    EXPECT_EQ(store->GetInt("progress_manager_level", 0), 5);
 }
 
 TEST_F(SaveStore, ASecondDifferentUnreadableTextDoesNotOverwriteTheFirstCopy) {
@@ -443,12 +443,12 @@ TEST_F(SaveStore, ASecondDifferentUnreadableTextDoesNotOverwriteTheFirstCopy) {
 TEST_F(SaveStore, ListsAndDictionaries) {
     EXPECT_TRUE(store->GetList<std::string>("unlocked_items", {}).empty());
     const std::vector<std::string> items = {"knife_a", "Klinge \xC3\xA9", "", "quote\"back\\slash"};
-    store->SetList("unlocked_items", {}, items);
-    EXPECT_EQ(store->GetString("unlocked_items", {}, ""),
+    store->SetList("unlocked_items", items);
+    EXPECT_EQ(store->GetString("unlocked_items", ""),
               R"({"savedList":["knife_a","Klinge )" "\xC3\xA9" R"(","","quote\"back\\slash"]})");
-    store->SetList<int>("prize_box_keys", "k", {3, 1, 2});
-    store->SetDictionary<std::string, int>("seen_cosmetics", {}, {{"a", 1}, {"b", 2}});
-    EXPECT_EQ(store->GetString("seen_cosmetics", {}, ""), R"({"key":["a","b"],"value":[1,2]})");
+    store->SetList<int>("prize_box_keys", {3, 1, 2}, "k");
+    store->SetDictionary<std::string, int>("seen_cosmetics", {{"a", 1}, {"b", 2}});
+    EXPECT_EQ(store->GetString("seen_cosmetics", ""), R"({"key":["a","b"],"value":[1,2]})");
     store->Save();
     Restart();
     EXPECT_EQ(store->GetList<std::string>("unlocked_items", {}), items);
@@ -457,40 +457,40 @@ TEST_F(SaveStore, ListsAndDictionaries) {
               (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
 
     // Text that is not the holder's JSON reads as empty; a dictionary keeps what it read before an error.
-    store->SetString("skipped_items", {}, "not json [");
+    store->SetString("skipped_items", "not json [");
     EXPECT_TRUE(store->GetList<std::string>("skipped_items", {}).empty());
-    store->SetString("skipped_items", {}, R"({"savedList":[1, "two"]})");
+    store->SetString("skipped_items", R"({"savedList":[1, "two"]})");
     EXPECT_TRUE(store->GetList<int>("skipped_items", {}).empty());
-    store->SetString("skipped_items", {}, R"({"key":["a","b","c"],"value":[1,2]})");
+    store->SetString("skipped_items", R"({"key":["a","b","c"],"value":[1,2]})");
     EXPECT_EQ((store->GetDictionary<std::string, int>("skipped_items", {})),
               (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
-    store->SetInt("current_cosmetic", {}, 4);  // not even a string
+    store->SetInt("current_cosmetic", 4);  // not even a string
     EXPECT_TRUE(store->GetList<std::string>("current_cosmetic", {}).empty());
     // A list the engine serializer cannot write (invalid UTF-8) stores nothing.
-    store->SetList<std::string>("unlocked_items", {}, {"\xff\xfe"});
+    store->SetList<std::string>("unlocked_items", {"\xff\xfe"});
     EXPECT_EQ(store->GetList<std::string>("unlocked_items", {}), items);
 }
 
 TEST_F(SaveStore, NonAsciiTextSurvivesAndIsEscapedInThePayload) {
     const std::string text = "\xC3\xA9t\xC3\xA9 \xF0\x9F\x94\xAA tab\t nul";
-    store->SetString("current_cosmetic", {}, text);
+    store->SetString("current_cosmetic", text);
     store->Save();
     std::string payload = StoredPayloadText(*prefs, GAMEPLAY);
     EXPECT_NE(payload.find("\\u00e9t\\u00e9 \\ud83d\\udd2a tab\\t"), std::string::npos) << payload;
     Restart();
-    EXPECT_EQ(store->GetString("current_cosmetic", {}, ""), text);
+    EXPECT_EQ(store->GetString("current_cosmetic", ""), text);
 }
 
 TEST_F(SaveStore, NonFiniteFloatIsRefusedAndTheBucketStillSaves) {
     engine::LogCapture log;
-    store->SetFloat("current_xp", {}, 1.f);
-    store->SetFloat("current_xp", {}, std::numeric_limits<float>::quiet_NaN());
-    store->SetFloat("upgrade_decay", {}, std::numeric_limits<float>::infinity());
+    store->SetFloat("current_xp", 1.f);
+    store->SetFloat("current_xp", std::numeric_limits<float>::quiet_NaN());
+    store->SetFloat("upgrade_decay", std::numeric_limits<float>::infinity());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
     store->Save();
     Restart();
-    EXPECT_EQ(store->GetFloat("current_xp", {}, 0.f), 1.f);
-    EXPECT_EQ(store->GetFloat("upgrade_decay", {}, 5.f), 5.f);
+    EXPECT_EQ(store->GetFloat("current_xp", 0.f), 1.f);
+    EXPECT_EQ(store->GetFloat("upgrade_decay", 5.f), 5.f);
 }
 
 class DuplicateKeyBuckets : public SaveDataManager::IDelegate {
@@ -538,9 +538,9 @@ TEST(SaveStoreStartUp, WithoutAPreferenceStoreNothingPersists) {
     testsupport::GameBuckets delegate;
     SaveDataManager store(nullptr);
     store.Initialise(&delegate);
-    store.SetInt("current_xp", {}, 5);
+    store.SetInt("current_xp", 5);
     store.Save();
-    EXPECT_EQ(store.GetInt("current_xp", {}, 0), 5);
+    EXPECT_EQ(store.GetInt("current_xp", 0), 5);
     EXPECT_FALSE(store.GetBucketForKey("current_xp")->NeedsSaveToDisk());
 }
 
@@ -590,16 +590,16 @@ TEST(SaveStoreRoundTrip, RandomBucketContentsSurviveASaveAndAFreshRuntime) {
                 w.kind = static_cast<int>(rng() % 4);
                 if (w.kind == 0) {
                     w.i = static_cast<int32_t>(rng());
-                    store.SetInt(w.key, w.sub, w.i);
+                    store.SetInt(w.key, w.i, w.sub);
                 } else if (w.kind == 1) {
                     w.f = std::ldexp(static_cast<float>(static_cast<int32_t>(rng())), static_cast<int>(rng() % 80) - 60);
-                    store.SetFloat(w.key, w.sub, w.f);
+                    store.SetFloat(w.key, w.f, w.sub);
                 } else if (w.kind == 2) {
                     w.l = static_cast<int64_t>((static_cast<uint64_t>(rng()) << 32) ^ rng());
-                    store.SetLong(w.key, w.sub, w.l);
+                    store.SetLong(w.key, w.l, w.sub);
                 } else {
                     w.s = randomText();
-                    store.SetString(w.key, w.sub, w.s);
+                    store.SetString(w.key, w.s, w.sub);
                 }
                 last[w.key + w.sub] = w;
             }
@@ -611,10 +611,10 @@ TEST(SaveStoreRoundTrip, RandomBucketContentsSurviveASaveAndAFreshRuntime) {
         for (auto& [full, w] : last) {
             SCOPED_TRACE(full);
             switch (w.kind) {
-                case 0: EXPECT_EQ(store.GetInt(w.key, w.sub, 0), w.i); break;
-                case 1: EXPECT_EQ(store.GetFloat(w.key, w.sub, 0.f), w.f); break;  // 15 digits hold every float
-                case 2: EXPECT_EQ(store.GetLong(w.key, w.sub, 0), w.l); break;
-                default: EXPECT_EQ(store.GetString(w.key, w.sub, "?"), w.s);
+                case 0: EXPECT_EQ(store.GetInt(w.key, 0, w.sub), w.i); break;
+                case 1: EXPECT_EQ(store.GetFloat(w.key, 0.f, w.sub), w.f); break;  // 15 digits hold every float
+                case 2: EXPECT_EQ(store.GetLong(w.key, 0, w.sub), w.l); break;
+                default: EXPECT_EQ(store.GetString(w.key, "?", w.sub), w.s);
             }
         }
     }
@@ -632,14 +632,14 @@ TEST(SaveStoreSaving, LastSaveFailedFollowsTheLatestSave) {
         engine::PreferenceStore prefs(dir.Path());
         SaveDataManager store(&prefs);
         store.Initialise(&delegate);
-        store.SetInt("progress_manager_level", {}, 2);
+        store.SetInt("progress_manager_level", 2);
         store.Save();
         EXPECT_FALSE(store.LastSaveFailed());
     }
     engine::PreferenceStore readOnly(dir.Path(), engine::PreferenceStore::Access::ReadOnly);
     SaveDataManager store(&readOnly);
     store.Initialise(&delegate);
-    store.SetInt("progress_manager_level", {}, 3);
+    store.SetInt("progress_manager_level", 3);
     for (auto save : {&SaveDataManager::Save, &SaveDataManager::DoOnApplicationQuit}) {
         (store.*save)();
         EXPECT_TRUE(store.LastSaveFailed());

@@ -85,10 +85,10 @@ TEST_F(Facade, InputQueriesForwardToTheInputController) {
 TEST_F(Facade, StoreOperationsTakeKeyValueThenSubKey) {
     RestartWithHub();
     Orvane::SetInt("upgrade_purchased", 3, "speed");
-    EXPECT_EQ(store->GetInt("upgrade_purchased", "speed", 0), 3);
+    EXPECT_EQ(store->GetInt("upgrade_purchased", 0, "speed"), 3);
     EXPECT_EQ(Orvane::GetInt("upgrade_purchased", 0, "speed"), 3);
     Orvane::SetLong("simple_bank_money", 1234567890123);
-    EXPECT_EQ(store->GetString("simple_bank_money", {}, ""), "1234567890123");
+    EXPECT_EQ(store->GetString("simple_bank_money", ""), "1234567890123");
     Orvane::SetFloat("current_xp", 1.5f);
     EXPECT_EQ(Orvane::GetFloat("current_xp", 0.f), 1.5f);
     Orvane::SetBool("haptic_enabled", false);
@@ -107,7 +107,7 @@ TEST_F(Facade, StoreOperationsTakeKeyValueThenSubKey) {
 TEST_F(Facade, IncrementAndSetIntCountsFromZero) {
     RestartWithHub();
     EXPECT_EQ(Orvane::IncrementAndSetInt("upgrade_afford_cost", "s"), 1);
-    EXPECT_EQ(store->GetInt("upgrade_afford_cost", "s", 0), 1);
+    EXPECT_EQ(store->GetInt("upgrade_afford_cost", 0, "s"), 1);
     EXPECT_EQ(Orvane::IncrementAndSetInt("upgrade_afford_cost", "s"), 2);
     EXPECT_EQ(Orvane::IncrementAndSetInt("upgrade_afford_cost", "s", -5), -3);
     EXPECT_EQ(Orvane::GetInt("upgrade_afford_cost", 0), 0);  // without the sub key: untouched
@@ -146,6 +146,27 @@ TEST(FacadeAds, AdvertisingCompletesAtOnce) {
     Orvane::EnableBannerAds(true);
     Orvane::IncreaseRewardAdOfferedCount();
     Orvane::ShowRateUs();
+}
+
+// The store and the facade take their arguments in one order, so code moving between them (the
+// audio switches, tools, tests) cannot swap a sub key and a value: a string one compiles either way.
+TEST_F(Facade, TheStoreAndTheFacadeTakeKeyValueSubKeyInOneOrder) {
+    RestartWithHub();
+    store->SetString("current_cosmetic", "knife_chef", "slot");
+    EXPECT_EQ(Orvane::GetString("current_cosmetic", "none", "slot"), "knife_chef");
+    EXPECT_EQ(Orvane::GetString("current_cosmetic", "none"), "none") << "the sub key kept its entry apart";
+    Orvane::SetString("current_cosmetic", "knife_saw", "other");
+    EXPECT_EQ(store->GetString("current_cosmetic", "none", "other"), "knife_saw");
+}
+
+TEST_F(Facade, EveryTypedStoreOperationTakesTheFacadesOrderWithAnOptionalSubKey) {
+    RestartWithHub();
+    store->SetInt("upgrade_afford_cost", 4, "offline_earnings");
+    EXPECT_EQ(Orvane::GetInt("upgrade_afford_cost", 0, "offline_earnings"), 4);
+    store->SetList<std::string>("unlocked_items", {"a"}, "set");
+    EXPECT_EQ(Orvane::GetList<std::string>("unlocked_items", "set"), (std::vector<std::string>{"a"}));
+    store->SetLong("simple_bank_money", 1520);
+    EXPECT_EQ(Orvane::GetLong("simple_bank_money", 0), 1520) << "no sub key by default";
 }
 
 }  // namespace

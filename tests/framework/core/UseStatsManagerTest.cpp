@@ -40,8 +40,8 @@ TEST_F(UseStats, FreshInstall) {
     EXPECT_EQ(stats->GetNumberOfBoots(), 1);
     EXPECT_EQ(stats->GetNumberOfBootsThisVersion(), 1);
     EXPECT_EQ(stats->GetNumberOfSessions(), 0);
-    EXPECT_EQ(store->GetString("current_install_version", {}, ""), "0.0.1.0");
-    EXPECT_EQ(store->GetString("original_install_version", {}, ""), "0.0.1.0");
+    EXPECT_EQ(store->GetString("current_install_version", ""), "0.0.1.0");
+    EXPECT_EQ(store->GetString("original_install_version", ""), "0.0.1.0");
     EXPECT_FALSE(stats->GetHasBeenUpdated());
     EXPECT_EQ(stats->GetSessionStartTime(), T0 * 1000);
 }
@@ -64,8 +64,8 @@ TEST_F(UseStats, BootsOfTheSameVersionAndAfterAnUpdate) {
     EXPECT_EQ(stats->GetNumberOfBootsThisVersion(), 0);
     EXPECT_EQ(stats->GetNumberOfSessionsThisVersion(), 0);
     EXPECT_EQ(stats->GetNumberOfSessions(), 1);
-    EXPECT_EQ(store->GetString("current_install_version", {}, ""), "0.0.2.0");
-    EXPECT_EQ(store->GetString("original_install_version", {}, ""), "0.0.1.0");
+    EXPECT_EQ(store->GetString("current_install_version", ""), "0.0.2.0");
+    EXPECT_EQ(store->GetString("original_install_version", ""), "0.0.1.0");
     EXPECT_TRUE(stats->GetHasBeenUpdated());
 }
 
@@ -75,7 +75,7 @@ TEST_F(UseStats, BackgroundThenForeground) {
     EXPECT_EQ(stats->GetAccumulativeSessionTime(), 30'000);
     stats->DoOnApplicationPause(true);
     EXPECT_EQ(stats->GetLastSessionFinishedTimeStamp(), (T0 + 30) * 1000);
-    EXPECT_EQ(store->GetLong("accumulative_session_time", {}, -1), 30'000);
+    EXPECT_EQ(store->GetLong("accumulative_session_time", -1), 30'000);
     EXPECT_EQ(stats->GetNumberOfSessions(), 0);
 
     engine::Clock::SetOverrideSeconds(T0 + 500);
@@ -92,7 +92,7 @@ TEST_F(UseStats, BackgroundThenForeground) {
 
 TEST_F(UseStats, RecordedPlaysCountThisBootAndOverall) {
     auto stats = Boot();
-    store->SetInt("total_number_of_plays", {}, 10);
+    store->SetInt("total_number_of_plays", 10);
     int notified = 0;
     OVCore::CoreEvents::newPlayRecorded.Add(this, [&] { ++notified; });
     Orvane::RecordNewPlay();

@@ -113,7 +113,7 @@ protected:
         b.m_FTUEUpgradeArrow = Ref<SceneObject>(parts.arrow);
         b.m_uiAnimator = Ref<OVCore::UI::UIAnimator>(parts.animator);
         if (blocker) b.m_uiBlocker = Ref<SceneObject>(blocker);
-        parts.control->OnClick().AddListener(parts.button, &UpgradeButton::OnPressed);
+        parts.control->OnClick().Add(parts.button, &UpgradeButton::OnPressed);
         runtime->EndBatch();
         runtime->Step();
         return parts;

@@ -123,8 +123,8 @@ TEST_F(TouchAreaTest, SendInputEventWithoutListenersDoesNothing) {
 
 // ------------------------------------------------------------ gated finger queries
 
-struct BlockingPopup {};
-struct HarmlessPopup {};
+struct BlockingPopUp {};
+struct HarmlessPopUp {};
 
 // Records what game code would see in its per-frame hook (after the controller sampled).
 class Probe : public engine::Component {
@@ -148,7 +148,7 @@ protected:
     void SetUp() override {
         OVCore::InputInterface config;
         config.m_maxFingerCount = 2;
-        config.StopInputFor<BlockingPopup>();
+        config.StopInputFor<BlockingPopUp>();
         controller = rt.CreateObject("OVInputController")->AddComponent<OVCore::InputController>();
         controller->Initialise(config);
         OVCore::ServiceHub::InitialiseCoreServiceHub(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, controller);
@@ -191,28 +191,28 @@ TEST_F(GatedInputTest, FingersBeyondTheCountAndNegativeIndicesAreFalse) {
     EXPECT_FALSE(OVInput::GetMouseButton(-1));
 }
 
-TEST_F(GatedInputTest, InputStoppingPopupsAndInterstitialsSwallowEveryQuery) {
-    BlockingPopup blocking;
-    HarmlessPopup harmless;
-    controller->PopupShown(&harmless, typeid(HarmlessPopup));
+TEST_F(GatedInputTest, InputStoppingPopUpsAndInterstitialsSwallowEveryQuery) {
+    BlockingPopUp blocking;
+    HarmlessPopUp harmless;
+    controller->PopUpShown(&harmless, typeid(HarmlessPopUp));
     rt.GetInput().PointerDown(0, {10, 10});
     rt.Step();
     EXPECT_EQ(DownFrames(), 1);  // a popup of a kind not listed stops nothing
 
-    controller->PopupShown(&blocking, typeid(BlockingPopup));
-    controller->PopupShown(&blocking, typeid(BlockingPopup));  // shown twice, tracked once
+    controller->PopUpShown(&blocking, typeid(BlockingPopUp));
+    controller->PopUpShown(&blocking, typeid(BlockingPopUp));  // shown twice, tracked once
     rt.GetInput().PointerUp(0, {10, 10});
     rt.GetInput().PointerDown(1, {10, 10});
     rt.RunFrames(3);
     for (size_t i = 1; i < probe->frames.size(); ++i)
         EXPECT_FALSE(probe->frames[i].down || probe->frames[i].held || probe->frames[i].up) << "frame " << i;
 
-    controller->PopupClosed(&blocking);
+    controller->PopUpClosed(&blocking);
     EXPECT_TRUE(OVInput::GetMouseButton(0));  // the second finger is finger 0 now
     controller->SetInterstitialShowing(true);
     EXPECT_FALSE(OVInput::GetMouseButton(0));
     controller->SetInterstitialShowing(false);
-    controller->PopupClosed(&harmless);
+    controller->PopUpClosed(&harmless);
     EXPECT_TRUE(OVInput::GetMouseButton(0));
 }
 
@@ -252,14 +252,14 @@ TEST(GatedInputWithoutController, AnswersFalseWithAHubAndThrowsBeforeIt) {
     OVCore::ServiceHub::Reset();
 }
 
-TEST(GatedInputEvents, ControllerListensToPopupNotificationsOnlyWhileAlive) {
+TEST(GatedInputEvents, ControllerListensToPopUpNotificationsOnlyWhileAlive) {
     engine::Runtime rt;
-    const size_t before = OVCore::CoreEvents::PopupShown.Count();
+    const size_t before = OVCore::CoreEvents::PopUpShown.Count();
     auto* controller = rt.CreateObject("OVInputController")->AddComponent<OVCore::InputController>();
-    EXPECT_EQ(OVCore::CoreEvents::PopupShown.Count(), before + 1);
-    EXPECT_EQ(OVCore::CoreEvents::PopupClosed.Count(), before + 1);
+    EXPECT_EQ(OVCore::CoreEvents::PopUpShown.Count(), before + 1);
+    EXPECT_EQ(OVCore::CoreEvents::PopUpClosed.Count(), before + 1);
     rt.DestroyImmediate(&controller->Owner());
-    EXPECT_EQ(OVCore::CoreEvents::PopupShown.Count(), before);
+    EXPECT_EQ(OVCore::CoreEvents::PopUpShown.Count(), before);
 }
 
 // ------------------------------------------------------------ pointer position and swipes

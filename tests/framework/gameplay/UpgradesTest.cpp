@@ -320,7 +320,7 @@ TEST_F(Upgrades, OfflineEarningsByTimeAway) {
         const int64_t stampBefore = Stamp();
         engine::LogCapture log;
         Offline(c.perMinute);
-        OfflineEarningsPopUp* popup = OpenPopup();
+        OfflineEarningsPopUp* popup = OpenPopUp();
         EXPECT_EQ(popup != nullptr, c.paid > 0);
         EXPECT_EQ(OfflineEarningsPopUp::IsShowing(), c.paid > 0);
         EXPECT_EQ(Stamp(), stampBefore);  // the check writes nothing
@@ -334,7 +334,7 @@ TEST_F(Upgrades, OfflineEarningsByTimeAway) {
         EXPECT_EQ(bank.Money(), 5 + c.paid);
         EXPECT_EQ(Stamp(), NOW);
         runtime->Step();
-        EXPECT_FALSE(OpenPopup());
+        EXPECT_FALSE(OpenPopUp());
         EXPECT_FALSE(OfflineEarningsPopUp::IsShowing());
     }
 }
@@ -342,8 +342,8 @@ TEST_F(Upgrades, OfflineEarningsByTimeAway) {
 TEST_F(Upgrades, TheLabelShowsTheSymbolAndTheFormattedAmount) {
     Orvane::SetLong(UpgradeManager::KEY_TIME_STAMP, NOW - 3 * 3600);
     Offline(10.5f);
-    ASSERT_TRUE(OpenPopup());
-    EXPECT_EQ(OpenPopup()->m_amountUI->GetText(), "$1,200");
+    ASSERT_TRUE(OpenPopUp());
+    EXPECT_EQ(OpenPopUp()->m_amountUI->GetText(), "$1,200");
     EXPECT_EQ(UpgradeManager::OfflineEarningsAmount(7200, 1e30f), MAX);
 }
 
@@ -353,7 +353,7 @@ TEST_F(Upgrades, EarningsWithNothingToShowThemAreReported) {
     engine::LogCapture log;
     Offline(1.f);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "nothing shows them"));
-    EXPECT_FALSE(OpenPopup());
+    EXPECT_FALSE(OpenPopUp());
 }
 
 // The stamp is written as 64-bit text (an int would stop in 2038); one stored as an int, as an
@@ -377,7 +377,7 @@ TEST_F(Upgrades, TheStampIsReadInEveryFormItIsFoundIn) {
         store->GetBucketForKey(UpgradeManager::KEY_TIME_STAMP)->SetValue(UpgradeManager::KEY_TIME_STAMP, c.stored);
         engine::LogCapture log;
         Offline(1.f);
-        OfflineEarningsPopUp* popup = OpenPopup();
+        OfflineEarningsPopUp* popup = OpenPopUp();
         EXPECT_EQ(popup ? popup->GetAmount() : 0, c.paid);
         EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "while_away_time_stamp"), c.paid == 0);
         if (popup) popup->OnContinueButtonPressed();
@@ -389,9 +389,9 @@ TEST_F(Upgrades, TimesPast2038AreWholeSeconds) {
     engine::Clock::SetOverrideSeconds(after2038);
     Orvane::SetLong(UpgradeManager::KEY_TIME_STAMP, after2038 - 600);
     Offline(1.f);
-    ASSERT_TRUE(OpenPopup());
-    EXPECT_EQ(OpenPopup()->GetAmount(), 10);
-    OpenPopup()->OnContinueButtonPressed();
+    ASSERT_TRUE(OpenPopUp());
+    EXPECT_EQ(OpenPopUp()->GetAmount(), 10);
+    OpenPopUp()->OnContinueButtonPressed();
     EXPECT_EQ(Stamp(), after2038);
 }
 
@@ -405,8 +405,8 @@ TEST_F(Upgrades, PauseStampsAndResumeChecks) {
     EXPECT_EQ(Stamp(), NOW);
     engine::Clock::SetOverrideSeconds(NOW + 1800);
     Pause(false);
-    ASSERT_TRUE(OpenPopup());
-    EXPECT_EQ(OpenPopup()->GetAmount(), 30);
+    ASSERT_TRUE(OpenPopUp());
+    EXPECT_EQ(OpenPopUp()->GetAmount(), 30);
     // Back in the background and out again while it is open: still one popup.
     Pause(true);
     engine::Clock::SetOverrideSeconds(NOW + 4000);
@@ -423,25 +423,25 @@ TEST_F(Upgrades, QuittingStampsTheTimeSoPlayIsNotPaidAsTimeAway) {
     Relaunch();
     engine::Clock::SetOverrideSeconds(NOW + 3600 + 600);
     Offline(10.f);
-    ASSERT_TRUE(OpenPopup());
-    EXPECT_EQ(OpenPopup()->GetAmount(), 100);
+    ASSERT_TRUE(OpenPopUp());
+    EXPECT_EQ(OpenPopUp()->GetAmount(), 100);
 }
 
-TEST_F(Upgrades, ThePopupIgnoresBackAndAnyOtherEndingLetsTheNextOneOpen) {
+TEST_F(Upgrades, ThePopUpIgnoresBackAndAnyOtherEndingLetsTheNextOneOpen) {
     Orvane::SetLong(UpgradeManager::KEY_TIME_STAMP, NOW - 600);
     UpgradeManager& m = Offline(1.f);
-    ASSERT_TRUE(OpenPopup());
+    ASSERT_TRUE(OpenPopUp());
     PressBack();
-    ASSERT_TRUE(OpenPopup());
+    ASSERT_TRUE(OpenPopUp());
     EXPECT_EQ(SimpleBank::Instance()->Money(), 0);
 
     // Closed some other way (here: destroyed): nothing paid, but offline earnings still work.
-    runtime->Destroy(&OpenPopup()->Owner());
+    runtime->Destroy(&OpenPopUp()->Owner());
     runtime->Step();
     EXPECT_FALSE(OfflineEarningsPopUp::IsShowing());
     m.CheckOfflineEarnings();
-    ASSERT_TRUE(OpenPopup());
-    EXPECT_EQ(OpenPopup()->GetAmount(), 10);
+    ASSERT_TRUE(OpenPopUp());
+    EXPECT_EQ(OpenPopUp()->GetAmount(), 10);
 }
 
 TEST_F(Upgrades, ConfigureRaisesConfiguredAndTheSettingsSurviveARestart) {

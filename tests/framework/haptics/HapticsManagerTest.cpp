@@ -36,9 +36,9 @@ TEST_F(HapticsTest, FreshInstallIsEnabledAndTheSwitchIsStored) {
     Start();
     EXPECT_TRUE(manager->Enabled());
     OVCore::ServiceHub::Haptics().SetEnabled(false);
-    EXPECT_FALSE(store.GetBool("haptic_enabled", "", true));
+    EXPECT_FALSE(store.GetBool("haptic_enabled", true));
     // Read from the store on every query.
-    store.SetBool("haptic_enabled", "", true);
+    store.SetBool("haptic_enabled", true);
     EXPECT_TRUE(OVCore::ServiceHub::Haptics().GetEnabled());
 }
 

@@ -28,7 +28,7 @@ struct Settings : Shell {
         });
     }
     PopUpSettings* Open() {
-        auto* p = PopUpBase::ShowPopup<PopUpSettings>(PopUpSettings::PREFAB_NAME);
+        auto* p = PopUpBase::ShowPopUp<PopUpSettings>(PopUpSettings::PREFAB_NAME);
         runtime.Step();  // first frame
         runtime.Step();  // toggles reached their states
         return p;
@@ -73,39 +73,39 @@ TEST(PopUpSettings, TogglesSlideAndStoreTheSwitches) {
     s.runtime.Step();
     EXPECT_FALSE(s.audioManager.SFXEnabled());
     EXPECT_EQ(Settings::State(p->m_soundToggle.Get()), "SlideOff");
-    EXPECT_EQ(s.store.GetInt("SFX_ENABLED", "", -1), 0);
+    EXPECT_EQ(s.store.GetInt("SFX_ENABLED", -1), 0);
     p->OnSoundTogglePressed();
     s.runtime.Step();
     EXPECT_TRUE(s.audioManager.SFXEnabled());
     EXPECT_EQ(Settings::State(p->m_soundToggle.Get()), "SlideOn");
-    EXPECT_EQ(s.store.GetInt("SFX_ENABLED", "", -1), 1);
-    EXPECT_EQ(s.store.GetInt("MUSIC_ENABLED", "", -1), 1);  // written too, unchanged
+    EXPECT_EQ(s.store.GetInt("SFX_ENABLED", -1), 1);
+    EXPECT_EQ(s.store.GetInt("MUSIC_ENABLED", -1), 1);  // written too, unchanged
 
     p->OnHapticTogglePressed();
     s.runtime.Step();
     EXPECT_FALSE(s.haptics->Enabled());
     EXPECT_EQ(Settings::State(p->m_hapticToggle.Get()), "SlideOff");
-    EXPECT_FALSE(s.store.GetBool("haptic_enabled", "", true));
+    EXPECT_FALSE(s.store.GetBool("haptic_enabled", true));
 }
 
-TEST(PopUpSettings, EmailWithoutNetworkOpensTheInfoPopupAndBackThenClosesNeither) {
+TEST(PopUpSettings, EmailWithoutNetworkOpensTheInfoPopUpAndBackThenClosesNeither) {
     Settings s;
     PopUpSettings* p = s.Open();
     PopUpSettings::s_networkReachable = [] { return false; };
     p->OnEmailPressed();
     PopUpSettings::s_networkReachable = [] { return true; };
-    EXPECT_EQ(PopUpBase::NumPopupsActive(), 2);
+    EXPECT_EQ(PopUpBase::NumPopUpsActive(), 2);
     auto* info = s.runtime.FindObjectOfType<OVCore::UI::PopUpInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_GT(info->GetTransform().SiblingIndex(), p->GetTransform().SiblingIndex());
     s.PressKey(Key::Escape);
-    EXPECT_EQ(PopUpBase::NumPopupsActive(), 2);
+    EXPECT_EQ(PopUpBase::NumPopUpsActive(), 2);
 
     p->OnEmailPressed();  // with a connection: only a sound
-    EXPECT_EQ(PopUpBase::NumPopupsActive(), 2);
+    EXPECT_EQ(PopUpBase::NumPopUpsActive(), 2);
     p->OnClosePressed();
     s.runtime.Step();
-    EXPECT_EQ(PopUpBase::NumPopupsActive(), 1);
+    EXPECT_EQ(PopUpBase::NumPopUpsActive(), 1);
 }
 
 TEST(PopUpSettings, EscapesUrls) {

@@ -16,14 +16,14 @@ namespace {
 struct PopUps : ::testing::Test, Shell {
     std::vector<std::string> events;
     void SetUp() override {
-        CoreEvents::PopupShown.Add(this, [this](PopUpBase*) { events.push_back("shown"); });
-        CoreEvents::PopupClosed.Add(this, [this](PopUpBase*) { events.push_back("closed"); });
+        CoreEvents::PopUpShown.Add(this, [this](PopUpBase*) { events.push_back("shown"); });
+        CoreEvents::PopUpClosed.Add(this, [this](PopUpBase*) { events.push_back("closed"); });
         UIEvents::PopUpShown.Add(this, [this](int n) { events.push_back("ui shown " + std::to_string(n)); });
         UIEvents::PopUpClosed.Add(this, [this](int n) { events.push_back("ui closed " + std::to_string(n)); });
     }
     void TearDown() override {
-        CoreEvents::PopupShown.Remove(this);
-        CoreEvents::PopupClosed.Remove(this);
+        CoreEvents::PopUpShown.Remove(this);
+        CoreEvents::PopUpClosed.Remove(this);
         UIEvents::PopUpShown.Remove(this);
         UIEvents::PopUpClosed.Remove(this);
     }
@@ -33,11 +33,11 @@ struct PopUps : ::testing::Test, Shell {
 
 TEST_F(PopUps, WithoutAnOutroClosesAtOnce) {
     int closed = 0;
-    Ref<PopUpBase> p(PopUpBase::ShowPopup<PopUpBase>("Prefabs/Popups/Plain", [&] { ++closed; }));
+    Ref<PopUpBase> p(PopUpBase::ShowPopUp<PopUpBase>("Prefabs/Popups/Plain", [&] { ++closed; }));
     ASSERT_TRUE(p);
     EXPECT_EQ(&p->GetTransform().Parent()->Owner(), &coreCanvas->Owner());
-    EXPECT_EQ(PopUpBase::NumPopupsActive(), 1);
-    EXPECT_TRUE(PopUpBase::IsTherePopupActive());
+    EXPECT_EQ(PopUpBase::NumPopUpsActive(), 1);
+    EXPECT_TRUE(PopUpBase::IsTherePopUpActive());
     p->Close();
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(p);  // destruction is requested, it happens at the end of the frame
@@ -45,13 +45,13 @@ TEST_F(PopUps, WithoutAnOutroClosesAtOnce) {
     runtime.Step();
     EXPECT_FALSE(p);
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
+    EXPECT_EQ(PopUpBase::NumPopUpsActive(), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"shown", "ui shown 1", "closed", "ui closed 0"}));
 }
 
 TEST_F(PopUps, WithAnOutroCallsBackAfterItPlayed) {
     int closed = 0;
-    Ref<PopUpBase> p(PopUpBase::ShowPopup<PopUpBase>("Prefabs/Popups/WithOutro", [&] { ++closed; }));
+    Ref<PopUpBase> p(PopUpBase::ShowPopUp<PopUpBase>("Prefabs/Popups/WithOutro", [&] { ++closed; }));
     ASSERT_TRUE(p);
     runtime.Step();
     p->OnClosedPopUpPressed();
@@ -63,10 +63,10 @@ TEST_F(PopUps, WithAnOutroCallsBackAfterItPlayed) {
     runtime.RunFrames(15);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(p);
-    EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
+    EXPECT_EQ(PopUpBase::NumPopUpsActive(), 0);
 
     // An outro that cannot play (animator switched off) does not keep the popup open forever.
-    Ref<PopUpBase> q(PopUpBase::ShowPopup<PopUpBase>("Prefabs/Popups/WithOutro", [&] { ++closed; }));
+    Ref<PopUpBase> q(PopUpBase::ShowPopUp<PopUpBase>("Prefabs/Popups/WithOutro", [&] { ++closed; }));
     q->GetComponent<OVCore::UI::UIAnimator>()->StopAnimator();
     q->Close();
     EXPECT_EQ(closed, 2);
@@ -74,7 +74,7 @@ TEST_F(PopUps, WithAnOutroCallsBackAfterItPlayed) {
     EXPECT_FALSE(q);
 
     // Nor does an "Outro" the list names and the animator's controller lacks.
-    Ref<PopUpBase> r(PopUpBase::ShowPopup<PopUpBase>("Prefabs/Popups/WithOutro", [&] { ++closed; }));
+    Ref<PopUpBase> r(PopUpBase::ShowPopUp<PopUpBase>("Prefabs/Popups/WithOutro", [&] { ++closed; }));
     auto introOnly = std::make_shared<AnimatorController>();
     introOnly->AddState("Intro", Clip(0.2f));
     r->GetComponent<Animator>()->SetController(introOnly);
@@ -83,39 +83,39 @@ TEST_F(PopUps, WithAnOutroCallsBackAfterItPlayed) {
     EXPECT_EQ(closed, 3);
     runtime.Step();
     EXPECT_FALSE(r);
-    EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
+    EXPECT_EQ(PopUpBase::NumPopUpsActive(), 0);
 }
 
-TEST_F(PopUps, BackKeyClosesOnlyALonePopup) {
+TEST_F(PopUps, BackKeyClosesOnlyALonePopUp) {
     for (Key key : {Key::Escape, Key::Back}) {
-        Ref<PopUpBase> first(PopUpBase::ShowPopup<PopUpBase>("Prefabs/Popups/Plain"));
-        Ref<PopUpBase> second(PopUpBase::ShowPopup<PopUpBase>("Prefabs/Popups/Plain"));
+        Ref<PopUpBase> first(PopUpBase::ShowPopUp<PopUpBase>("Prefabs/Popups/Plain"));
+        Ref<PopUpBase> second(PopUpBase::ShowPopUp<PopUpBase>("Prefabs/Popups/Plain"));
         EXPECT_GT(second->GetTransform().SiblingIndex(), first->GetTransform().SiblingIndex());
         PressKey(key);
         EXPECT_TRUE(first && second);
-        EXPECT_EQ(PopUpBase::NumPopupsActive(), 2);
+        EXPECT_EQ(PopUpBase::NumPopUpsActive(), 2);
         second->Close();
         runtime.Step();
         PressKey(key);
         EXPECT_FALSE(first);
-        EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
+        EXPECT_EQ(PopUpBase::NumPopUpsActive(), 0);
     }
 }
 
 TEST_F(PopUps, OpeningFailsWithoutCanvasOrComponent) {
     LogCapture log;
-    EXPECT_EQ(PopUpBase::ShowPopup<PopUpInfo>("Prefabs/Popups/Plain"), nullptr);  // the template has no PopUpInfo
-    EXPECT_EQ(PopUpBase::ShowPopup<PopUpBase>("Prefabs/Popups/Nowhere"), nullptr);
+    EXPECT_EQ(PopUpBase::ShowPopUp<PopUpInfo>("Prefabs/Popups/Plain"), nullptr);  // the template has no PopUpInfo
+    EXPECT_EQ(PopUpBase::ShowPopUp<PopUpBase>("Prefabs/Popups/Nowhere"), nullptr);
     runtime.Step();
     EXPECT_EQ(runtime.Find("Popup"), nullptr);
-    EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
+    EXPECT_EQ(PopUpBase::NumPopUpsActive(), 0);
     coreInterface->m_canvas.Reset();
-    EXPECT_EQ(PopUpBase::ShowPopup<PopUpBase>("Prefabs/Popups/Plain"), nullptr);
-    EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
+    EXPECT_EQ(PopUpBase::ShowPopUp<PopUpBase>("Prefabs/Popups/Plain"), nullptr);
+    EXPECT_EQ(PopUpBase::NumPopUpsActive(), 0);
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(PopUps, InfoPopupShowsTheOverrideText) {
+TEST_F(PopUps, InfoPopUpShowsTheOverrideText) {
     int closed = 0;
     Orvane::ShowPopUpInfo([&] { ++closed; }, "Connect to the internet to continue");
     auto* info = runtime.FindObjectOfType<PopUpInfo>();

@@ -71,8 +71,8 @@ struct Shell : testsupport::AudioRig {
         RegisterScreen("Prefabs/Screens/B");
         RegisterScreen("Prefabs/Screens/C");
         runtime.RegisterTemplate("Prefabs/Screens/NotAScreen", [](Runtime& rt) { return rt.CreateObject("Plain"); });
-        RegisterPopup<OVCore::UI::PopUpBase>("Prefabs/Popups/Plain", false);
-        RegisterPopup<OVCore::UI::PopUpBase>("Prefabs/Popups/WithOutro", true);
+        RegisterPopUp<OVCore::UI::PopUpBase>("Prefabs/Popups/Plain", false);
+        RegisterPopUp<OVCore::UI::PopUpBase>("Prefabs/Popups/WithOutro", true);
         runtime.RegisterTemplate("Prefabs/Popups/PopUpInfo", [](Runtime& rt) {
             SceneObject* o = rt.CreateObject("PopUpInfo");
             o->AddComponent<RectTransform>()->Stretch();
@@ -103,7 +103,7 @@ struct Shell : testsupport::AudioRig {
         });
     }
     template <class T>
-    void RegisterPopup(const std::string& path, bool outro) {
+    void RegisterPopUp(const std::string& path, bool outro) {
         runtime.RegisterTemplate(path, [outro](Runtime& rt) {
             SceneObject* o = rt.CreateObject("Popup");
             o->AddComponent<RectTransform>()->Stretch();

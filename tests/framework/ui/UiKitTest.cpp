@@ -18,7 +18,7 @@ TEST(UiKit, AButtonsFaceSinksWhileHeldAndComesBackUp) {
         Button* button = round ? kit::MakeIconButton(s.runtime, &s.rootCanvas->Owner(), "Gear", kit::GearIcon(), kit::MUTED, kit::WHITE,
                                                      {300.f, 600.f})
                                : kit::MakeButton(s.runtime, &s.rootCanvas->Owner(), "GO", kit::ACCENT, {0.f, -300.f});
-        button->OnClick().AddListener([&clicks] { ++clicks; });
+        button->OnClick().Add([&clicks] { ++clicks; });
         s.runtime.Step();
         RectTransform* face = button->Owner().GetTransform().Find("Face")->Owner().GetComponent<RectTransform>();
         // The label or icon rides on the face, and stays where games look it up, under the button.

@@ -31,10 +31,10 @@ struct GameShell : Shell {
 
 }  // namespace
 
-TEST(UiTemplates, SettingsPopupPlaysAndAnswersTouches) {
+TEST(UiTemplates, SettingsPopUpPlaysAndAnswersTouches) {
     LogCapture log;
     GameShell s;
-    Ref<PopUpSettings> p(PopUpBase::ShowPopup<PopUpSettings>(PopUpSettings::PREFAB_NAME));
+    Ref<PopUpSettings> p(PopUpBase::ShowPopUp<PopUpSettings>(PopUpSettings::PREFAB_NAME));
     ASSERT_TRUE(p);
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Entries().empty() ? "" : log.Entries().front().message);
     s.runtime.RunFrames(30);  // intro played, then idle
@@ -70,17 +70,17 @@ TEST(UiTemplates, SettingsPopupPlaysAndAnswersTouches) {
     EXPECT_TRUE(p);  // the outro is playing
     s.runtime.RunFrames(20);
     EXPECT_FALSE(p);
-    EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
+    EXPECT_EQ(PopUpBase::NumPopUpsActive(), 0);
 }
 
 // The settings card closes up around the rows it hides: with or without the vibration row, the
 // title, each row shown and Close follow one another at the same small gaps, and the card's face
 // ends just past them at top and bottom.
-TEST(UiTemplates, SettingsPopupLeavesNoGapWhereRowsAreHidden) {
+TEST(UiTemplates, SettingsPopUpLeavesNoGapWhereRowsAreHidden) {
     for (bool haptics : {true, false}) {
         SCOPED_TRACE(haptics ? "vibration shown" : "vibration hidden");
         GameShell s(haptics ? 4096 : 512);
-        Ref<PopUpSettings> p(PopUpBase::ShowPopup<PopUpSettings>(PopUpSettings::PREFAB_NAME));
+        Ref<PopUpSettings> p(PopUpBase::ShowPopUp<PopUpSettings>(PopUpSettings::PREFAB_NAME));
         ASSERT_TRUE(p);
         s.runtime.RunFrames(30);
         ASSERT_EQ(p->m_hapticToggleGroup->ActiveSelf(), haptics);
@@ -108,7 +108,7 @@ TEST(UiTemplates, SettingsPopupLeavesNoGapWhereRowsAreHidden) {
     }
 }
 
-TEST(UiTemplates, InfoPopupTakesTheOverrideText) {
+TEST(UiTemplates, InfoPopUpTakesTheOverrideText) {
     GameShell s;
     s.coreInterface->m_infoPopUp = OVUserInterface::POPUP_INFO;
     OVCore::ServiceHub::Core().ShowPopUpInfo(nullptr, "Try again later");
@@ -117,7 +117,7 @@ TEST(UiTemplates, InfoPopupTakesTheOverrideText) {
     EXPECT_EQ(info->m_bodyText->GetText(), "Try again later");
 }
 
-TEST(UiTemplates, TheOfflineEarningsPopupShowsWhatTheTimeAwayEarnedAndClosesOnCollect) {
+TEST(UiTemplates, TheOfflineEarningsPopUpShowsWhatTheTimeAwayEarnedAndClosesOnCollect) {
     LogCapture log;
     GameShell s;
     Ref<OVGameplay::OfflineEarningsPopUp> p(OVGameplay::OfflineEarningsPopUp::Show(600, 10.f));

@@ -68,7 +68,7 @@ void SaveLevel(const std::filesystem::path& data, int level) {
     ProjectSaveDataInterface buckets;
     OVCore::SaveData::SaveDataManager store(&prefs);
     store.Initialise(&buckets);
-    store.SetInt(OVGameplay::GameProgressManager::KEY_LEVEL, "", level);
+    store.SetInt(OVGameplay::GameProgressManager::KEY_LEVEL, level);
     store.Save();
 }
 

@@ -162,7 +162,7 @@ TEST_F(ProgressionRun, TheShopRowsBuyAndWear) {
     EXPECT_NE(engine::ComponentCast<StartScreen>(OVUserInterface::ScreenManager::Instance()->GetCurrentScreen()), nullptr);
 }
 
-TEST_F(ProgressionRun, ALookComesWithItsLevelAndItsPopup) {
+TEST_F(ProgressionRun, ALookComesWithItsLevelAndItsPopUp) {
     auto* progress = OVGameplay::GameProgressManager::Instance();
     for (int completed = 1; completed <= 5; ++completed) {
         GameplayEvents::SendLevelCompleteEvent();  // raised before the progress moves on
@@ -175,7 +175,7 @@ TEST_F(ProgressionRun, ALookComesWithItsLevelAndItsPopup) {
     EXPECT_EQ(popup->UnlockData().clientID, "knife_ember");
     EXPECT_EQ(loop->StateOf("knife_steel"), LookState::EQUIPPED) << "given, not worn";
     EXPECT_EQ(loop->StateOf("knife_jade"), LookState::LOCKED);
-    EXPECT_TRUE(loop->AnswerPopup());
+    EXPECT_TRUE(loop->AnswerPopUp());
     rt->RunFrames(300);
     EXPECT_EQ(rt->FindObjectOfType<OVGameplay::PopUpCosmeticUnlock>(), nullptr);
     GameplayEvents::SendLevelCompleteEvent();
@@ -223,7 +223,7 @@ TEST_F(ProgressionRun, ThePrizeBoxOpensWithItsThirdKeyAndGivesCoinsThenALook) {
     for (int i = 0; i < 3; ++i) complete();
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->Look(), "knife_gold") << "the first look for sale";
-    ASSERT_TRUE(loop->AnswerPopup());
+    ASSERT_TRUE(loop->AnswerPopUp());
     EXPECT_EQ(loop->StateOf("knife_gold"), LookState::EQUIPPED);
     EXPECT_EQ(SimpleBank::Instance()->Money(), PrizeBox::Coins(0)) << "a look, not coins";
 }
@@ -272,7 +272,7 @@ TEST_F(ProgressionRun, ALevelUpPaysAtOnceAndShowsOnTheNextStartScreen) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->ShownLevel(), 2) << "counted from 1, as the bar shows it";
     EXPECT_EQ(popup->m_reward->m_text, "+" + std::to_string(reward) + " coins");
-    ProgressionLoop::AnswerPopups(*rt);
+    ProgressionLoop::AnswerPopUps(*rt);
     EXPECT_EQ(rt->FindObjectOfType<LevelUpPopUp>(), nullptr);
     GameStateManager::Instance()->SetState(GameStates::INTRO);
     EXPECT_EQ(rt->FindObjectOfType<LevelUpPopUp>(), nullptr) << "shown once";
@@ -310,7 +310,7 @@ TEST_F(ProgressionRun, TheEndPanelSaysNewBestOnlyWhenTheRecordIsBeaten) {
     AutoplayBot bot(*rt, 1.f, 3);
     auto playToTheEnd = [&] {
         EXPECT_TRUE(bot.WaitForScreen("StartScreen", 2000));
-        ProgressionLoop::AnswerPopups(*rt);
+        ProgressionLoop::AnswerPopUps(*rt);
         EXPECT_TRUE(bot.TapButton("PLAY Button"));
         EXPECT_TRUE(bot.WaitForScreen("GameScreen", 200));
         bot.Heat();

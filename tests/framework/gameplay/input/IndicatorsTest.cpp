@@ -262,7 +262,7 @@ TEST(UIFollowWorldSpaceObjectTest, SitsOverTheTargetOnTheCanvasPlusTheOffset) {
 TEST(CameraShapeTest, AutoFitBoxesTheViewportAndLargeDevicesAreTallerThanStandard) {
     struct Case {
         int width, height;
-        engine::Rect viewport;
+        engine::ViewportRect viewport;
         bool large;
     };
     const float r1920 = (1080.f / 1920.f) / 0.56097174f, r2340 = (1080.f / 2340.f) / 0.56097174f;

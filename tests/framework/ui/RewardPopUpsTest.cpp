@@ -24,7 +24,7 @@ using OVGameplay::PrizeBoxKeyCell;
 using OVGameplay::ProgressRewardItem;
 using Result = ProgressRewardManager::Result;
 
-class RewardPopups : public economytest::EconomyRig {
+class RewardPopUps : public economytest::EconomyRig {
 protected:
     void SetUp() override {
         EconomyRig::SetUp();
@@ -73,7 +73,7 @@ protected:
     }
     PopUpProgressReward* OpenReward(const std::string& id) {
         results.clear();
-        auto* popup = OVCore::UI::PopUpBase::ShowPopup<PopUpProgressReward>(PopUpProgressReward::PREFAB_NAME);
+        auto* popup = OVCore::UI::PopUpBase::ShowPopUp<PopUpProgressReward>(PopUpProgressReward::PREFAB_NAME);
         EXPECT_NE(popup, nullptr);
         if (!popup) return nullptr;
         popup->SetUnlockID(id);
@@ -86,10 +86,10 @@ protected:
     std::vector<Result> results;
 };
 
-TEST_F(RewardPopups, TheUnlockPopupClosesAndAwardsOnRealTime) {
+TEST_F(RewardPopUps, TheUnlockPopUpClosesAndAwardsOnRealTime) {
     engine::Time::SetTimeScale(0.f);  // the game stands still behind the popup
     int closed = 0;
-    auto* popup = OVCore::UI::PopUpBase::ShowPopup<PopUpCosmeticUnlock>(PopUpCosmeticUnlock::PREFAB_NAME);
+    auto* popup = OVCore::UI::PopUpBase::ShowPopUp<PopUpCosmeticUnlock>(PopUpCosmeticUnlock::PREFAB_NAME);
     ASSERT_NE(popup, nullptr);
     popup->Config(cosmetics->GetCosmeticFromClientID("gold"), [&] { ++closed; }, true, true);
     EXPECT_EQ(popup->m_displayName->GetText(), "gold");
@@ -101,14 +101,14 @@ TEST_F(RewardPopups, TheUnlockPopupClosesAndAwardsOnRealTime) {
     EXPECT_EQ(cosmetics->GetClientIDOfCurrentCosmetic(), "gold");
 }
 
-TEST_F(RewardPopups, TheCloseButtonAwardsOnceWithoutTheCallback) {
+TEST_F(RewardPopUps, TheCloseButtonAwardsOnceWithoutTheCallback) {
     const struct {
         const char* id;
         bool award;
     } cases[] = {{"ember", true}, {"frost", false}};
     for (const auto& c : cases) {
         int closed = 0;
-        auto* popup = OVCore::UI::PopUpBase::ShowPopup<PopUpCosmeticUnlock>(PopUpCosmeticUnlock::PREFAB_NAME);
+        auto* popup = OVCore::UI::PopUpBase::ShowPopUp<PopUpCosmeticUnlock>(PopUpCosmeticUnlock::PREFAB_NAME);
         ASSERT_NE(popup, nullptr);
         popup->Config(cosmetics->GetCosmeticFromClientID(c.id), [&] { ++closed; }, true, c.award);
         popup->OnCloseButtonPressed();
@@ -121,17 +121,17 @@ TEST_F(RewardPopups, TheCloseButtonAwardsOnceWithoutTheCallback) {
 }
 
 // The cosmetics define no unlock order, so without an unlock id there is no target at all.
-TEST_F(RewardPopups, WithoutATargetTheRewardPopupReportsNotShown) {
+TEST_F(RewardPopUps, WithoutATargetTheRewardPopUpReportsNotShown) {
     for (const std::string id : {"", "plastic"}) {
         OpenReward(id);
-        EXPECT_EQ(results, std::vector<Result>{Result::PopupNotShown}) << id;
+        EXPECT_EQ(results, std::vector<Result>{Result::PopUpNotShown}) << id;
         runtime->Step();
         EXPECT_FALSE(RewardOpen()) << id;
         EXPECT_FALSE(PopUpProgressReward::IsShowing()) << id;
     }
     int calls = 0;
     ProgressRewardManager::Instance()->TryDoUnlockFlow(0, [&](Result r) {
-        EXPECT_EQ(r, Result::PopupNotShown);
+        EXPECT_EQ(r, Result::PopUpNotShown);
         ++calls;
     });
     ProgressRewardManager::Instance()->TryDoUnlockFlow(0, nullptr);
@@ -139,12 +139,12 @@ TEST_F(RewardPopups, WithoutATargetTheRewardPopupReportsNotShown) {
 }
 
 // Without cosmetics in the scene the popups make no manager of their own (it would save empty lists).
-TEST_F(RewardPopups, WithoutACosmeticManagerNothingIsMadeOrSaved) {
+TEST_F(RewardPopUps, WithoutACosmeticManagerNothingIsMadeOrSaved) {
     runtime->DestroyImmediate(&cosmetics->Owner());
     OpenReward("gold");
-    EXPECT_EQ(results, std::vector<Result>{Result::PopupNotShown});
+    EXPECT_EQ(results, std::vector<Result>{Result::PopUpNotShown});
     engine::LogCapture logs;
-    auto* popup = OVCore::UI::PopUpBase::ShowPopup<PopUpCosmeticUnlock>(PopUpCosmeticUnlock::PREFAB_NAME);
+    auto* popup = OVCore::UI::PopUpBase::ShowPopUp<PopUpCosmeticUnlock>(PopUpCosmeticUnlock::PREFAB_NAME);
     ASSERT_NE(popup, nullptr);
     popup->Config(CosmeticData{"gold", "gold", {}, nullptr}, nullptr, false, true);
     popup->OnCloseButtonPressed();
@@ -153,7 +153,7 @@ TEST_F(RewardPopups, WithoutACosmeticManagerNothingIsMadeOrSaved) {
     EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "no cosmetic manager to award gold"));
 }
 
-TEST_F(RewardPopups, TheItemShowsRoundedPercentAndClampedFills) {
+TEST_F(RewardPopUps, TheItemShowsRoundedPercentAndClampedFills) {
     const struct {
         float progress;
         const char* text;
@@ -180,7 +180,7 @@ TEST_F(RewardPopups, TheItemShowsRoundedPercentAndClampedFills) {
     EXPECT_FLOAT_EQ(popup->m_progressRewardItem->m_fillImageDisplay->m_fillAmount, 0.f);
 }
 
-TEST_F(RewardPopups, AFinishedTargetLeftFromBeforeIsSkippedAndStartsAgain) {
+TEST_F(RewardPopUps, AFinishedTargetLeftFromBeforeIsSkippedAndStartsAgain) {
     ProgressRewardManager::SetNewProgressForClientID("gold", 100.f);
     PopUpProgressReward* popup = OpenReward("gold");
     EXPECT_TRUE(cosmetics->HasSkippedCosmetic("gold"));
@@ -188,7 +188,7 @@ TEST_F(RewardPopups, AFinishedTargetLeftFromBeforeIsSkippedAndStartsAgain) {
     EXPECT_EQ(popup->m_progressRewardItem->m_progressDisplayText->GetText(), "0%");
 }
 
-TEST_F(RewardPopups, StillLockedClosesAfterTheDelayInRealTime) {
+TEST_F(RewardPopUps, StillLockedClosesAfterTheDelayInRealTime) {
     ProgressRewardManager::SetNewProgressForClientID("gold", 60.f);
     PopUpProgressReward* popup = OpenReward("gold");
     engine::Time::SetTimeScale(0.f);
@@ -202,7 +202,7 @@ TEST_F(RewardPopups, StillLockedClosesAfterTheDelayInRealTime) {
     EXPECT_FALSE(cosmetics->HasUnlockedCosmetic("gold"));
 }
 
-TEST_F(RewardPopups, AtTheTargetThePlayerTakesOrDeclinesTheShownCosmetic) {
+TEST_F(RewardPopUps, AtTheTargetThePlayerTakesOrDeclinesTheShownCosmetic) {
     std::vector<std::string> offered;
     ProgressRewardManager::ItemAtTargetPercent.Add(&offered, [&](const std::string& id) { offered.push_back(id); });
     for (bool take : {true, false}) {
