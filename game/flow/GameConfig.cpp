@@ -103,16 +103,22 @@ std::optional<engine::AnimationCurve> CurveFromJson(const nlohmann::json& j) {
     return curve;
 }
 
-}  // namespace
-
-std::shared_ptr<GameplayConfig> GameplayConfig::FromJsonText(const std::string& text, const std::string& source) {
+// A config is one JSON object; anything else is one line naming the file, and no config.
+template <class Config>
+std::shared_ptr<Config> FromObjectText(const std::string& text, const std::string& source) {
     std::string error;
     const auto j = engine::ParseJsonText(text, error);
     if (!j || !j->is_object()) {
         engine::Log::Error(source + ": not a JSON object" + (j ? std::string() : " (" + error + ")"));
         return nullptr;
     }
-    return FromJson(*j, source);
+    return Config::FromJson(*j, source);
+}
+
+}  // namespace
+
+std::shared_ptr<GameplayConfig> GameplayConfig::FromJsonText(const std::string& text, const std::string& source) {
+    return FromObjectText<GameplayConfig>(text, source);
 }
 
 std::shared_ptr<GameplayConfig> GameplayConfig::FromJson(const nlohmann::json& j, const std::string& source) {
@@ -138,13 +144,7 @@ bool GameplayConfig::Progression() {
 void GameplayConfig::SetInstance(std::shared_ptr<GameplayConfig> config) { Held<GameplayConfig>::Set(std::move(config)); }
 
 std::shared_ptr<AssetsConfig> AssetsConfig::FromJsonText(const std::string& text, const std::string& source) {
-    std::string error;
-    const auto j = engine::ParseJsonText(text, error);
-    if (!j || !j->is_object()) {
-        engine::Log::Error(source + ": not a JSON object" + (j ? std::string() : " (" + error + ")"));
-        return nullptr;
-    }
-    return FromJson(*j, source);
+    return FromObjectText<AssetsConfig>(text, source);
 }
 
 std::shared_ptr<AssetsConfig> AssetsConfig::FromJson(const nlohmann::json& j, const std::string& source) {
