@@ -33,6 +33,7 @@
 #include "engine/core/Runtime.h"
 #include "game/flow/GameManager.h"
 #include "game/knife/AutoplayBot.h"
+#include "game/meta/ProgressionLoop.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -113,7 +114,10 @@ enum class Extra { Idle, InThePath };
 // One level as the bot plays it, timing the heating and the travel. False when the game got stuck.
 bool PlayTimedLevel(Game& g, int extraPapers, Extra where, PhaseTimes& out) {
     constexpr int64_t MAX_FRAMES = 20000;
-    if (!g.bot.WaitForScreen("StartScreen", MAX_FRAMES) || !g.bot.TapButton("PLAY Button") ||
+    if (!g.bot.WaitForScreen("StartScreen", MAX_FRAMES)) return false;
+    // A level-up, a prize box or a new look may open over the start screen and take the tap.
+    ProgressionLoop::AnswerPopups(g.rt);
+    if (!g.bot.TapButton("PLAY Button") ||
         !g.bot.WaitForScreen("GameScreen", MAX_FRAMES))
         return false;
     if (where == Extra::Idle) AddIdlePapers(g.rt, extraPapers);

@@ -265,6 +265,7 @@ void MakeSliceable(SceneObject* o, std::shared_ptr<engine::Mesh> mesh, std::shar
     auto* body = o->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetMass(0.3f);
+    body->SetCollisionGroup(LEVEL_OBJECTS_COLLISION_GROUP);
     auto* collider = o->AddComponent<engine::MeshCollider>();
     collider->SetConvex(true);
     collider->SetIsTrigger(true);

@@ -30,6 +30,7 @@ struct ColliderState {
     bool shapeDirty = true;
     bool builtTrigger = false;
     bool builtDynamic = false;
+    uint32_t builtGroup = 0;  // the attached body's collision group when placed
     glm::vec3 builtScale{1.f};
     // What the last placement check saw: the transform's pose stamp and the world's body set.
     uint64_t checkedStamp = 0;
@@ -44,6 +45,7 @@ struct BodyState {
     std::vector<Collider*> children;  // colliders in the compound
     bool inWorld = false;
     bool builtKinematic = false;
+    uint32_t builtGroup = 0;
     bool shapeChanged = true;
     bool hasWritten = false;
     // Where Bullet's body frame sits in the object's (unscaled) frame: the centre of its colliders.

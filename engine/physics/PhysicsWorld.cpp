@@ -48,9 +48,9 @@ bool ShouldMeet(const btCollisionObject* a, const btCollisionObject* b) {
     PairSide x = SideOf(a), y = SideOf(b);
     if (!x.body && !y.body) return false;
     if (x.body && x.body == y.body) return false;
-    if (x.trigger || y.trigger) return true;
     if (x.body && y.body && x.body->CollisionGroup() != 0 && x.body->CollisionGroup() == y.body->CollisionGroup())
         return false;
+    if (x.trigger || y.trigger) return true;
     return x.dynamic || y.dynamic;
 }
 
@@ -62,12 +62,47 @@ public:
     }
 };
 
-struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        return ShouldMeet(static_cast<const btCollisionObject*>(p0->m_clientObject),
-                          static_cast<const btCollisionObject*>(p1->m_clientObject));
-    }
+// Broadphase filter bits. Each object sits in one cell of (kind, collision group) and its mask holds
+// the cells it may meet, so Bullet drops unwanted pairs in its tree walk, with no call per pair.
+// Same-body pairs are left to the dispatcher.
+enum Kind : int { STATIC_SOLID, STATIC_TRIGGER, KINEMATIC_SOLID, KINEMATIC_TRIGGER, DYNAMIC_SOLID, DYNAMIC_TRIGGER, KINDS };
+
+constexpr bool HasBody(int kind) { return kind >= KINEMATIC_SOLID; }
+constexpr bool IsTriggerKind(int kind) { return kind % 2 == 1; }
+
+constexpr bool KindsMeet(int k0, uint32_t g0, int k1, uint32_t g1) {
+    if (!HasBody(k0) && !HasBody(k1)) return false;
+    if (g0 != 0 && g0 == g1) return false;
+    if (IsTriggerKind(k0) || IsTriggerKind(k1)) return true;
+    return k0 == DYNAMIC_SOLID || k1 == DYNAMIC_SOLID;
+}
+
+constexpr int CellOf(int kind, uint32_t group) { return kind * static_cast<int>(Rigidbody::COLLISION_GROUPS) + static_cast<int>(group); }
+static_assert(KINDS * Rigidbody::COLLISION_GROUPS <= 31, "filter cells must fit Bullet's int masks");
+
+struct FilterBits {
+    int group;
+    int mask;
 };
+
+FilterBits BitsFor(int kind, uint32_t group) {
+    if (!HasBody(kind)) group = 0;
+    int mask = 0;
+    for (int k = 0; k < KINDS; ++k)
+        for (uint32_t g = 0; g < Rigidbody::COLLISION_GROUPS; ++g)
+            if ((HasBody(k) || g == 0) && KindsMeet(kind, group, k, g)) mask |= 1 << CellOf(k, g);
+    return {1 << CellOf(kind, group), mask};
+}
+
+FilterBits BitsForBody(const Rigidbody& b) {
+    return BitsFor(b.IsKinematic() ? KINEMATIC_SOLID : DYNAMIC_SOLID, b.CollisionGroup());
+}
+
+FilterBits BitsForStandalone(bool trigger, const Rigidbody* body) {
+    if (!body) return BitsFor(trigger ? STATIC_TRIGGER : STATIC_SOLID, 0);
+    if (!trigger) return BitsFor(STATIC_SOLID, 0);  // a solid on a body is in its compound; not reached
+    return BitsFor(body->IsKinematic() ? KINEMATIC_TRIGGER : DYNAMIC_TRIGGER, body->CollisionGroup());
+}
 
 glm::vec3 PoseOf(const Collider& c, glm::quat& rotation) {
     rotation = c.GetTransform().Rotation();
@@ -119,11 +154,9 @@ struct PhysicsWorld::Impl {
     FilteredDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    PairFilter filter;
     std::vector<std::pair<btCollisionShape*, btTransform>> children;  // Sync's scratch
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Impl() {
-        world.getPairCache()->setOverlapFilterCallback(&filter);
         // Bounds of sleeping objects stay as they were; see Rest.
         world.setForceUpdateAllAabbs(false);
     }
@@ -233,7 +266,9 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
     st.object->setCollisionFlags(flags);
     st.object->setActivationState(DISABLE_DEACTIVATION);
     st.object->setWorldTransform(ToBt(pos, rot));
-    m_impl->world.addCollisionObject(st.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    st.builtGroup = body ? body->CollisionGroup() : 0;
+    const FilterBits bits = BitsForStandalone(c.IsTrigger(), body);
+    m_impl->world.addCollisionObject(st.object.get(), bits.group, bits.mask);
 }
 
 void PhysicsWorld::BuildBody(Rigidbody& b) {
@@ -250,6 +285,13 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         bs.body->setFlags(bs.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);  // gravity is set per body
         bs.builtKinematic = !b.m_isKinematic;  // forces the mode set-up below
         bs.hasWritten = false;
+    }
+    if (bs.inWorld && bs.builtGroup != b.m_collisionGroup) {
+        // New filter bits take a fresh proxy; triggers of the body carry its group too.
+        m_impl->world.removeRigidBody(bs.body.get());
+        bs.inWorld = false;
+        for (Collider* c : m_colliders)
+            if (c->m_state.p && c->m_state.p->attached == &b && c->m_state.p->object) c->m_state.p->shapeDirty = true;
     }
     if (bs.builtKinematic != b.m_isKinematic || !bs.inWorld) {
         if (bs.inWorld) m_impl->world.removeRigidBody(bs.body.get());
@@ -270,7 +312,9 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         // Bullet files a body as static or moving when it is added, by its mass at that moment.
         float mass = b.m_isKinematic ? 0.f : std::max(b.m_mass, 1e-4f);
         bs.body->setMassProps(mass, btVector3(mass, mass, mass) * 0.1f);
-        m_impl->world.addRigidBody(bs.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        bs.builtGroup = b.m_collisionGroup;
+        const FilterBits bits = BitsForBody(b);
+        m_impl->world.addRigidBody(bs.body.get(), bits.group, bits.mask);
         bs.inWorld = true;
     }
 }
@@ -608,6 +652,8 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     Collider* collider = nullptr;
     NearestRay(const btVector3& from, const btVector3& to, bool triggers)
         : ClosestRayResultCallback(from, to), hitTriggers(triggers) {}
+    // Rays see every object; the broadphase filter bits are about pairs.
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         // A compound's child reports its index as the triangle of a local shape info.
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -675,6 +721,11 @@ void Rigidbody::SetMass(float mass) {
     if (mass <= 0.f) throw std::invalid_argument("Rigidbody mass must be positive");
     m_mass = mass;
     if (m_state.p) m_state.p->shapeChanged = true;
+}
+
+void Rigidbody::SetCollisionGroup(uint32_t group) {
+    if (group >= COLLISION_GROUPS) throw std::invalid_argument("Rigidbody collision group out of range");
+    m_collisionGroup = group;
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {

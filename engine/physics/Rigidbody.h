@@ -53,10 +53,13 @@ public:
     void SetAngularDrag(float drag) { m_angularDrag = drag; }
     uint32_t Constraints() const { return m_constraints; }
     void SetConstraints(uint32_t flags) { m_constraints = flags; }
-    // Bodies sharing a non-zero group never collide with each other (pieces of cut objects that
-    // would otherwise pile into costly contacts); they still meet everything else. 0: no group.
+    // Bodies sharing a non-zero group never meet each other, triggers included (pieces of cut
+    // objects that would otherwise pile into costly contacts, a level's uncut objects); they still
+    // meet everything else. 0: no group. Groups are told apart in the broadphase, so there are few.
+    static constexpr uint32_t COLLISION_GROUPS = 4;
     uint32_t CollisionGroup() const { return m_collisionGroup; }
-    void SetCollisionGroup(uint32_t group) { m_collisionGroup = group; }
+    // Throws std::invalid_argument for a group of COLLISION_GROUPS or more.
+    void SetCollisionGroup(uint32_t group);
 
     const glm::vec3& Velocity() const { return m_velocity; }
     void SetVelocity(const glm::vec3& v) { m_velocity = v; }

@@ -37,7 +37,12 @@ void SliceablePaper::OnUpdate() {
         m_dissolveAmount += m_dissolveSpeed * engine::Time::DeltaTime();
         if (auto* renderer = m_meshRenderer.Get())
             renderer->GetMaterial()->SetFloat(engine::Material::DISSOLVE_AMOUNT, std::clamp(m_dissolveAmount, 0.f, 1.f));
-        if (m_dissolveAmount > 1.f) m_thrown = false;
+        if (m_dissolveAmount > 1.f) {
+            m_thrown = false;
+            // Nothing shows a dissolved half; left in the world it would tumble and stay awake for the
+            // rest of the level, and a dense level leaves hundreds.
+            Owner().SetActive(false);
+        }
     }
 }
 

@@ -58,5 +58,7 @@ public:
 // the engine's slicer by RegisterSliceNewObjectStep (content does it at start-up).
 // Both halves' bodies join CUT_PIECES_COLLISION_GROUP: cut pieces never collide with each other.
 inline constexpr uint32_t CUT_PIECES_COLLISION_GROUP = 1;
+// A level's uncut objects: their trigger boxes overlap their neighbours' and only the blade matters.
+inline constexpr uint32_t LEVEL_OBJECTS_COLLISION_GROUP = 2;
 void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& negative);
 void RegisterSliceNewObjectStep();

@@ -513,3 +513,68 @@ TEST_F(PhysicsScene, BodiesOfOneCollisionGroupPassThroughEachOtherButStillLand) 
 }
 
 }  // namespace
+
+namespace {
+
+// Overlapping kinematic trigger boxes, as a dense level's uncut sheets are: a shared group keeps them
+// apart, triggers included, while a blade of no group still meets each of them.
+TEST_F(PhysicsScene, TriggersOfOneCollisionGroupNeverMeetButStillMeetOthers) {
+    struct Case {
+        uint32_t a, b;
+        bool meet;
+    } cases[] = {{0, 0, true}, {2, 2, false}, {2, 1, true}, {0, 2, true}};
+    float x = 0.f;
+    std::vector<std::pair<Case, std::pair<SceneObject*, SceneObject*>>> placed;
+    for (const Case& c : cases) {
+        SceneObject* a = Box("A", {x, 0, 0}, {1, 1, 1}, true);
+        a->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        a->GetComponent<Rigidbody>()->SetCollisionGroup(c.a);
+        SceneObject* b = Box("B", {x + 0.3f, 0, 0}, {1, 1, 1}, true);
+        b->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        b->GetComponent<Rigidbody>()->SetCollisionGroup(c.b);
+        placed.push_back({c, {a, b}});
+        x += 5.f;
+    }
+    rt.RunFrames(5);
+    for (const auto& [c, pair] : placed) {
+        SCOPED_TRACE(testing::Message() << "groups " << c.a << " and " << c.b);
+        EXPECT_EQ(LogOf(pair.first).triggers, c.meet ? std::vector<std::string>{"B"} : std::vector<std::string>{});
+        EXPECT_EQ(LogOf(pair.second).triggers, c.meet ? std::vector<std::string>{"A"} : std::vector<std::string>{});
+    }
+}
+
+// A body that joins a group while in the world takes the group's filtering from its next step, and
+// its trigger with it; leaving the group lets them meet again.
+TEST_F(PhysicsScene, JoiningAGroupAtRunTimeTakesEffectForTheBodyAndItsTriggers) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 10});
+    SceneObject* resting = Box("Resting", {0, 0.5f, 0}, {1, 1, 1});
+    auto* restingBody = resting->AddComponent<Rigidbody>();
+    SceneObject* sheet = Box("Sheet", {0, 1.2f, 0}, {2, 2, 0.05f}, true);  // clear of the floor
+    auto* sheetBody = sheet->AddComponent<Rigidbody>();
+    sheetBody->SetIsKinematic(true);
+    rt.RunFrames(30);
+    ASSERT_EQ(LogOf(sheet).triggers, std::vector<std::string>{"Resting"});
+
+    SceneObject* falling = Box("Falling", {0, 3.f, 0}, {1, 1, 1});
+    falling->AddComponent<Rigidbody>();
+    rt.Step();
+    restingBody->SetCollisionGroup(1);
+    falling->GetComponent<Rigidbody>()->SetCollisionGroup(1);
+    sheetBody->SetCollisionGroup(1);
+    rt.RunFrames(120);
+    EXPECT_NEAR(falling->GetTransform().Position().y, 0.5f, 0.05f) << "fell through the resting box";
+    EXPECT_EQ(LogOf(sheet).triggers, std::vector<std::string>{"Resting"}) << "the sheet met nothing new";
+
+    sheetBody->SetCollisionGroup(0);
+    rt.RunFrames(5);
+    EXPECT_EQ(LogOf(sheet).triggers.size(), 3u) << "out of the group, it meets both boxes again";
+}
+
+TEST(Rigidbody, CollisionGroupsAreFew) {
+    Rigidbody body;
+    EXPECT_NO_THROW(body.SetCollisionGroup(Rigidbody::COLLISION_GROUPS - 1));
+    EXPECT_THROW(body.SetCollisionGroup(Rigidbody::COLLISION_GROUPS), std::invalid_argument);
+    EXPECT_EQ(body.CollisionGroup(), Rigidbody::COLLISION_GROUPS - 1);
+}
+
+}  // namespace

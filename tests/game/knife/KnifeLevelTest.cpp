@@ -49,12 +49,9 @@ TEST_F(KnifeLevel, WellHeatedKnifeCutsEverythingAndCompletesTheLevel) {
         }
     }
     EXPECT_EQ(slicedEvents, 8) << "a cut event per half, of the sheets as of the blocks";
-    // Paper halves fly apart and dissolve.
-    auto* paperPos = rt.Find("Paper 1_pos")->GetComponent<SliceablePaper>();
-    auto* paperNeg = rt.Find("Paper 1_neg")->GetComponent<SliceablePaper>();
-    EXPECT_GT(paperPos->m_rigidbody->Velocity().x, 0.f);
-    EXPECT_LT(paperNeg->m_rigidbody->Velocity().x, 0.f);
-    EXPECT_FLOAT_EQ(paperPos->m_meshRenderer->SharedMaterial()->GetFloat(engine::Material::DISSOLVE_AMOUNT), 1.f);
+    // Paper halves flew apart (SliceStep), dissolved within the seconds since, and left the world.
+    EXPECT_EQ(rt.Find("Paper 1_pos"), nullptr);
+    EXPECT_EQ(rt.Find("Paper 1_neg"), nullptr);
 }
 
 TEST_F(KnifeLevel, ShortTravelStopsBeforeTheEndAndLosesTheLevel) {

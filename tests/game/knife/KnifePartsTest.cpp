@@ -320,6 +320,8 @@ TEST(SliceStep, NamesAlwaysTagsAndThrowsOnlyWhenBothHalvesCanBe) {
         for (int i = 0; i < 30; ++i) rt.Step();
         EXPECT_FLOAT_EQ(posPaper->m_meshRenderer->SharedMaterial()->GetFloat(engine::Material::DISSOLVE_AMOUNT), 1.f);
         EXPECT_FALSE(posPaper->m_thrown);
+        for (SceneObject* half : {pos, neg})
+            EXPECT_FALSE(half->ActiveSelf()) << "a dissolved half leaves the world: nothing shows it";
     }
 }
 

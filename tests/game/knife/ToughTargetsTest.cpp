@@ -133,9 +133,12 @@ TEST_F(ToughLevel, ASlidingTargetMovesUntilItIsCut) {
     states()->SetState(GameStates::SUNSET);
     StepSeconds(5.f);
     ASSERT_EQ(states()->CurrentState(), GameStates::FINISHED);
-    // Both halves fly as cut pieces do; a motion still running would hold them on the slide.
+    // Both halves fly as cut pieces do; a motion still running would hold them on the slide. They
+    // have dissolved and left the world by now, so they are looked up among the sheet's siblings.
     for (const char* name : {"Paper 2_pos", "Paper 2_neg"}) {
-        engine::SceneObject* half = rt.Find(name);
+        engine::SceneObject* half = nullptr;
+        for (engine::Transform* sibling : paper->GetTransform().Parent()->Children())
+            if (sibling->Owner().Name() == name) half = &sibling->Owner();
         ASSERT_NE(half, nullptr) << name;
         EXPECT_GT(glm::distance(half->GetTransform().Position(), rest), 1.f) << name;
     }
