@@ -116,7 +116,7 @@ bool PlayTimedLevel(Game& g, int extraPapers, Extra where, PhaseTimes& out) {
     constexpr int64_t MAX_FRAMES = 20000;
     if (!g.bot.WaitForScreen("StartScreen", MAX_FRAMES)) return false;
     // A level-up, a prize box or a new look may open over the start screen and take the tap.
-    ProgressionLoop::AnswerPopups(g.rt);
+    ProgressionLoop::AnswerPopUps(g.rt);
     if (!g.bot.TapButton("PLAY Button") ||
         !g.bot.WaitForScreen("GameScreen", MAX_FRAMES))
         return false;
