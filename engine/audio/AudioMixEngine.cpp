@@ -147,8 +147,37 @@ void AudioMixEngine::Mix(float* out, int frames) {
         m_mixing = false;
     }
 
-    const size_t n = static_cast<size_t>(frames) * OUTPUT_CHANNELS;
-    for (size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+    Limit(out, frames);
+}
+
+void AudioMixEngine::Limit(float* out, int frames) {
+    // A jingle over the music over a cut used to sum past full scale and was clamped flat: an audible
+    // crack. An envelope (1 ms attack, 100 ms release) turns a loud stretch down to the knee, and what
+    // its attack lets through is bent smoothly towards full scale, never flattened. A mix under the
+    // knee passes untouched.
+    static const float ATTACK = 1.f - std::exp(-1.f / (0.001f * static_cast<float>(OUTPUT_FREQUENCY)));
+    static const float RELEASE = 1.f - std::exp(-1.f / (0.1f * static_cast<float>(OUTPUT_FREQUENCY)));
+    constexpr float KNEE = LIMIT_KNEE;
+    float envelope = m_limiterEnvelope;
+    for (int f = 0; f < frames; ++f) {
+        float* frame = out + static_cast<size_t>(f) * OUTPUT_CHANNELS;
+        float peak = 0.f;
+        for (int c = 0; c < OUTPUT_CHANNELS; ++c) {
+            if (!std::isfinite(frame[c])) frame[c] = 0.f;
+            peak = std::max(peak, std::abs(frame[c]));
+        }
+        envelope += (peak - envelope) * (peak > envelope ? ATTACK : RELEASE);
+        const float gain = envelope > KNEE ? KNEE / envelope : 1.f;
+        for (int c = 0; c < OUTPUT_CHANNELS; ++c) {
+            const float v = frame[c] * gain;
+            const float a = std::abs(v);
+            // u / (1 + u): rises all the way to full scale without reaching it, so no two louder inputs
+            // come out equal (a flat top is what a clamp sounds like).
+            const float u = (a - KNEE) / (1.f - KNEE);
+            frame[c] = a <= KNEE ? v : std::copysign(KNEE + (1.f - KNEE) * u / (1.f + u), v);
+        }
+    }
+    m_limiterEnvelope = envelope;
 }
 
 void AudioMixEngine::MixVoice(Work& w, float busGain, float* out, int frames) {

@@ -65,8 +65,10 @@ public:
     void ReleaseFinished();
 
     // --- mixing thread (or the headless device on the frame thread)
-    // Overwrites `out` with `frames` interleaved stereo frames, clamped to [-1, 1].
+    // Overwrites `out` with `frames` interleaved stereo frames, within [-1, 1]. A sum past LIMIT_KNEE
+    // is limited (1 ms attack, 100 ms release, a soft knee); anything quieter is the plain sum.
     void Mix(float* out, int frames);
+    static constexpr float LIMIT_KNEE = 0.9f;
 
 private:
     struct Slot {
@@ -97,6 +99,7 @@ private:
     bool Reusable(const Slot& s) const;
     void Release(Slot& s);
     static void MixVoice(Work& w, float busGain, float* out, int frames);
+    void Limit(float* out, int frames);
 
     mutable std::mutex m_mutex;
     std::array<Slot, MAX_VOICES> m_slots;
@@ -108,6 +111,7 @@ private:
     // Mixing-side scratch; only Mix() touches it.
     std::array<Work, MAX_VOICES> m_work;
     std::array<float, MAX_BUSES> m_workGains;
+    float m_limiterEnvelope = 0.f;
 };
 
 }  // namespace engine

@@ -86,12 +86,33 @@ TEST(AudioMixEngine, MonoGoesToBothSidesAndStereoKeepsItsSides) {
     EXPECT_FLOAT_EQ(out[1], -0.2f);
 }
 
-TEST(AudioMixEngine, VoicesAddUpAndTheSumIsClamped) {
+TEST(AudioMixEngine, VoicesAddUpAndALoudSumIsLimitedNotClipped) {
     AudioMixEngine engine;
-    for (int i = 0; i < 3; ++i) engine.Start(Constant(0.3f, 100), {});
-    EXPECT_NEAR(MixFrames(engine, 4)[0], 0.9f, 1e-6);
-    engine.Start(Constant(0.3f, 100), {});
-    EXPECT_FLOAT_EQ(MixFrames(engine, 4)[0], 1.f);
+    for (int i = 0; i < 3; ++i) engine.Start(Constant(0.3f, RATE), {});
+    EXPECT_NEAR(MixFrames(engine, 4)[0], 0.9f, 1e-6);  // at the knee: the plain sum
+
+    // A loud sine over the bed: it stays within full scale and keeps its shape (a clamp would
+    // flatten every peak into a run of equal samples).
+    std::vector<float> sine(RATE / 10);
+    for (size_t i = 0; i < sine.size(); ++i) sine[i] = 0.9f * std::sin(2.f * 3.14159265f * 440.f * static_cast<float>(i) / RATE);
+    engine.Start(AudioClip::FromFloat("sine", 1, std::move(sine)), {});
+    const std::vector<float> loud = MixFrames(engine, RATE / 10);
+    EXPECT_LE(Peak(loud), 1.f);
+    int flat = 0;
+    for (size_t i = 2; i < loud.size(); i += 2) flat += loud[i] == loud[i - 2] && std::abs(loud[i]) > AudioMixEngine::LIMIT_KNEE;
+    EXPECT_LT(flat, 5);
+
+    // Once the loud voice ends the gain comes back: within a second the bed is its plain sum again.
+    MixFrames(engine, RATE / 2);
+    EXPECT_NEAR(MixFrames(engine, 4)[0], 0.9f, 0.01f);
+}
+
+TEST(AudioMixEngine, ANonFiniteSampleIsSilencedAndLeavesTheLimiterWorking) {
+    AudioMixEngine engine;
+    engine.Start(Constant(std::nanf(""), 8), {});
+    engine.Start(Constant(0.2f, RATE), {});
+    for (float v : MixFrames(engine, 8)) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_NEAR(MixFrames(engine, 4)[0], 0.2f, 1e-6);
 }
 
 TEST(AudioMixEngine, PitchScalesPlaybackTime) {
