@@ -113,7 +113,7 @@ int CmdShowcase(const std::vector<std::string>& argv, CommandContext& ctx) {
     engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     engine::Runtime runtime(GameRuntimeOptions(ctx, true));
     std::string why;
-    engine::WindowSystem* window = engine::WindowSystem::Open(runtime, {.title = "Emberblade showcase"}, why);
+    engine::WindowSystem* window = engine::WindowSystem::Open(runtime, {.title = "Emberblade showcase", .size = {1280, 720}}, why);
     if (!window) {
         ctx.err << "emberblade showcase: no window (" << why << "); try 'emberblade showcase --check' or 'emberblade shot --scene "
                 << content::SHOWCASE_SCENE << " --panel NAME'\n";

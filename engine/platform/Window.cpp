@@ -1,9 +1,11 @@
 #include "engine/platform/Window.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <glm/common.hpp>
 
 #include "engine/core/Log.h"
 
@@ -20,6 +22,15 @@ void SetAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
 }
 }  // namespace
+
+glm::ivec2 FitWindowSize(glm::ivec2 wanted, glm::ivec2 usable) {
+    if (usable.x <= 0 || usable.y <= 0 || wanted.x <= 0 || wanted.y <= 0) return wanted;
+    // Room for the title bar and borders, which the usable bounds leave in on some desktops.
+    const glm::vec2 room2 = glm::vec2(glm::max(usable - glm::ivec2(16, 48), glm::ivec2(1))) / glm::vec2(wanted);
+    const float room = std::min(room2.x, room2.y);
+    if (room >= 1.f) return wanted;
+    return glm::max(glm::ivec2(glm::vec2(wanted) * room), glm::ivec2(1));
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     // Our own SIGINT/SIGTERM handling quits through the runtime (QuitSignals), not SDL's.
@@ -43,10 +54,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    // A portrait 540×960 does not fit a 768-high laptop screen: a shown window shrinks to the display,
+    // keeping its shape. A hidden one (frames rendered to files) keeps the size asked for.
+    glm::ivec2 size = options.size;
+    if (SDL_Rect usable; !options.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        size = FitWindowSize(size, {usable.w, usable.h});
     for (int samples : {options.samples, 0}) {
         SetAttributes(samples);
         w->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.size.x, options.size.y, flags);
+                                       size.x, size.y, flags);
         if (w->m_window) w->m_context = SDL_GL_CreateContext(w->m_window);
         if (w->m_context) break;
         if (w->m_window) SDL_DestroyWindow(w->m_window);

@@ -21,6 +21,10 @@ struct WindowOptions {
     int samples = 0;            // multisampling; falls back to none when refused (the renderer does its own)
 };
 
+// `wanted` shrunk, keeping its shape, to fit a display whose usable area is `usable` (with a margin
+// for the window's frame); unchanged when it fits or the display is unknown.
+glm::ivec2 FitWindowSize(glm::ivec2 wanted, glm::ivec2 usable);
+
 class Window : public GlContext {
 public:
     // nullptr with a reason when there is no display or no suitable context.
