@@ -1,6 +1,8 @@
 // The game's own screens and popups as a player meets them: clicks, layout on every window shape.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -330,5 +332,42 @@ TEST(GameUi, TheLevelCompleteScreenLeavesTheStuckKnifeInView) {
                 EXPECT_FALSE(w > 1.f && h > 1.f) << cmd.graphic->Owner().GetTransform().Parent()->Owner().Name() << " covers the knife";
             }
         EXPECT_GE(cards, 3);
+    }
+}
+
+namespace {
+
+// The screen rectangle, in pixels, of an active object of that name on the current screen.
+std::optional<engine::ui::Rect> RectOnScreen(const std::string& name) {
+    OVUserInterface::Screen* s = OVUserInterface::ScreenManager::Instance()->GetCurrentScreen();
+    if (!s) return std::nullopt;
+    for (engine::ui::RectTransform* r : s->Owner().GetComponentsInChildren<engine::ui::RectTransform>())
+        if (r->Owner().Name() == name) return r->ScreenRect();
+    return std::nullopt;
+}
+
+bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 1.f && h > 1.f;
+}
+
+std::string Show(const engine::ui::Rect& r) {
+    return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) + "x" +
+           std::to_string(int(r.height)) + ")";
+}
+
+}  // namespace
+
+TEST(GameUi, ProbeLayout) {
+    for (glm::ivec2 size : {glm::ivec2{540, 960}, glm::ivec2{1080, 1920}, glm::ivec2{1280, 720}, glm::ivec2{1080, 2400}}) {
+        Game g(size);
+        ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
+        g.rt.RunFrames(30);
+        const engine::ui::Rect v = KnifeOnScreen(g.rt);
+        const engine::ui::Rect knife{v.x * size.x, v.y * size.y, v.width * size.x, v.height * size.y};
+        std::printf("%dx%d knife %s %d\n", size.x, size.y, Show(knife).c_str(), int(Overlap(knife, knife)));
+        for (const char* n : {"Logo", "CoinWidget", "Settings Button", "LevelBadge", "LevelTitle", "ExperienceWidget", "PLAY Button"})
+            if (auto r = RectOnScreen(n)) std::printf("  %s %s\n", n, Show(*r).c_str());
     }
 }
