@@ -110,8 +110,8 @@ OVGameplay::UpgradeButton* MakeUpgradeTile(Runtime& rt, SceneObject* parent, con
     Text* name = kit::MakeText(rt, o, "Name", type, 36.f, WHITE, {inner, 92.f}, {0.f, size.y * 0.5f - 58.f});
     name->m_bold = true;
     button->m_name = Ref<Text>(name);
-    button->m_value = Ref<Text>(kit::MakeText(rt, o, "Value", "", 32.f, WHITE, {inner, 40.f}, {0.f, 4.f}));
-    button->m_level = Ref<Text>(kit::MakeText(rt, o, "Level", "Level 1", 28.f, {1.f, 1.f, 1.f, 0.75f}, {inner, 36.f}, {0.f, -34.f}));
+    button->m_value = Ref<Text>(kit::MakeText(rt, o, "Value", "", 32.f, WHITE, {inner, 40.f}, {0.f, 12.f}));
+    button->m_level = Ref<Text>(kit::MakeText(rt, o, "Level", "Level 1", 28.f, {1.f, 1.f, 1.f, 0.75f}, {inner, 36.f}, {0.f, -26.f}));
     return button;
 }
 

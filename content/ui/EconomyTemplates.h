@@ -27,7 +27,7 @@ OVGameplay::UpgradeButton* MakeUpgradeButton(engine::Runtime& rt, engine::SceneO
                                              glm::vec2 position);
 // A compact tile for a row of upgrades: the name on top, value and level under it, the cost in a
 // well at the bottom; the same looks, hint arrow (above it) and sparks as the wide button.
-inline constexpr glm::vec2 UPGRADE_TILE_SIZE{240.f, 250.f};
+inline constexpr glm::vec2 UPGRADE_TILE_SIZE{240.f, 270.f};
 OVGameplay::UpgradeButton* MakeUpgradeTile(engine::Runtime& rt, engine::SceneObject* parent, const std::string& type,
                                            glm::vec2 position);
 // A pill with a coin and the bank's amount.

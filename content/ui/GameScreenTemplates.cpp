@@ -73,7 +73,7 @@ void ShopRow(Runtime& rt, SceneObject* root, StartScreen* screen) {
     constexpr float GAP = 16.f;
     constexpr int TILES = std::size(KnifeUpgrades::PLAYABLE) + 1;
     const glm::vec2 tile = UPGRADE_TILE_SIZE;
-    const float fromBottom = START_PLAY_FROM_BOTTOM + 120.f + tile.y * 0.5f;
+    const float fromBottom = START_PLAY_FROM_BOTTOM + 130.f + tile.y * 0.5f;  // PLAY's top and a gap
     auto column = [&](int i) { return (static_cast<float>(i) - (TILES - 1) * 0.5f) * (tile.x + GAP); };
     // The lips sit in a row of their own beneath the tiles: a button orders itself among its siblings.
     SceneObject* lips = &kit::MakeRect(rt, root, "ShopLips", {0.5f, 0.f}, {TILES * (tile.x + GAP), tile.y})->Owner();
