@@ -283,16 +283,17 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     AnchorTo(next->Owner(), {0.5f, 0.f}, {0.f, 190.f});
     if (GameplayConfig::Progression()) {
         // Before the report, which records this level's share: the tag compares with the record before it.
-        Image* best = kit::MakeImage(rt, panel, "NewBest", {330.f, 90.f}, {300.f, 185.f}, kit::GOLD, kit::PillSprite());
+        // Inside the card beside its title, so the coins above the card keep their row.
+        Image* best = kit::MakeImage(rt, panel, "NewBest", {250.f, 70.f}, {310.f, 120.f}, kit::GOLD, kit::PillSprite());
         best->m_raycastTarget = false;
-        kit::MakeText(rt, &best->Owner(), "Text", "NEW BEST!", 48.f, kit::INK, {310.f, 80.f})->m_bold = true;
+        kit::MakeText(rt, &best->Owner(), "Text", "NEW BEST!", 38.f, kit::INK, {230.f, 60.f})->m_bold = true;
         best->Owner().SetActive(false);
         auto* tag = root->AddComponent<NewBestTag>();
         tag->m_tag = engine::Ref<SceneObject>(&best->Owner());
         tag->m_complete = complete;
-        // Just above the panel and clear of the tag on its corner: the bank, counting up, and what
-        // this level paid, on a dark pill so the gold reads over a light world.
-        constexpr float COINS_FROM_BOTTOM = END_PANEL_FROM_BOTTOM + END_PANEL_HEIGHT * 0.5f + 130.f;
+        // Just above the panel: the bank, counting up, and what this level paid, on a dark pill so
+        // the gold reads over a light world.
+        constexpr float COINS_FROM_BOTTOM = END_PANEL_FROM_BOTTOM + END_PANEL_HEIGHT * 0.5f + 85.f;
         AnchorTo(MakeCoinWidget(rt, root, {})->Owner(), {0.5f, 0.f}, {-170.f, COINS_FROM_BOTTOM});
         Image* paidPill = kit::MakeImage(rt, root, "CoinsPaidPill", {240.f, 110.f}, {}, {0.f, 0.f, 0.f, 0.45f}, kit::PillSprite());
         paidPill->m_raycastTarget = false;

@@ -312,39 +312,6 @@ TEST(GameUi, TheStartCardsTipChangesWithTheLevel) {
     EXPECT_NE(card->m_text->GetText(), first) << "the same card on every level";
 }
 
-// The level-complete card, its title and its button leave the knife standing in the stump in view:
-// nothing of them lies over the upper half of the knife's box on screen (the handle and the guard;
-// the lower half goes down into the stump), on phones tall and short and in landscape.
-TEST(GameUi, TheLevelCompleteScreenLeavesTheStuckKnifeInView) {
-    for (glm::ivec2 size : {glm::ivec2{540, 960}, glm::ivec2{1080, 2400}, glm::ivec2{1280, 720}}) {
-        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-        Game g(size);
-        ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
-        ASSERT_TRUE(g.bot.TapButton("PLAY Button"));
-        ASSERT_TRUE(g.bot.WaitForScreen("GameScreen", 300));
-        g.bot.Heat();
-        ASSERT_TRUE(g.bot.TapButton("GO! Button"));
-        ASSERT_TRUE(g.bot.WaitForScreen("LevelCompleteScreen", 3000)) << "the bot did not clear level one";
-        g.rt.RunFrames(150);  // the card has faded in
-        const engine::ui::Rect v = KnifeOnScreen(g.rt);
-        // Screen pixels, y up; the upper half of the knife's box.
-        const engine::ui::Rect upper{v.x * size.x, (v.y + v.height * 0.5f) * size.y, v.width * size.x, v.height * 0.5f * size.y};
-        ASSERT_GT(upper.width * upper.height, 0.f);
-        int cards = 0;
-        for (const engine::ui::CanvasDrawList& list : engine::ui::CollectDrawList(g.rt))
-            for (const engine::ui::DrawCommand& cmd : list.commands) {
-                const std::string& name = cmd.graphic->Owner().Name();
-                if (name != "Face" && name != "Ribbon") continue;  // the card, the NEXT button and the title's band
-                ++cards;
-                const engine::ui::Rect& r = cmd.screenRect;
-                const float w = std::min(r.x + r.width, upper.x + upper.width) - std::max(r.x, upper.x);
-                const float h = std::min(r.y + r.height, upper.y + upper.height) - std::max(r.y, upper.y);
-                EXPECT_FALSE(w > 1.f && h > 1.f) << cmd.graphic->Owner().GetTransform().Parent()->Owner().Name() << " covers the knife";
-            }
-        EXPECT_GE(cards, 3);
-    }
-}
-
 namespace {
 
 // The screen rectangle, in pixels, of the active object of that name on the current screen.
@@ -384,6 +351,43 @@ void ExpectApart(const std::vector<std::string>& names, const engine::ui::Rect& 
 }
 
 }  // namespace
+
+// The level-complete card, its title and its button leave the knife standing in the stump in view:
+// nothing of them lies over the upper half of the knife's box on screen (the handle and the guard;
+// the lower half goes down into the stump), on phones tall and short and in landscape.
+TEST(GameUi, TheLevelCompleteScreenLeavesTheStuckKnifeInView) {
+    for (glm::ivec2 size : {glm::ivec2{540, 960}, glm::ivec2{1080, 2400}, glm::ivec2{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Game g(size);
+        ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
+        ASSERT_TRUE(g.bot.TapButton("PLAY Button"));
+        ASSERT_TRUE(g.bot.WaitForScreen("GameScreen", 300));
+        g.bot.Heat();
+        ASSERT_TRUE(g.bot.TapButton("GO! Button"));
+        ASSERT_TRUE(g.bot.WaitForScreen("LevelCompleteScreen", 3000)) << "the bot did not clear level one";
+        g.rt.RunFrames(150);  // the card has faded in
+        const engine::ui::Rect v = KnifeOnScreen(g.rt);
+        // Screen pixels, y up; the upper half of the knife's box.
+        const engine::ui::Rect upper{v.x * size.x, (v.y + v.height * 0.5f) * size.y, v.width * size.x, v.height * 0.5f * size.y};
+        ASSERT_GT(upper.width * upper.height, 0.f);
+        int cards = 0;
+        for (const engine::ui::CanvasDrawList& list : engine::ui::CollectDrawList(g.rt))
+            for (const engine::ui::DrawCommand& cmd : list.commands) {
+                const std::string& name = cmd.graphic->Owner().Name();
+                if (name != "Face" && name != "Ribbon") continue;  // the card, the NEXT button and the title's band
+                ++cards;
+                const engine::ui::Rect& r = cmd.screenRect;
+                const float w = std::min(r.x + r.width, upper.x + upper.width) - std::max(r.x, upper.x);
+                const float h = std::min(r.y + r.height, upper.y + upper.height) - std::max(r.y, upper.y);
+                EXPECT_FALSE(w > 1.f && h > 1.f) << cmd.graphic->Owner().GetTransform().Parent()->Owner().Name() << " covers the knife";
+            }
+        EXPECT_GE(cards, 3);
+        // The coins above the card, what the level paid and the record's tag each keep a place of their own.
+        ASSERT_TRUE(RectOnScreen("NewBest")) << "a first clear is a new best";
+        ExpectApart({"Ribbon", "CoinWidget", "CoinsPaid", "NewBest"}, {}, size);
+    }
+}
+
 
 // A first look at the start screen and at the heating HUD, on tall and short phones and in
 // landscape: every part in a place of its own, the knife in view between them, the logo large, the
