@@ -103,7 +103,7 @@ OVGameplay::UpgradeButton* MakeUpgradeTile(Runtime& rt, SceneObject* parent, con
     const glm::vec2 size = UPGRADE_TILE_SIZE;
     // The hint: an arrow above the tile, pointing down at it.
     auto* button = MakeUpgradeFace(rt, parent, type, size, position, {0.f, -size.y * 0.5f + 48.f}, {size.x - 30.f, 72.f}, 46.f,
-                                   "\u25BC", {0.f, size.y * 0.5f + 20.f});
+                                   "\u25BC", {0.f, size.y * 0.5f + 48.f});
     SceneObject* o = &button->Owner();
     const float inner = size.x - 24.f;
     // Up to two lines of name at the top, then what the level gives and the level itself.

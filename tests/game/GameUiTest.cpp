@@ -396,8 +396,10 @@ TEST(GameUi, TheStartScreenAndTheHeatingHudLeaveTheKnifeInViewAtEverySize) {
     std::vector<std::string> start = {"Logo", "CoinWidget", "Settings Button", "LevelPlate", "ExperienceWidget", "KNIFE SHOP Button",
                                       "PLAY Button"};
     for (const char* type : KnifeUpgrades::PLAYABLE) start.push_back(std::string("UpgradeButton ") + type);
+    start.push_back("HintArrow");  // over the one tile the bank can pay
     const std::vector<std::string> hud = {"LevelBadge", "CoinWidget", "HeatPanel", "Hint", "GO! Button"};
-    for (glm::ivec2 size : {glm::ivec2{540, 960}, glm::ivec2{1080, 1920}, glm::ivec2{1080, 2400}, glm::ivec2{1280, 720}}) {
+    for (glm::ivec2 size : {glm::ivec2{540, 960}, glm::ivec2{1080, 1920}, glm::ivec2{1080, 2400}, glm::ivec2{1280, 720}, glm::ivec2{480, 640},
+                            glm::ivec2{2560, 1080}}) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         Game g(size);
         ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
