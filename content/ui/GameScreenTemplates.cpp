@@ -175,11 +175,13 @@ SceneObject* BuildStartScreen(Runtime& rt) {
         AnchorTo(MakeExperienceWidget(rt, root, {}, "\u2605")->Owner(), {0.5f, 1.f}, {0.f, -700.f});
         ShopRow(rt, root, screen);
     } else {
-        SceneObject* card = kit::MakePanel(rt, root, "HowTo", {900.f, 400.f}, {0.f, -380.f});
-        Text* title = kit::MakeText(rt, card, "HowToTitle", "HOW TO PLAY", 64.f, kit::ACCENT, {820.f, 90.f}, {0.f, 135.f});
+        // In the shop's place between the knife and PLAY.
+        SceneObject* card = kit::MakePanel(rt, root, "HowTo", {900.f, 360.f}, {});
+        AnchorTo(*card, {0.5f, 0.f}, {0.f, START_PLAY_FROM_BOTTOM + 150.f + 180.f});  // room for its lip and shadow
+        Text* title = kit::MakeText(rt, card, "HowToTitle", "HOW TO PLAY", 64.f, kit::ACCENT, {820.f, 90.f}, {0.f, 120.f});
         title->m_bold = true;
         kit::UseTitleFace(title);
-        Text* text = kit::MakeText(rt, card, "HowToText", "", 46.f, kit::INK, {820.f, 250.f}, {0.f, -30.f});
+        Text* text = kit::MakeText(rt, card, "HowToText", "", 44.f, kit::INK, {820.f, 230.f}, {0.f, -40.f});
         auto* tips = card->AddComponent<LevelTipCard>();
         tips->m_title = title;
         tips->m_text = text;

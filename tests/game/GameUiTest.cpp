@@ -480,3 +480,15 @@ TEST(GameUi, TheShopShowsOnceThereAreCoinsAndDimsWhatTheBankCannotPay) {
     EXPECT_EQ(OVGameplay::UpgradeManager::Instance()->GetLevel(KnifeUpgrades::TORCH_POWER), 1);
     EXPECT_LT(costAlpha(affordable), 0.6f);
 }
+
+// With the progression off the how-to card stands where the shop would, as clear of the knife.
+TEST(GameUi, WithoutTheProgressionTheHowToCardLeavesTheKnifeInView) {
+    testsupport::PlainLevelLoop plain;
+    for (glm::ivec2 size : {glm::ivec2{540, 960}, glm::ivec2{1080, 2400}, glm::ivec2{1280, 720}, glm::ivec2{480, 640}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Game g(size);
+        ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
+        g.rt.RunFrames(10);
+        ExpectApart({"Logo", "Settings Button", "LevelPlate", "HowTo", "PLAY Button"}, InPixels(KnifeOnScreen(g.rt), size), size);
+    }
+}
