@@ -306,12 +306,11 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
         coins->m_amount = paid;
         coins->m_complete = complete;
         if (complete) {
-            // Above the panel: the prize box's keys, this level's among them.
+            // Under the title's band at any screen height: the prize box's keys, this level's among them.
             auto* keys = root->AddComponent<PrizeKeysRow>();
             for (int i = 0; i < PrizeBox::KEYS; ++i) {
                 OVGameplay::PrizeBoxKeyCell* cell = MakePrizeBoxKeyCell(rt, root, {});
                 keys->m_keys.emplace_back(cell);
-                // Under the title's band, whatever the screen's height.
                 AnchorTo(cell->GetTransform().Parent()->Owner(), {0.5f, 1.f}, {(i - 1) * 170.f, -(END_RIBBON_FROM_TOP + 185.f)});
             }
         }
