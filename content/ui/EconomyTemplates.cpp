@@ -38,9 +38,13 @@ std::shared_ptr<OVGameplay::UpgradeData> LoadUpgradeAsset(Runtime& runtime, cons
     return OVGameplay::UpgradeData::Load(runtime, UPGRADE_ASSET_FOLDER + name + ".json");
 }
 
-OVGameplay::UpgradeButton* MakeUpgradeButton(Runtime& rt, SceneObject* parent, const std::string& type, glm::vec2 position) {
-    Batch batch(rt);
-    const glm::vec2 size{900.f, 200.f};
+namespace {
+
+// What the wide button and the tile share: the face the looks colour, the click, the hint arrow,
+// the max label over the cost, the press effect and the animator. Labels are the caller's.
+OVGameplay::UpgradeButton* MakeUpgradeFace(Runtime& rt, SceneObject* parent, const std::string& type, glm::vec2 size,
+                                           glm::vec2 position, glm::vec2 costAt, glm::vec2 costWell, float costSize,
+                                           const char* arrowGlyph, glm::vec2 arrowAt) {
     Image* face = kit::MakeImage(rt, parent, "UpgradeButton " + type, size, position, kit::ACCENT, kit::RoundedSprite());
     SceneObject* o = &face->Owner();
     auto* control = o->AddComponent<Button>();
@@ -50,23 +54,17 @@ OVGameplay::UpgradeButton* MakeUpgradeButton(Runtime& rt, SceneObject* parent, c
     button->m_type = type;
     button->m_button = Ref<Button>(control);
 
-    Text* name = kit::MakeText(rt, o, "Name", type, 54.f, WHITE, {520.f, 70.f}, {-150.f, 38.f}, TextAnchor::MiddleLeft);
-    name->m_bold = true;
-    button->m_name = Ref<Text>(name);
-    button->m_level = Ref<Text>(kit::MakeText(rt, o, "Level", "Level 1", 40.f, WHITE, {260.f, 56.f}, {-280.f, -42.f}, TextAnchor::MiddleLeft));
-    button->m_value = Ref<Text>(kit::MakeText(rt, o, "Value", "", 40.f, WHITE, {250.f, 56.f}, {-20.f, -42.f}, TextAnchor::MiddleLeft));
-    Image* well = kit::MakeImage(rt, o, "CostWell", {260.f, 130.f}, {300.f, 0.f}, {0.f, 0.f, 0.f, 0.18f}, kit::RoundedSprite());
+    Image* well = kit::MakeImage(rt, o, "CostWell", costWell, costAt, {0.f, 0.f, 0.f, 0.18f}, kit::RoundedSprite());
     well->m_raycastTarget = false;
-    Text* cost = kit::MakeText(rt, &well->Owner(), "Cost", "$0", 58.f, WHITE, {230.f, 100.f});
+    Text* cost = kit::MakeText(rt, &well->Owner(), "Cost", "$0", costSize, WHITE, costWell - glm::vec2(30.f, 30.f));
     cost->m_bold = true;
     button->m_cost = Ref<Text>(cost);
 
-    // The hint: an arrow beside the button's left edge, pointing at it.
-    Text* arrow = kit::MakeText(rt, o, "HintArrow", "\u25B6", 80.f, GOLD, {90.f, 90.f}, {-size.x * 0.5f - 20.f, 0.f});
+    Text* arrow = kit::MakeText(rt, o, "HintArrow", arrowGlyph, 80.f, GOLD, {90.f, 90.f}, arrowAt);
     arrow->Owner().SetActive(false);
     button->m_FTUEUpgradeArrow = Ref<SceneObject>(&arrow->Owner());
     // Shown by the "Max" look in place of the cost.
-    Text* max = kit::MakeText(rt, o, "MaxLabel", "MAX", 58.f, WHITE, {230.f, 100.f}, {300.f, 0.f});
+    Text* max = kit::MakeText(rt, o, "MaxLabel", "MAX", costSize, WHITE, costWell - glm::vec2(30.f, 30.f), costAt);
     max->m_bold = true;
     max->m_color.a = 0.f;
 
@@ -80,6 +78,40 @@ OVGameplay::UpgradeButton* MakeUpgradeButton(Runtime& rt, SceneObject* parent, c
 
     button->m_uiAnimator = Ref<OVCore::UI::UIAnimator>(kit::AddUiAnimator(o, LoadController(rt, "anim/upgrade_button.json")));
     control->OnClick().Add(button, &OVGameplay::UpgradeButton::OnPressed);
+    return button;
+}
+
+}  // namespace
+
+OVGameplay::UpgradeButton* MakeUpgradeButton(Runtime& rt, SceneObject* parent, const std::string& type, glm::vec2 position) {
+    Batch batch(rt);
+    const glm::vec2 size{900.f, 200.f};
+    // The hint: an arrow beside the button's left edge, pointing at it.
+    auto* button = MakeUpgradeFace(rt, parent, type, size, position, {300.f, 0.f}, {260.f, 130.f}, 58.f, "\u25B6",
+                                   {-size.x * 0.5f - 20.f, 0.f});
+    SceneObject* o = &button->Owner();
+    Text* name = kit::MakeText(rt, o, "Name", type, 54.f, WHITE, {520.f, 70.f}, {-150.f, 38.f}, TextAnchor::MiddleLeft);
+    name->m_bold = true;
+    button->m_name = Ref<Text>(name);
+    button->m_level = Ref<Text>(kit::MakeText(rt, o, "Level", "Level 1", 40.f, WHITE, {260.f, 56.f}, {-280.f, -42.f}, TextAnchor::MiddleLeft));
+    button->m_value = Ref<Text>(kit::MakeText(rt, o, "Value", "", 40.f, WHITE, {250.f, 56.f}, {-20.f, -42.f}, TextAnchor::MiddleLeft));
+    return button;
+}
+
+OVGameplay::UpgradeButton* MakeUpgradeTile(Runtime& rt, SceneObject* parent, const std::string& type, glm::vec2 position) {
+    Batch batch(rt);
+    const glm::vec2 size = UPGRADE_TILE_SIZE;
+    // The hint: an arrow above the tile, pointing down at it.
+    auto* button = MakeUpgradeFace(rt, parent, type, size, position, {0.f, -size.y * 0.5f + 48.f}, {size.x - 30.f, 72.f}, 46.f,
+                                   "\u25BC", {0.f, size.y * 0.5f + 48.f});
+    SceneObject* o = &button->Owner();
+    const float inner = size.x - 24.f;
+    // Up to two lines of name at the top, then what the level gives and the level itself.
+    Text* name = kit::MakeText(rt, o, "Name", type, 36.f, WHITE, {inner, 92.f}, {0.f, size.y * 0.5f - 58.f});
+    name->m_bold = true;
+    button->m_name = Ref<Text>(name);
+    button->m_value = Ref<Text>(kit::MakeText(rt, o, "Value", "", 32.f, WHITE, {inner, 40.f}, {0.f, 12.f}));
+    button->m_level = Ref<Text>(kit::MakeText(rt, o, "Level", "Level 1", 28.f, {1.f, 1.f, 1.f, 0.75f}, {inner, 36.f}, {0.f, -26.f}));
     return button;
 }
 

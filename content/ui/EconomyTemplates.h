@@ -25,6 +25,11 @@ std::shared_ptr<OVGameplay::UpgradeData> LoadUpgradeAsset(engine::Runtime& runti
 // content/anim/upgrade_button.json, a hint arrow and a burst of sparks on each purchase.
 OVGameplay::UpgradeButton* MakeUpgradeButton(engine::Runtime& rt, engine::SceneObject* parent, const std::string& type,
                                              glm::vec2 position);
+// A compact tile for a row of upgrades: the name on top, value and level under it, the cost in a
+// well at the bottom; the same looks, hint arrow (above it) and sparks as the wide button.
+inline constexpr glm::vec2 UPGRADE_TILE_SIZE{240.f, 270.f};
+OVGameplay::UpgradeButton* MakeUpgradeTile(engine::Runtime& rt, engine::SceneObject* parent, const std::string& type,
+                                           glm::vec2 position);
 // A pill with a coin and the bank's amount.
 OVGameplay::CoinWidget* MakeCoinWidget(engine::Runtime& rt, engine::SceneObject* parent, glm::vec2 position);
 // A pill with a gem and the resource's amount, grouped in thousands.

@@ -1,6 +1,7 @@
 #include "content/ui/GameScreenTemplates.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "content/ui/EconomyTemplates.h"
 #include "content/ui/Kit.h"
@@ -27,9 +28,17 @@
 #include "game/meta/NewBestTag.h"
 #include "game/meta/PrizeBox.h"
 #include "game/meta/ProgressionLoop.h"
+#include "game/meta/ShopReveal.h"
 
 namespace content {
 namespace {
+
+constexpr float START_PLAY_FROM_BOTTOM = 260.f;
+constexpr float GAME_METER_FROM_TOP = 440.f;
+constexpr float GAME_HINT_FROM_TOP = 620.f;
+constexpr float END_RIBBON_FROM_TOP = 300.f;
+constexpr float END_PANEL_FROM_BOTTOM = 540.f;
+constexpr float END_PANEL_HEIGHT = 370.f;
 
 using engine::Runtime;
 using engine::SceneObject;
@@ -58,28 +67,52 @@ void CoinCorner(Runtime& rt, SceneObject* root, float fromTop) {
     AnchorTo(MakeCoinWidget(rt, root, {})->Owner(), {0.f, 1.f}, {250.f, -fromTop});
 }
 
-// With the progression on, the start screen shows the coins and the upgrades where the how-to card is.
-void Upgrades(Runtime& rt, SceneObject* root) {
+// The shop as a row of tiles low on the start screen, between the knife and PLAY: an upgrade
+// each, then the knife shop. Hidden on a first start (ShopReveal).
+void ShopRow(Runtime& rt, SceneObject* root, StartScreen* screen) {
+    constexpr float GAP = 16.f;
+    constexpr int TILES = std::size(KnifeUpgrades::PLAYABLE) + 1;
+    const glm::vec2 tile = UPGRADE_TILE_SIZE;
+    const float fromBottom = START_PLAY_FROM_BOTTOM + 130.f + tile.y * 0.5f;  // PLAY's top and a gap
+    auto column = [&](int i) { return (static_cast<float>(i) - (TILES - 1) * 0.5f) * (tile.x + GAP); };
+    // The lips sit in a row of their own beneath the tiles: a button orders itself among its siblings.
+    SceneObject* lips = &kit::MakeRect(rt, root, "ShopLips", {0.5f, 0.f}, {TILES * (tile.x + GAP), tile.y})->Owner();
+    AnchorTo(*lips, {0.5f, 0.f}, {0.f, fromBottom});
+    SceneObject* row = &kit::MakeRect(rt, root, "ShopRow", {0.5f, 0.f}, {TILES * (tile.x + GAP), tile.y})->Owner();
+    AnchorTo(*row, {0.5f, 0.f}, {0.f, fromBottom});
     const auto* upgrades = OVGameplay::UpgradeManager::InstanceIfExists();
-    float y = 330.f;
+    int i = 0;
     for (const char* type : KnifeUpgrades::PLAYABLE) {
         if (!upgrades || !upgrades->IsRegistered(type)) continue;  // its asset is missing (logged)
-        MakeUpgradeButton(rt, root, type, {0.f, y});
-        y -= 220.f;
+        kit::MakeImage(rt, lips, std::string("Lip ") + type, tile, {column(i), -12.f}, {0.f, 0.f, 0.f, 0.35f}, kit::RoundedSprite())
+            ->m_raycastTarget = false;
+        MakeUpgradeTile(rt, row, type, {column(i), 0.f});
+        ++i;
     }
+    Button* shop = kit::MakeButton(rt, row, "KNIFE SHOP", kit::POSITIVE, {column(i), 0.f}, tile);
+    if (engine::Transform* label = shop->GetTransform().Find("Label"))
+        if (auto* text = label->Owner().GetComponent<Text>()) {
+            text->SetText("KNIFE\nSHOP");
+            text->m_fontSize = 52.f;
+        }
+    shop->OnClick().Add(screen, &StartScreen::OpenKnifeShop);
+    auto* reveal = root->AddComponent<ShopReveal>();
+    reveal->m_shown = {engine::Ref<SceneObject>(lips), engine::Ref<SceneObject>(row)};
 }
 
-void LevelBadge(Runtime& rt, SceneObject* root, const char* format, float fromTop) {
-    Image* badge = kit::MakeImage(rt, root, "LevelBadge", {560.f, 150.f}, {}, {0.08f, 0.06f, 0.12f, 0.55f},
-                                  kit::PillSprite());
+Image* LevelBadge(Runtime& rt, SceneObject* root, const char* format, float fromTop, glm::vec2 size = {560.f, 150.f},
+                  float textSize = 84.f, float textY = 0.f) {
+    Image* badge = kit::MakeImage(rt, root, "LevelBadge", size, {}, {0.08f, 0.06f, 0.12f, 0.55f}, kit::PillSprite());
     AnchorTo(badge->Owner(), {0.5f, 1.f}, {0.f, -fromTop});
     badge->m_raycastTarget = false;
-    Text* text = kit::MakeText(rt, &badge->Owner(), "LevelText", "LEVEL 1", 84.f, {1, 1, 1, 1}, {520.f, 120.f});
+    Text* text = kit::MakeText(rt, &badge->Owner(), "LevelText", "LEVEL 1", textSize, {1, 1, 1, 1}, {size.x - 40.f, textSize * 1.4f},
+                               {0.f, textY});
     text->m_bold = true;
     kit::UseTitleFace(text);
     auto* label = badge->Owner().AddComponent<LevelNumberLabel>();
     label->m_text = text;
     label->m_format = format;
+    return badge;
 }
 
 // One word of the logo in the display face: a dark rim all round, a drop below, the fill on top.
@@ -102,7 +135,8 @@ void LogoWord(Runtime& rt, SceneObject* parent, const char* name, const char* wo
 // The game's name as a logo: EMBER in flame colours over BLADE in steel, with a blade's edge
 // underneath, glowing where the torch has been.
 void BuildLogo(Runtime& rt, SceneObject* root, float fromTop, float scale) {
-    SceneObject* logo = &kit::MakeRect(rt, root, "Logo", {0.5f, 1.f}, {1000.f, 420.f})->Owner();
+    // The holder hugs the drawing (words, rims and the blade under them), so its rectangle is the logo's.
+    SceneObject* logo = &kit::MakeRect(rt, root, "Logo", {0.5f, 1.f}, {840.f, 400.f})->Owner();
     AnchorTo(*logo, {0.5f, 1.f}, {0.f, -fromTop});
     logo->GetTransform().SetLocalScale(glm::vec3(scale, scale, 1.f));
     // The blade, laid like the knife in the shot (tip left, handle right): steel with a glowing
@@ -117,37 +151,37 @@ void BuildLogo(Runtime& rt, SceneObject* root, float fromTop, float scale) {
     LogoWord(rt, logo, "Blade", "BLADE", {0.94f, 0.95f, 0.98f, 1.f}, {0.f, -60.f}, 150.f);
 }
 
+// From the top: the coins and the gear in the corners, the logo between and under them, the level's
+// number and name on one plate, the XP bar; the knife in the middle of the shot stays clear; from
+// the bottom: PLAY and the shop's row above it. Landscape keeps the same 1920 units of height, so
+// the bands fit there too.
 SceneObject* BuildStartScreen(Runtime& rt) {
     SceneObject* root;
     auto* screen = ScreenRoot<StartScreen>(rt, "StartScreen", root);
-    // With the progression on the screen holds the shop too: the logo shrinks into the top band.
     const bool progression = GameplayConfig::Progression();
-    if (progression)
-        BuildLogo(rt, root, 150.f, 0.34f);
-    else
-        BuildLogo(rt, root, 330.f, 1.f);
-    const float badge = progression ? 310.f : 620.f;
-    LevelBadge(rt, root, "LEVEL {}", badge);
-    // The level's name under its number, on a pill of its own so it reads over any world.
-    Image* namePill = kit::MakeImage(rt, root, "LevelTitle", {760.f, 84.f}, {}, {0.08f, 0.06f, 0.12f, 0.45f},
-                                     kit::PillSprite());
-    AnchorTo(namePill->Owner(), {0.5f, 1.f}, {0.f, -(badge + 108.f)});
-    namePill->m_raycastTarget = false;
-    Text* name = kit::MakeText(rt, &namePill->Owner(), "LevelTitleText", "", 50.f, {1, 1, 1, 1}, {720.f, 76.f});
+    BuildLogo(rt, root, 350.f, 0.66f);
+    // The level's name under its number, on the same plate so it reads over any world.
+    Image* plate = LevelBadge(rt, root, "LEVEL {}", 570.f, {640.f, 150.f}, 66.f, 28.f);
+    plate->Owner().SetName("LevelPlate");
+    Text* name = kit::MakeText(rt, &plate->Owner(), "LevelTitleText", "", 40.f, {1, 1, 1, 1}, {580.f, 54.f}, {0.f, -42.f});
     name->m_bold = true;
-    namePill->Owner().AddComponent<LevelTitleLabel>()->m_text = name;
+    name->m_bestFit = true;
+    name->m_bestFitMinSize = 24.f;
+    name->m_bestFitMaxSize = 40.f;
+    plate->Owner().AddComponent<LevelTitleLabel>()->m_text = name;
     if (progression) {
-        CoinCorner(rt, root, 130.f);  // above the level badge
-        AnchorTo(MakeExperienceWidget(rt, root, {})->Owner(), {0.5f, 1.f}, {0.f, -(badge + 200.f)});
-        Upgrades(rt, root);
-        Button* shop = kit::MakeButton(rt, root, "KNIFE SHOP", kit::POSITIVE, {0.f, -390.f}, {560.f, 140.f});
-        shop->OnClick().Add(screen, &StartScreen::OpenKnifeShop);
+        CoinCorner(rt, root, 130.f);
+        // The player's own level, counted in stars so it is not read as the track's level number.
+        AnchorTo(MakeExperienceWidget(rt, root, {}, "\u2605")->Owner(), {0.5f, 1.f}, {0.f, -700.f});
+        ShopRow(rt, root, screen);
     } else {
-        SceneObject* card = kit::MakePanel(rt, root, "HowTo", {900.f, 400.f}, {0.f, -380.f});
-        Text* title = kit::MakeText(rt, card, "HowToTitle", "HOW TO PLAY", 64.f, kit::ACCENT, {820.f, 90.f}, {0.f, 135.f});
+        // In the shop's place between the knife and PLAY.
+        SceneObject* card = kit::MakePanel(rt, root, "HowTo", {900.f, 360.f}, {});
+        AnchorTo(*card, {0.5f, 0.f}, {0.f, START_PLAY_FROM_BOTTOM + 150.f + 180.f});  // room for its lip and shadow
+        Text* title = kit::MakeText(rt, card, "HowToTitle", "HOW TO PLAY", 64.f, kit::ACCENT, {820.f, 90.f}, {0.f, 120.f});
         title->m_bold = true;
         kit::UseTitleFace(title);
-        Text* text = kit::MakeText(rt, card, "HowToText", "", 46.f, kit::INK, {820.f, 250.f}, {0.f, -30.f});
+        Text* text = kit::MakeText(rt, card, "HowToText", "", 44.f, kit::INK, {820.f, 230.f}, {0.f, -40.f});
         auto* tips = card->AddComponent<LevelTipCard>();
         tips->m_title = title;
         tips->m_text = text;
@@ -162,7 +196,7 @@ SceneObject* BuildStartScreen(Runtime& rt) {
     }
     Button* play = kit::MakeButton(rt, root, "PLAY", kit::ACCENT, {}, {640.f, 180.f});
     play->OnClick().Add(screen, &StartScreen::StartGame);
-    AnchorTo(play->Owner(), {0.5f, 0.f}, {0.f, 260.f});
+    AnchorTo(play->Owner(), {0.5f, 0.f}, {0.f, START_PLAY_FROM_BOTTOM});
     Button* settings = kit::MakeIconButton(rt, root, "Settings", kit::GearIcon(), kit::MUTED, kit::WHITE, {}, 150.f);
     AnchorTo(settings->Owner(), {1.f, 1.f}, {-120.f, -130.f});
     auto* settingsButton = settings->Owner().AddComponent<OVUserInterface::SettingsButton>();
@@ -175,11 +209,15 @@ SceneObject* BuildGameScreen(Runtime& rt) {
     auto* screen = ScreenRoot<GameScreen>(rt, "GameScreen", root);
     LevelBadge(rt, root, "LEVEL {}", 140.f);
     if (GameplayConfig::Progression()) CoinCorner(rt, root, 280.f);  // under the level badge
+    // The controls follow the screen's edges: the meter high, clear of the torch (which hangs below
+    // the blade wherever the finger takes it) and of the hand that holds the finger down.
     SceneObject* heatingControls = &kit::MakeRect(rt, root, "HeatingControls", {0.5f, 0.5f}, {1080.f, 1920.f})->Owner();
+    heatingControls->GetComponent<RectTransform>()->Stretch();
     heatingControls->AddComponent<CanvasGroup>();
     heatingControls->AddComponent<ShownInState>();
-    Image* hint = kit::MakeImage(rt, heatingControls, "Hint", {860.f, 120.f}, {0.f, 560.f}, {1.f, 1.f, 1.f, 0.85f}, kit::PillSprite());
+    Image* hint = kit::MakeImage(rt, heatingControls, "Hint", {860.f, 110.f}, {}, {1.f, 1.f, 1.f, 0.85f}, kit::PillSprite());
     hint->m_raycastTarget = false;
+    AnchorTo(hint->Owner(), {0.5f, 1.f}, {0.f, -GAME_HINT_FROM_TOP});
     kit::MakeText(rt, &hint->Owner(), "HintText", "HOLD TO HEAT - KEEP IT MOVING", 46.f, kit::INK, {800.f, 100.f})->m_bold = true;
     kit::MakeRect(rt, heatingControls, "SweepHint", {0.5f, 0.5f}, {700.f, 400.f}, {0.f, -220.f})->Owner().AddComponent<SweepHint>();
 
@@ -195,22 +233,26 @@ SceneObject* BuildGameScreen(Runtime& rt) {
     }
     screen->m_animator = kit::AddUiAnimator(&flavour->Owner(), engine::LoadController(rt, "anim/flavour.json"));
 
-    Image* meter = kit::MakeImage(rt, heatingControls, "HeatMeter", {760.f, 56.f}, {0.f, -560.f}, {0.f, 0.f, 0.f, 0.35f},
-                                  kit::PillSprite());
+    // The meter and its label on a dark panel of their own: white text over a light world (or the
+    // torch's white band) needs the backing.
+    Image* panel = kit::MakeImage(rt, heatingControls, "HeatPanel", {880.f, 160.f}, {}, {0.08f, 0.06f, 0.12f, 0.72f}, kit::RoundedSprite());
+    panel->m_raycastTarget = false;
+    AnchorTo(panel->Owner(), {0.5f, 1.f}, {0.f, -GAME_METER_FROM_TOP});
+    Image* meter = kit::MakeImage(rt, &panel->Owner(), "HeatMeter", {780.f, 50.f}, {0.f, -36.f}, {1.f, 1.f, 1.f, 0.16f}, kit::PillSprite());
     meter->m_raycastTarget = false;
-    Image* fill = kit::MakeImage(rt, &meter->Owner(), "HeatFill", {720.f, 30.f}, {0.f, 0.f}, kit::ACCENT);
+    Image* fill = kit::MakeImage(rt, &meter->Owner(), "HeatFill", {748.f, 28.f}, {0.f, 0.f}, kit::ACCENT);
     fill->m_raycastTarget = false;
     fill->m_type = ImageType::Filled;
     fill->m_fillMethod = FillMethod::Horizontal;
     fill->m_fillAmount = 0.f;
-    Text* meterLabel = kit::MakeText(rt, heatingControls, "HeatLabel", "HEAT", 44.f, {1, 1, 1, 1}, {760.f, 70.f}, {0.f, -490.f});
+    Text* meterLabel = kit::MakeText(rt, &panel->Owner(), "HeatLabel", "HEAT", 44.f, {1, 1, 1, 1}, {840.f, 64.f}, {0.f, 34.f});
     meterLabel->m_bold = true;
     auto* heatMeter = meter->Owner().AddComponent<HeatMeter>();
     heatMeter->m_fill = fill;
     heatMeter->m_label = meterLabel;
-    kit::MakeButton(rt, heatingControls, "GO!", kit::POSITIVE, {0.f, -760.f}, {520.f, 170.f})
-        ->OnClick()
-        .Add(screen, &GameScreen::Button_GoToSunset);
+    Button* go = kit::MakeButton(rt, heatingControls, "GO!", kit::POSITIVE, {}, {520.f, 170.f});
+    go->OnClick().Add(screen, &GameScreen::Button_GoToSunset);
+    AnchorTo(go->Owner(), {0.5f, 0.f}, {0.f, 200.f});
     return root;
 }
 
@@ -223,12 +265,12 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     // in the stump, or stopped on the track) stays in view between them.
     Image* ribbon = kit::MakeImage(rt, root, "Ribbon", {1000.f, 210.f}, {}, {0.16f, 0.11f, 0.16f, 0.82f}, kit::PillSprite());
     ribbon->m_raycastTarget = false;
-    AnchorTo(ribbon->Owner(), {0.5f, 1.f}, {0.f, -300.f});
+    AnchorTo(ribbon->Owner(), {0.5f, 1.f}, {0.f, -END_RIBBON_FROM_TOP});
     Text* title = kit::MakeText(rt, &ribbon->Owner(), "Title", heading, 110.f, color, {920.f, 180.f}, {0.f, -6.f});
     title->m_bold = true;
     kit::UseTitleFace(title);
-    SceneObject* panel = kit::MakePanel(rt, root, "Panel", {900.f, 370.f}, {});
-    AnchorTo(*panel, {0.5f, 0.f}, {0.f, 540.f});
+    SceneObject* panel = kit::MakePanel(rt, root, "Panel", {900.f, END_PANEL_HEIGHT}, {});
+    AnchorTo(*panel, {0.5f, 0.f}, {0.f, END_PANEL_FROM_BOTTOM});
     auto* label = kit::MakeText(rt, panel, "Level", "LEVEL 1", 60.f, kit::INK, {840.f, 90.f}, {0.f, 120.f});
     label->m_bold = true;
     kit::UseTitleFace(label);
@@ -243,25 +285,34 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     AnchorTo(next->Owner(), {0.5f, 0.f}, {0.f, 190.f});
     if (GameplayConfig::Progression()) {
         // Before the report, which records this level's share: the tag compares with the record before it.
-        Image* best = kit::MakeImage(rt, panel, "NewBest", {330.f, 90.f}, {300.f, 185.f}, kit::GOLD, kit::PillSprite());
+        // Inside the card beside its title, so the coins above the card keep their row.
+        Image* best = kit::MakeImage(rt, panel, "NewBest", {250.f, 70.f}, {310.f, 120.f}, kit::GOLD, kit::PillSprite());
         best->m_raycastTarget = false;
-        kit::MakeText(rt, &best->Owner(), "Text", "NEW BEST!", 48.f, kit::INK, {310.f, 80.f})->m_bold = true;
+        kit::MakeText(rt, &best->Owner(), "Text", "NEW BEST!", 38.f, kit::INK, {230.f, 60.f})->m_bold = true;
         best->Owner().SetActive(false);
         auto* tag = root->AddComponent<NewBestTag>();
         tag->m_tag = engine::Ref<SceneObject>(&best->Owner());
         tag->m_complete = complete;
-        // Just above the panel: the bank, counting up, and what this level paid.
-        MakeCoinWidget(rt, root, {-150.f, -150.f});
-        Text* paid = kit::MakeText(rt, root, "CoinsPaid", "", 64.f, kit::GOLD, {300.f, 100.f}, {200.f, -150.f});
+        // Just above the panel: the bank, counting up, and what this level paid, on a dark pill so
+        // the gold reads over a light world.
+        constexpr float COINS_FROM_BOTTOM = END_PANEL_FROM_BOTTOM + END_PANEL_HEIGHT * 0.5f + 85.f;
+        AnchorTo(MakeCoinWidget(rt, root, {})->Owner(), {0.5f, 0.f}, {-170.f, COINS_FROM_BOTTOM});
+        Image* paidPill = kit::MakeImage(rt, root, "CoinsPaidPill", {240.f, 110.f}, {}, {0.f, 0.f, 0.f, 0.45f}, kit::PillSprite());
+        paidPill->m_raycastTarget = false;
+        AnchorTo(paidPill->Owner(), {0.5f, 0.f}, {200.f, COINS_FROM_BOTTOM});
+        Text* paid = kit::MakeText(rt, &paidPill->Owner(), "CoinsPaid", "", 60.f, kit::GOLD, {220.f, 100.f});
         paid->m_bold = true;
         auto* coins = root->AddComponent<EndPanelCoins>();
         coins->m_amount = paid;
         coins->m_complete = complete;
         if (complete) {
-            // Above the panel: the prize box's keys, this level's among them.
+            // Under the title's band at any screen height: the prize box's keys, this level's among them.
             auto* keys = root->AddComponent<PrizeKeysRow>();
-            for (int i = 0; i < PrizeBox::KEYS; ++i)
-                keys->m_keys.emplace_back(MakePrizeBoxKeyCell(rt, root, {(i - 1) * 170.f, 520.f}));
+            for (int i = 0; i < PrizeBox::KEYS; ++i) {
+                OVGameplay::PrizeBoxKeyCell* cell = MakePrizeBoxKeyCell(rt, root, {});
+                keys->m_keys.emplace_back(cell);
+                AnchorTo(cell->GetTransform().Parent()->Owner(), {0.5f, 1.f}, {(i - 1) * 170.f, -(END_RIBBON_FROM_TOP + 185.f)});
+            }
         }
     }
     auto* report = root->AddComponent<EndOfLevelReport>();

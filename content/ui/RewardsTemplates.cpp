@@ -105,20 +105,21 @@ void RegisterRewardsTemplates(Runtime& runtime) {
 
 std::shared_ptr<OVGameplay::ExpData> LoadExpData(const Runtime& runtime) { return OVGameplay::ExpData::Load(runtime, EXP_DATA_ASSET); }
 
-OVGameplay::ExperienceWidget* MakeExperienceWidget(Runtime& rt, SceneObject* parent, glm::vec2 position) {
+OVGameplay::ExperienceWidget* MakeExperienceWidget(Runtime& rt, SceneObject* parent, glm::vec2 position, const std::string& prefix) {
     Batch batch(rt);
-    RectTransform* root = kit::MakeRect(rt, parent, "ExperienceWidget", {0.5f, 0.5f}, {900.f, 120.f}, position);
-    SceneObject* o = &root->Owner();
-    Image* track = kit::MakeImage(rt, o, "Track", {560.f, 64.f}, {}, TRACK, kit::PillSprite());
+    Image* back = kit::MakeImage(rt, parent, "ExperienceWidget", {820.f, 76.f}, position, {0.08f, 0.06f, 0.12f, 0.55f}, kit::PillSprite());
+    back->m_raycastTarget = false;
+    SceneObject* o = &back->Owner();
+    Image* track = kit::MakeImage(rt, o, "Track", {500.f, 40.f}, {}, TRACK, kit::PillSprite());
     track->m_raycastTarget = false;
-    Image* fill = FilledBar(rt, &track->Owner(), "Fill", {540.f, 46.f}, {}, GOLD);
+    Image* fill = FilledBar(rt, &track->Owner(), "Fill", {484.f, 26.f}, {}, GOLD);
     auto* widget = o->AddComponent<OVGameplay::ExperienceWidget>();
     widget->m_progressImage = Ref<Image>(fill);
-    widget->m_prefix = "Level";
-    Text* level = kit::MakeText(rt, o, "Level", "", 40.f, WHITE, {170.f, 70.f}, {-370.f, 0.f});
+    widget->m_prefix = prefix;
+    Text* level = kit::MakeText(rt, o, "Level", "", 38.f, WHITE, {140.f, 60.f}, {-330.f, 0.f});
     level->m_bold = true;
     widget->m_levelText = Ref<Text>(level);
-    Text* next = kit::MakeText(rt, o, "NextLevel", "", 40.f, {1.f, 1.f, 1.f, 0.7f}, {170.f, 70.f}, {370.f, 0.f});
+    Text* next = kit::MakeText(rt, o, "NextLevel", "", 38.f, {1.f, 1.f, 1.f, 0.7f}, {140.f, 60.f}, {330.f, 0.f});
     widget->m_nextLevelText = Ref<Text>(next);
     return widget;
 }

@@ -3,6 +3,7 @@
 // progress-reward popups (templates by resource path), and builders for the XP bar, the score
 // widget and a prize-box key, each wired before any hook runs.
 #include <memory>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -24,8 +25,10 @@ void RegisterRewardsTemplates(engine::Runtime& runtime);
 // The level table of EXP_DATA_ASSET; null (and an error in the log) when missing.
 std::shared_ptr<OVGameplay::ExpData> LoadExpData(const engine::Runtime& runtime);
 
-// A bar with "Level N" on its left and "Level N+1" on its right.
-OVGameplay::ExperienceWidget* MakeExperienceWidget(engine::Runtime& rt, engine::SceneObject* parent, glm::vec2 position);
+// A bar with "<prefix> N" on its left and "<prefix> N+1" on its right, on a dark pill that keeps
+// the labels readable over a light sky.
+OVGameplay::ExperienceWidget* MakeExperienceWidget(engine::Runtime& rt, engine::SceneObject* parent, glm::vec2 position,
+                                                   const std::string& prefix = "Level");
 // A card with the score, the best and the run's best; on a game-over card a "NEW BEST" and a
 // "RUN BEST" tag and a line hidden on a new best. SCORE_CARD_HEIGHT units tall.
 inline constexpr float SCORE_CARD_HEIGHT = 370.f;

@@ -16,7 +16,8 @@ public:
     engine::Ref<engine::ui::Text> m_reward;
 
     void Configure(int32_t level, int32_t reward) {
-        if (engine::ui::Text* t = m_level.Get()) t->SetText("LEVEL " + std::to_string(level));
+        // In stars, as the start screen's XP bar counts them: "LEVEL n" is the track's level.
+        if (engine::ui::Text* t = m_level.Get()) t->SetText("\u2605 " + std::to_string(level));
         if (engine::ui::Text* t = m_reward.Get()) t->SetText(reward > 0 ? "+" + std::to_string(reward) + " coins" : "");
         m_shownLevel = level;
     }

@@ -1,6 +1,7 @@
 // The game's own screens and popups as a player meets them: clicks, layout on every window shape.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,13 @@
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/ScreenReveal.h"
 #include "game/flow/GameplayEvents.h"
+#include "framework/gameplay/progression/SimpleBank.h"
+#include "framework/gameplay/progression/UpgradeManager.h"
+#include "framework/ui/UpgradeButton.h"
+#include "game/flow/KnifeUpgrades.h"
 #include "game/knife/AutoplayBot.h"
+#include "game/knife/BlowTorchController.h"
+#include "game/meta/ShopReveal.h"
 #include "game/knife/KnifeController.h"
 #include "game/flow/ScreenWidgets.h"
 #include "engine/camera/Camera.h"
@@ -224,15 +231,14 @@ TEST(GameUi, FlavourTextPopsTiltsAndHasARim) {
 
 namespace {
 
-// Where the knife's meshes fall on screen: the viewport box of every corner of their bounds.
-engine::ui::Rect KnifeOnScreen(engine::Runtime& rt) {
-    auto* knife = rt.FindObjectOfType<KnifeController>();
+// Where an object's meshes fall on screen: the viewport box of every corner of their bounds.
+engine::ui::Rect MeshesOnScreen(engine::Runtime& rt, engine::Transform* root) {
     engine::Camera* camera = engine::Camera::Main();
-    EXPECT_TRUE(knife && camera && knife->m_knifeModel);
-    if (!knife || !camera || !knife->m_knifeModel) return {};
+    EXPECT_TRUE(root && camera);
+    if (!root || !camera) return {};
     const float aspect = float(rt.GetInput().ScreenWidth()) / float(rt.GetInput().ScreenHeight());
     glm::vec2 lo(1e9f), hi(-1e9f);
-    std::vector<engine::Transform*> todo{knife->m_knifeModel.Get()};
+    std::vector<engine::Transform*> todo{root};
     while (!todo.empty()) {
         engine::Transform* t = todo.back();
         todo.pop_back();
@@ -249,6 +255,12 @@ engine::ui::Rect KnifeOnScreen(engine::Runtime& rt) {
         }
     }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+engine::ui::Rect KnifeOnScreen(engine::Runtime& rt) {
+    auto* knife = rt.FindObjectOfType<KnifeController>();
+    EXPECT_TRUE(knife && knife->m_knifeModel);
+    return knife && knife->m_knifeModel ? MeshesOnScreen(rt, knife->m_knifeModel.Get()) : engine::ui::Rect{};
 }
 
 }  // namespace
@@ -300,6 +312,46 @@ TEST(GameUi, TheStartCardsTipChangesWithTheLevel) {
     EXPECT_NE(card->m_text->GetText(), first) << "the same card on every level";
 }
 
+namespace {
+
+// The screen rectangle, in pixels, of the active object of that name on the current screen.
+std::optional<engine::ui::Rect> RectOnScreen(const std::string& name) {
+    OVUserInterface::Screen* s = OVUserInterface::ScreenManager::Instance()->GetCurrentScreen();
+    if (!s) return std::nullopt;
+    for (engine::ui::RectTransform* r : s->Owner().GetComponentsInChildren<engine::ui::RectTransform>())
+        if (r->Owner().Name() == name) return r->ScreenRect();
+    return std::nullopt;
+}
+
+bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 1.f && h > 1.f;
+}
+
+engine::ui::Rect InPixels(const engine::ui::Rect& viewport, glm::ivec2 size) {
+    return {viewport.x * size.x, viewport.y * size.y, viewport.width * size.x, viewport.height * size.y};
+}
+
+// The named parts of a screen, which may not overlap one another nor the knife, and stay on screen.
+void ExpectApart(const std::vector<std::string>& names, const engine::ui::Rect& knife, glm::ivec2 size) {
+    std::vector<std::pair<std::string, engine::ui::Rect>> parts;
+    for (const std::string& name : names) {
+        std::optional<engine::ui::Rect> r = RectOnScreen(name);
+        if (!r) {
+            ADD_FAILURE() << name << " is not on the screen";
+            continue;
+        }
+        EXPECT_FALSE(Overlap(*r, knife)) << name << " covers the knife";
+        EXPECT_TRUE(r->x >= -1.f && r->y >= -1.f && r->x + r->width <= size.x + 1.f && r->y + r->height <= size.y + 1.f)
+            << name << " runs off the screen";
+        for (const auto& [other, o] : parts) EXPECT_FALSE(Overlap(*r, o)) << name << " overlaps " << other;
+        parts.emplace_back(name, *r);
+    }
+}
+
+}  // namespace
+
 // The level-complete card, its title and its button leave the knife standing in the stump in view:
 // nothing of them lies over the upper half of the knife's box on screen (the handle and the guard;
 // the lower half goes down into the stump), on phones tall and short and in landscape.
@@ -330,5 +382,113 @@ TEST(GameUi, TheLevelCompleteScreenLeavesTheStuckKnifeInView) {
                 EXPECT_FALSE(w > 1.f && h > 1.f) << cmd.graphic->Owner().GetTransform().Parent()->Owner().Name() << " covers the knife";
             }
         EXPECT_GE(cards, 3);
+        // The coins above the card, what the level paid and the record's tag each keep a place of their own.
+        ASSERT_TRUE(RectOnScreen("NewBest")) << "a first clear is a new best";
+        ExpectApart({"Ribbon", "CoinWidget", "CoinsPaid", "NewBest"}, {}, size);
+    }
+}
+
+
+// A first look at the start screen and at the heating HUD, on tall and short phones and in
+// landscape: every part in a place of its own, the knife in view between them, the logo large, the
+// heat meter clear of the torch under the finger.
+TEST(GameUi, TheStartScreenAndTheHeatingHudLeaveTheKnifeInViewAtEverySize) {
+    std::vector<std::string> start = {"Logo", "CoinWidget", "Settings Button", "LevelPlate", "ExperienceWidget", "KNIFE SHOP Button",
+                                      "PLAY Button"};
+    for (const char* type : KnifeUpgrades::PLAYABLE) start.push_back(std::string("UpgradeButton ") + type);
+    start.push_back("HintArrow");  // over the one tile the bank can pay
+    const std::vector<std::string> hud = {"LevelBadge", "CoinWidget", "HeatPanel", "Hint", "GO! Button"};
+    for (glm::ivec2 size : {glm::ivec2{540, 960}, glm::ivec2{1080, 1920}, glm::ivec2{1080, 2400}, glm::ivec2{1280, 720}, glm::ivec2{480, 640},
+                            glm::ivec2{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Game g(size);
+        ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
+        OVGameplay::SimpleBank::Instance()->OverrideMoney(70);  // the shop shows once there are coins
+        g.rt.RunFrames(30);
+        const engine::ui::Rect knife = InPixels(KnifeOnScreen(g.rt), size);
+        ASSERT_GT(knife.width * knife.height, 0.f);
+        ExpectApart(start, knife, size);
+        const std::optional<engine::ui::Rect> logo = RectOnScreen("Logo");
+        ASSERT_TRUE(logo);
+        const float unit = std::min(size.x / 1080.f, size.y / 1920.f);  // screen pixels per layout unit
+        EXPECT_GE(logo->height / unit, 230.f) << "the logo is small";
+
+        ASSERT_TRUE(g.bot.TapButton("PLAY Button"));
+        ASSERT_TRUE(g.bot.WaitForScreen("GameScreen", 300));
+        g.rt.RunFrames(10);
+        ExpectApart(hud, knife, size);
+        // The label reads on the meter's panel, and the torch stays clear of both with the
+        // finger on the blade's heel, middle or tip.
+        const std::optional<engine::ui::Rect> panel = RectOnScreen("HeatPanel"), label = RectOnScreen("HeatLabel");
+        ASSERT_TRUE(panel && label);
+        EXPECT_TRUE(label->x >= panel->x && label->x + label->width <= panel->x + panel->width && label->y >= panel->y &&
+                    label->y + label->height <= panel->y + panel->height)
+            << "the label is off its panel";
+        auto* torch = g.rt.FindObjectOfType<BlowTorchController>();
+        ASSERT_NE(torch, nullptr);
+        for (float along : {0.2f, 0.5f, 0.8f}) {
+            const glm::vec2 finger{knife.x + knife.width * along, knife.y + knife.height * 0.5f};
+            g.rt.GetInput().PointerDown(0, finger);
+            g.rt.RunFrames(20);
+            EXPECT_FALSE(Overlap(InPixels(MeshesOnScreen(g.rt, &torch->GetTransform()), size), *panel)) << "the torch at " << along;
+            g.rt.GetInput().PointerUp(0, finger);
+            g.rt.Step();
+        }
+    }
+}
+
+// The shop stays out of a first start, where nothing can be bought, and comes with the first coins
+// or the second level; a price the bank cannot pay is dimmed and its tile takes no press.
+TEST(GameUi, TheShopShowsOnceThereAreCoinsAndDimsWhatTheBankCannotPay) {
+    struct Case {
+        int level;
+        int64_t money;
+        bool shown;
+    } cases[] = {{0, 0, false}, {0, 1, true}, {1, 0, true}, {12, 0, true}, {0, -5, false}};
+    for (const Case& c : cases) EXPECT_EQ(ShopReveal::IsShown(c.level, c.money), c.shown) << c.level << ", " << c.money;
+
+    Game g;
+    ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
+    g.rt.RunFrames(5);
+    ASSERT_EQ(OVGameplay::SimpleBank::Instance()->Money(), 0);
+    EXPECT_EQ(FindActive(g.rt, "KNIFE SHOP Button"), nullptr) << "the shop on a first start";
+    EXPECT_TRUE(g.rt.FindObjectsOfType<OVGameplay::UpgradeButton>().empty()) << "upgrade tiles on a first start";
+
+    const int64_t torchCost = OVGameplay::UpgradeManager::Instance()->GetCost(KnifeUpgrades::TORCH_POWER);
+    const int64_t steadyCost = OVGameplay::UpgradeManager::Instance()->GetCost(KnifeUpgrades::STEADY_FLAME);
+    ASSERT_LT(torchCost, steadyCost);
+    OVGameplay::SimpleBank::Instance()->OverrideMoney(torchCost);
+    g.rt.RunFrames(2);
+    EXPECT_NE(FindActive(g.rt, "KNIFE SHOP Button"), nullptr);
+    auto tile = [&](const char* type) {
+        SceneObject* o = FindActive(g.rt, std::string("UpgradeButton ") + type);
+        EXPECT_NE(o, nullptr) << type;
+        return o;
+    };
+    auto costAlpha = [](SceneObject* o) { return o->GetTransform().Find("CostWell/Cost")->Owner().GetComponent<engine::ui::Text>()->m_color.a; };
+    SceneObject* affordable = tile(KnifeUpgrades::TORCH_POWER);
+    SceneObject* dear = tile(KnifeUpgrades::STEADY_FLAME);
+    ASSERT_TRUE(affordable && dear);
+    EXPECT_TRUE(affordable->GetComponent<engine::ui::Button>()->m_interactable);
+    EXPECT_FALSE(dear->GetComponent<engine::ui::Button>()->m_interactable);
+    EXPECT_FLOAT_EQ(costAlpha(affordable), 1.f);
+    EXPECT_LT(costAlpha(dear), 0.6f) << "an unaffordable price looks like one the bank can pay";
+
+    // Bought: the bank is empty again, yet the shop stays (there is something to come back for).
+    g.Tap(affordable);
+    EXPECT_EQ(OVGameplay::SimpleBank::Instance()->Money(), 0);
+    EXPECT_EQ(OVGameplay::UpgradeManager::Instance()->GetLevel(KnifeUpgrades::TORCH_POWER), 1);
+    EXPECT_LT(costAlpha(affordable), 0.6f);
+}
+
+// With the progression off the how-to card stands where the shop would, as clear of the knife.
+TEST(GameUi, WithoutTheProgressionTheHowToCardLeavesTheKnifeInView) {
+    testsupport::PlainLevelLoop plain;
+    for (glm::ivec2 size : {glm::ivec2{540, 960}, glm::ivec2{1080, 2400}, glm::ivec2{1280, 720}, glm::ivec2{480, 640}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Game g(size);
+        ASSERT_TRUE(g.bot.WaitForScreen("StartScreen", 300));
+        g.rt.RunFrames(10);
+        ExpectApart({"Logo", "Settings Button", "LevelPlate", "HowTo", "PLAY Button"}, InPixels(KnifeOnScreen(g.rt), size), size);
     }
 }

@@ -89,8 +89,8 @@ TEST_F(Progression, AWonLevelPaysWhatItsPanelSaysOnceAndTheCounterCountsUpToIt) 
     ASSERT_NE(OnScreen<OVGameplay::CoinWidget>(), nullptr) << "the start screen shows the coins";
     int buttons = 0;
     if (auto* s = OVUserInterface::ScreenManager::Instance()->GetCurrentScreen())
-        for (auto* b : s->Owner().GetComponentsInChildren<OVGameplay::UpgradeButton>()) buttons += b != nullptr;
-    EXPECT_EQ(buttons, 3) << "an upgrade button per upgrade";
+        for (auto* b : s->Owner().GetComponentsInChildren<OVGameplay::UpgradeButton>(true)) buttons += b != nullptr;
+    EXPECT_EQ(buttons, 3) << "an upgrade button per upgrade (hidden until there are coins)";
     ASSERT_TRUE(bot.TapButton("PLAY Button"));
     ASSERT_TRUE(bot.WaitForScreen("GameScreen", 200));
     EXPECT_NE(OnScreen<OVGameplay::CoinWidget>(), nullptr) << "the HUD shows the coins";

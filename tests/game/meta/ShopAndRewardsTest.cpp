@@ -271,6 +271,7 @@ TEST_F(ProgressionRun, ALevelUpPaysAtOnceAndShowsOnTheNextStartScreen) {
     auto* popup = rt->FindObjectOfType<LevelUpPopUp>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->ShownLevel(), 2) << "counted from 1, as the bar shows it";
+    EXPECT_EQ(popup->m_level->m_text, "\u2605 2") << "in stars, as the bar counts them";
     EXPECT_EQ(popup->m_reward->m_text, "+" + std::to_string(reward) + " coins");
     ProgressionLoop::AnswerPopUps(*rt);
     EXPECT_EQ(rt->FindObjectOfType<LevelUpPopUp>(), nullptr);
