@@ -13,6 +13,7 @@
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
 #include "game/knife/CutResistance.h"
+#include "game/knife/KnifeController.h"
 
 DifficultyTable DifficultyTable::From(std::vector<float> skills, const std::vector<std::pair<int, float>>& needed,
                                       const std::vector<TuningRun>& runs) {
@@ -204,10 +205,9 @@ float NeededFill(engine::Runtime& runtime, const char* endTag, float knifeReach)
     if (std::isnan(nearZ) || distance <= 0.f) return -1.f;
     // Cuts through tough material on the way use up travel as well.
     const float tipZ = gm->StartPos().z + knifeReach;
-    const float share = (nearZ - tipZ + CutResistance::TravelCost(runtime, tipZ, nearZ)) / distance;
-    // From the threshold on the knife travels the whole level, so no level needs more than that
-    // while its way to the line fits in it.
+    const float way = nearZ - tipZ + CutResistance::TravelCost(runtime, tipZ, nearZ);
+    static const GameplayConfig s_defaults;
     const GameplayConfig* config = GameplayConfig::Instance();
-    const float threshold = config ? config->MinFillThreshold : GameplayConfig().MinFillThreshold;
-    return share <= 1.f ? std::min(share, threshold) : share;
+    const GameplayConfig& c = config ? *config : s_defaults;
+    return KnifeController::FillForTravel(way, distance, c.MinFillThreshold, c.MinTravelDist);
 }
