@@ -45,8 +45,9 @@ std::string DifficultyTable::Text() const {
     for (float s : skills) out += fmt::format("  fill@{:.2f}  win@{:.2f}", s, s);
     out += "\n";
     for (const LevelTuningRow& row : levels) {
-        out += fmt::format("{:5d}  {:6.2f}", row.level, row.needed);
-        for (size_t s = 0; s < skills.size(); ++s) out += fmt::format("  {:9.2f}  {:7.0f}%", row.reached[s], row.winRate[s] * 100.f);
+        // Three places: past the fourteenth level the need rises by a few thousandths a level.
+        out += fmt::format("{:5d}  {:6.3f}", row.level, row.needed);
+        for (size_t s = 0; s < skills.size(); ++s) out += fmt::format("  {:9.3f}  {:7.0f}%", row.reached[s], row.winRate[s] * 100.f);
         out += "\n";
     }
     return out;
