@@ -125,21 +125,26 @@ TEST(TuneCommand, ReportsTheEffectiveFillTheGameUses) {
 }
 
 // Upgrades bought before each run weigh in the fill tune reports, through the game's own torch: a
-// stronger torch reaches more of the blade with the same hand.
+// stronger torch reaches more of the blade with the same hand, and wins the last level for a hand
+// that loses it without.
 TEST(TuneCommand, PlaysWithTheUpgradesItIsGiven) {
     testsupport::TempDir dir;
-    auto fillWith = [&](std::vector<std::string> extra) {
-        std::vector<std::string> args = {"tune", "--skills", "0.5", "--seeds", "2", "--levels", "3", "--out",
+    auto playWith = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"tune", "--skills", "0.8", "--seeds", "3", "--levels", "40", "--out",
                                          (dir.Path() / "chart.png").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         Result tune = testsupport::RunCliInProcess(args);
         EXPECT_EQ(tune.code, 0) << tune.err;
         const std::vector<Row> rows = ParseTable(tune.out, 1);
         EXPECT_EQ(rows.size(), 1u) << tune.out;
-        return rows.empty() ? 0.f : rows[0].fill[0];
+        return rows.empty() ? Row{} : rows[0];
     };
-    const float plain = fillWith({}), strong = fillWith({"--upgrades", "torch_power=10"});
-    EXPECT_GT(strong, plain + 0.1f);
+    const Row plain = playWith({}), strong = playWith({"--upgrades", "torch_power=10"});
+    ASSERT_FALSE(plain.fill.empty());
+    ASSERT_FALSE(strong.fill.empty());
+    EXPECT_GT(strong.fill[0], plain.fill[0] + 0.1f);
+    EXPECT_EQ(plain.win[0], 0.f);
+    EXPECT_GT(strong.win[0], 50.f);
 }
 
 TEST(TuneCommand, BadArgumentsAreUsageErrors) {

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/knife/CutResistance.h"
 #include "game/knife/DifficultyReport.h"
+#include "game/knife/KnifeReport.h"
 #include "game/knife/Sliceable.h"
 #include "game/knife/TargetMotion.h"
 #include "tests/game/knife/KnifeLevelFixture.h"
@@ -108,6 +109,9 @@ TEST_F(ToughLevel, ShortTravelStopsAtTheCardboardItCannotCut) {
     EXPECT_LE(knife->m_totalMovedDistZ, toBlock2 + 1e-3f) << "stopped at the face";
     EXPECT_GT(knife->m_totalMovedDistZ, toBlock2 - 10.f / 60.f) << "stopped at the face";
     EXPECT_NEAR(knife->m_cutTravel, 2.f * CARDBOARD + FOAM, 1e-4f);
+    // The end panel's track is the way to the line the knife went, not the travel its cuts used up.
+    const float toLine = FinishLineZ(rt, KnifeController::END_OF_LEVEL_TAG) - startTip;
+    EXPECT_NEAR(KnifeReport::WithTrack(rt).toFinish, knife->m_totalMovedDistZ / toLine, 1e-3f);
     EXPECT_EQ(CurrentScreen(), "GameOverScreen");
 }
 
