@@ -309,8 +309,8 @@ def piece_file(name, length, build):
     return level_file(name, "", length, b.objects)
 
 
-def finish_name(tail):
-    return f"Finish{round(tail * 10)}"
+def finish_name(tail, variant):
+    return f"Finish{round(tail * 10)}{'ab'[variant]}"
 
 
 def rows_and_tiers():
@@ -319,7 +319,7 @@ def rows_and_tiers():
     for t in range(1, 5):
         tiers.append([f"Piece{TIERS[t][0]}{v + 1}" for v in range(len(TIERS[t][2]))])
     for tail in FINISH_TAILS:
-        tiers.append([finish_name(tail)])
+        tiers.append([finish_name(tail, v) for v in range(2)])
     rows = []
     last = target_need(FIRST_COMPOSED)  # the need of the last whole-file level
     for stage in range(FIRST_COMPOSED, ROWS):
@@ -386,11 +386,12 @@ def main():
                 build(b, 0.0)
                 b.decor(PIECE / 2)
             out[LEVELS / f"{name}.json"] = piece_file(name, PIECE, make)
-    for v, tail in enumerate(FINISH_TAILS):
-        def make_finish(b, v=v, tail=tail):
-            b.track(0.0, tail)
-            finish(b, 0.0, v % 2)
-        out[LEVELS / f"{finish_name(tail)}.json"] = piece_file(finish_name(tail), tail, make_finish)
+    for tail in FINISH_TAILS:
+        for v in range(2):
+            def make_finish(b, v=v, tail=tail):
+                b.track(0.0, tail)
+                finish(b, 0.0, v)
+            out[LEVELS / f"{finish_name(tail, v)}.json"] = piece_file(finish_name(tail, v), tail, make_finish)
 
     tiers, rows = rows_and_tiers()
     needs += [composed_need(row) for row in rows]
