@@ -7,13 +7,16 @@ and the scene handler's lists for them (content/levels/*.json, content/Config/Le
 Levels 1-14 are tuned by hand and not written here. Levels 15-20 are whole files; from level 21 on a level is an opening piece, obstacle pieces drawn by difficulty tier and a
 finishing piece, chosen by the scene handler from the stage's row (so it never repeats as a loop).
 
-The need of a level (the effective fill the knife must have to reach the finish line) is
-    (line - tip + cut costs) / distance,
-with the tip starting KNIFE_REACH ahead of the start marker and the distance from the start marker to
-the level's end. From MinFillThreshold (0.9) on the knife travels the whole distance, so every level
-past the fourteenth sits just above it and must keep its way to the line within the distance.
+The need of a level (the effective fill the knife must have to reach the finish line) follows from its
+way, share = (line - tip + cut costs) / distance, with the tip starting KNIFE_REACH ahead of the start
+marker and the distance from the start marker to the level's end: a share below MinFillThreshold (0.9)
+needs that fill; from the threshold the knife has the whole distance and each further share of fill
+adds that share of it, so a way longer than the level (its cuts eat the run-out past the line) needs
+0.9 + (share - 1). Past the fourteenth level the need rises by the same step every level, from the
+fourteenth's 0.9 to TOP_NEED at the last, set by the run-out after the line and the cuts on the way.
 --check writes nothing and fails when a written file would change.
 """
+import itertools
 import json
 import random
 import sys
@@ -30,11 +33,13 @@ START_Z = 1.0
 CUT_COST = {"wood": 0.0, "cardboard": 0.8, "foam": 0.25, "paper": 0.0, "clay": 0.0}
 PIECE = 8.0          # length of an obstacle piece
 OPENING = 8.0        # length of an opening piece
-FINISH = 4.0         # length of a finishing piece
+FINISH = 4.0         # length of the longest finishing piece
+FINISH_TAILS = [round(FINISH - 0.1 * i, 1) for i in range(11)]  # finishing pieces, 4.0 m down to 3.0 m
 LINE_DEPTH = 0.5     # the end trigger's depth; its near face is the line
 FIRST_COMPOSED = 20  # stage index of the first level put together from pieces
-MAX_NEED = 0.975     # at least 2.5 % of a level's distance left between the line and the end
 ROWS = 40            # difficulty rows: stages past the last one reuse it with other draws
+LAST_AUTHORED = 14   # the last level tuned by hand; it needs THRESHOLD
+TOP_NEED = 0.95      # the need of the last level
 DECOR = ["jar", "lamp", "plant", "pot", "bucket", "stool", "toolbox"]
 
 
@@ -215,11 +220,24 @@ def opening(b, z0, variant):
 
 
 def finish(b, z0, variant):
-    # The line close to the end: past the threshold the knife travels the whole distance.
+    # The line close to the end; the shorter the run-out after it, the less slack the cuts on the way
+    # may eat before the knife needs heat past the threshold.
     b.add({"kind": "end_trigger", "name": "EndOfLevel", "position": [0, 1.0, r2(z0 + 0.6 + LINE_DEPTH / 2)],
            "size": [3, 2, LINE_DEPTH]})
     b.add({"kind": "stab_target", "name": "StabTarget", "position": [0, 0.6, r2(z0 + 2.5)], "size": [0.8, 1.2, 0.8]})
     b.decor(z0 + 1.5 + variant)
+
+
+def fill_for(share):
+    """The effective fill that travels `share` of a level's distance (the knife's travel rule)."""
+    if share < THRESHOLD:
+        return share
+    return THRESHOLD if share <= 1.0 else THRESHOLD + (share - 1.0)
+
+
+def target_need(level):
+    """Levels after the hand-tuned ones rise by one step each to TOP_NEED at the last."""
+    return THRESHOLD + (TOP_NEED - THRESHOLD) * (level - LAST_AUTHORED) / (ROWS - LAST_AUTHORED)
 
 
 def need_of(objects, end):
@@ -227,7 +245,7 @@ def need_of(objects, end):
     line_z = near_z(line)
     tip = START_Z + KNIFE_REACH
     costs = sum(cost_of(o) for o in objects if tip < near_z(o) <= line_z)
-    return (line_z - tip + costs) / (end - START_Z)
+    return fill_for((line_z - tip + costs) / (end - START_Z))
 
 
 def level_file(name, title, end, objects, theme=None):
@@ -241,18 +259,19 @@ def level_file(name, title, end, objects, theme=None):
     return level
 
 
-# --- levels 15-20: whole files, each bringing one new thing in
+# --- levels 15-20: whole files, each bringing one new thing in; their cuts cost enough that a
+# run-out of 3 to 5 m after the line sets the need
 AUTHORED = [
-    ("Level15", "Cardboard Parcel", [run_papers, card_block, run_sliding, card_paper_wall, run_papers]),
-    ("Level16", "Swing Shift", [run_swinging, run_papers, card_sliding, run_swinging, card_block]),
-    ("Level17", "Foam Party", [foam_block, run_papers, foam_swing, run_wood, foam_stack]),
-    ("Level18", "Gatekeeper", [card_gate, run_sliding, foam_gate, run_papers, card_gate, run_swinging]),
-    ("Level19", "Box Tower", [heavy_stack, run_papers, foam_block, run_wood, foam_stack, run_sliding]),
-    ("Level20", "Moving Day", [run_sliding, heavy_mixed, run_swinging, foam_swing, foam_stack, run_papers]),
+    ("Level15", "Cardboard Parcel", [run_papers, card_block, card_gate, card_paper_wall, card_sliding]),
+    ("Level16", "Swing Shift", [run_swinging, card_gate, card_sliding, run_swinging, card_block, heavy_mixed]),
+    ("Level17", "Foam Party", [foam_block, card_block, foam_swing, heavy_stack, foam_stack, foam_gate]),
+    ("Level18", "Gatekeeper", [card_gate, card_sliding, foam_gate, heavy_gates, card_gate, run_swinging]),
+    ("Level19", "Box Tower", [heavy_stack, run_papers, foam_block, heavy_wall, foam_stack, heavy_stack]),
+    ("Level20", "Moving Day", [run_sliding, heavy_mixed, run_swinging, foam_swing, heavy_gates, card_sliding]),
 ]
 
 
-def authored(index, name, title, pieces):
+def authored(index, name, title, pieces, tail=FINISH):
     b = Builder(1000 + index)
     z = 0.0
     opening(b, z, index)
@@ -262,11 +281,26 @@ def authored(index, name, title, pieces):
         piece(b, z)
         b.decor(z + PIECE / 2)
         z += PIECE
-    b.track(z, FINISH)
+    b.track(z, tail)
     finish(b, z, index % 2)
-    z += FINISH
+    z += tail
     # After the hand-made levels of the forest at dusk, in the same world: a theme's levels stay together.
     return level_file(name, title, z, b.objects, "forest")
+
+
+def authored_to_need(index, name, title, pieces):
+    """The level with the run-out after its line that gives it its target need."""
+    level = authored(index, name, title, pieces)
+    objects = level["objects"]
+    line_z = near_z(next(o for o in objects if o["kind"] == "end_trigger"))
+    tip = START_Z + KNIFE_REACH
+    way = line_z - tip + sum(cost_of(o) for o in objects if tip < near_z(o) <= line_z)
+    # way / distance = 1 + (need - threshold), with the distance ending `tail` past the finish's start.
+    over = target_need(index) - THRESHOLD
+    before = line_z - 0.6 - START_Z  # from the start marker to the finishing stretch
+    tail = r2((way - (1.0 + over) * before) / (1.0 + over))
+    assert 3.0 <= tail <= 5.0, (name, tail, "the cuts on the way do not fit the need")
+    return authored(index, name, title, pieces, tail)
 
 
 def piece_file(name, length, build):
@@ -275,39 +309,49 @@ def piece_file(name, length, build):
     return level_file(name, "", length, b.objects)
 
 
+def finish_name(tail, variant):
+    return f"Finish{round(tail * 10)}{'ab'[variant]}"
+
+
 def rows_and_tiers():
-    # Tier 0 openings, tiers 1-4 obstacles, tier 5 finishes.
+    # Tier 0 openings, tiers 1-4 obstacles, tiers 5 and on the finishes, each shorter than the last.
     tiers = [[f"Opening{v + 1}" for v in range(3)]]
     for t in range(1, 5):
         tiers.append([f"Piece{TIERS[t][0]}{v + 1}" for v in range(len(TIERS[t][2]))])
-    tiers.append([f"Finish{v + 1}" for v in range(2)])
+    for tail in FINISH_TAILS:
+        tiers.append([finish_name(tail, v) for v in range(2)])
     rows = []
+    last = target_need(FIRST_COMPOSED)  # the need of the last whole-file level
     for stage in range(FIRST_COMPOSED, ROWS):
         k = stage - FIRST_COMPOSED  # 0 .. 19
         count = 4 + k // 4           # 4 to 8 obstacle pieces
-        heavy = min(count, k // 5)   # heavy pieces come in late
-        middle = []
-        for i in range(count):
-            if i < heavy:
-                middle.append(4)
-            else:
-                middle.append([1, 2, 3][(i + k) % 3])
-        middle.sort(key=lambda t: (t != 1, (t * 7 + k) % 5))  # an easy piece first, then mixed
-        row = [0] + middle + [5]
-        # The cuts may not eat the slack between the line and the level's end: soften the dearest piece.
-        softer = {4: 2, 2: 3, 3: 1}
-        while composed_need(row) > MAX_NEED:
-            dearest = max(range(1, len(row) - 1), key=lambda i: TIERS[row[i]][1])
-            row[dearest] = softer[row[dearest]]
+        want = target_need(stage + 1)
+        # The mix of obstacle tiers and the finish whose need lies nearest the step, always above the
+        # level before; an easy piece first, heavy ones late, the rest interleaved.
+        best = None
+        for mix in itertools.combinations_with_replacement([1, 2, 3, 4], count - 1):
+            for f, tail in enumerate(FINISH_TAILS):
+                row = [0, 1] + list(mix) + [5 + f]
+                need = composed_need(row)
+                if need <= last + 0.0005:
+                    continue
+                if best is None or abs(need - want) < abs(composed_need(best) - want):
+                    best = row
+        assert best is not None, ("no mix of pieces reaches the need of stage", stage)
+        middle = sorted(best[2:-1], key=lambda t: (t == 4, (t * 7 + k) % 5))
+        row = [0, 1] + middle + [best[-1]]
+        last = composed_need(row)
         rows.append(row)
     return tiers, rows
 
 
 def composed_need(row):
-    length = (OPENING - START_Z) + PIECE * (len(row) - 2) + FINISH
+    pieces = len(row) - 2
+    tail = FINISH_TAILS[row[-1] - 5]
+    length = (OPENING - START_Z) + PIECE * pieces + tail
     costs = sum(TIERS[t][1] for t in row[1:-1])
-    line = (OPENING - START_Z - KNIFE_REACH) + PIECE * (len(row) - 2) + 0.6
-    return (line + costs) / length
+    line = (OPENING - START_Z - KNIFE_REACH) + PIECE * pieces + 0.6
+    return fill_for((line + costs) / length)
 
 
 def dumps(value, indent=0):
@@ -325,10 +369,10 @@ def main():
     check = "--check" in sys.argv
     out = {}
 
+    needs = [THRESHOLD]  # the last hand-tuned level's
     for i, (name, title, pieces) in enumerate(AUTHORED):
-        level = authored(15 + i, name, title, pieces)
-        need = need_of(level["objects"], level["root"]["end"][2])
-        assert THRESHOLD < need <= MAX_NEED, (name, need)
+        level = authored_to_need(15 + i, name, title, pieces)
+        needs.append(need_of(level["objects"], level["root"]["end"][2]))
         out[LEVELS / f"{name}.json"] = level
 
     for v in range(3):
@@ -342,22 +386,24 @@ def main():
                 build(b, 0.0)
                 b.decor(PIECE / 2)
             out[LEVELS / f"{name}.json"] = piece_file(name, PIECE, make)
-    for v in range(2):
-        def make_finish(b, v=v):
-            b.track(0.0, FINISH)
-            finish(b, 0.0, v)
-        out[LEVELS / f"Finish{v + 1}.json"] = piece_file(f"Finish{v + 1}", FINISH, make_finish)
+    for tail in FINISH_TAILS:
+        for v in range(2):
+            def make_finish(b, v=v, tail=tail):
+                b.track(0.0, tail)
+                finish(b, 0.0, v)
+            out[LEVELS / f"{finish_name(tail, v)}.json"] = piece_file(finish_name(tail, v), tail, make_finish)
 
     tiers, rows = rows_and_tiers()
-    for row in rows:
-        need = composed_need(row)
-        assert THRESHOLD < need <= MAX_NEED, (row, need)
+    needs += [composed_need(row) for row in rows]
+    # Every level past the hand-tuned ones asks a little more than the one before, none too much.
+    assert all(a < b for a, b in zip(needs, needs[1:])), needs
+    assert abs(needs[-1] - TOP_NEED) < 0.002, needs
     out[CONFIG / "LevelOverrides.json"] = {
         "levels": [{"clientId": f"level_{i:02d}", "scenes": [f"Level{i:02d}"]} for i in range(1, FIRST_COMPOSED + 1)]}
     out[CONFIG / "LevelTiers.json"] = {"levels": [{"clientId": f"tier_{t}", "scenes": pool} for t, pool in enumerate(tiers)]}
     # Rows are read by absolute stage index; the ones before the first put-together level are never read.
     out[CONFIG / "LevelRows.json"] = {
-        "difficultyList": ["Opening", "Easy", "Cardboard", "Foam", "Heavy", "Finish"],
+        "difficultyList": ["Opening", "Easy", "Cardboard", "Foam", "Heavy"] + [f"Finish {t} m" for t in FINISH_TAILS],
         "levels": [{"difficulties": rows[0]}] * FIRST_COMPOSED + [{"difficulties": r} for r in rows]}
 
     changed = []

@@ -12,9 +12,9 @@
 namespace content {
 
 inline constexpr const char* WOOD_CHIPS_TEMPLATE = "Prefabs/VFX/WoodChips";
-// Blade paint textures: each face covers a quarter of the texture, so painting a whole face gives a
-// fill of 2 (MinFillThreshold 0.9 asks for just under half of it) and burning a third of the blade
-// (red without green) loses the level.
+// Blade paint textures: a piece's faces share an eighth of the texture, so a piece heated all over
+// gives a fill of 1 (MinFillThreshold 0.9 asks for nine tenths of it, later levels for more) and
+// burning a third of the blade (red without green) loses the level.
 inline constexpr int BLADE_TEXTURE_SIZE = 256;
 inline constexpr float BLADE_COUNTER_THRESHOLD = 0.5f;
 inline constexpr float KNIFE_REACH = 0.62f;  // how far the blade's tip leads the knife model

@@ -94,11 +94,15 @@ AutoplayBot::Hand AutoplayBot::PlanHand(int64_t attempt) const {
     const float uHold = unit(rng), uLength = unit(rng), uX = unit(rng), uY = unit(rng), uSpeed = unit(rng),
                 uPause = unit(rng), uRows = unit(rng);
     const float s = m_skill;
+    // A practised hand is a steady one: from the middle skills up, each seed strays less from the plan.
+    const float stray = std::clamp(2.f * (1.f - s), 0.1f, 1.f);
     Hand h;
     // Skill 0 holds on far past the burn; poor hands hold a while before they start to move.
     h.holdSeconds = s <= 0.f ? 4.5f : (1.f - s) * (0.6f + 1.4f * uHold);
-    h.length = BLADE_LENGTH * std::clamp(0.2f + 0.75f * s + 0.25f * (uLength - 0.5f), 0.05f, 1.f);
-    h.rows = 1 + static_cast<int>(std::floor(std::clamp(s * 2.2f + 0.8f * (uRows - 0.5f), 0.f, 2.f)));
+    h.length = BLADE_LENGTH * std::clamp(0.2f + 0.75f * s + 0.25f * stray * (uLength - 0.5f), 0.05f, 1.f);
+    // A third row takes a sure hand: past the middle skills the seed hardly decides how many rows.
+    const float rowStray = std::min(1.f, 4.f * (1.f - s) * (1.f - s));
+    h.rows = 1 + static_cast<int>(std::floor(std::clamp(s * 2.4f + 0.8f * rowStray * (uRows - 0.5f), 0.f, 2.f)));
     // A careless hand works off-centre, partly beside the blade.
     h.offset = glm::vec2((uX - 0.5f) * 0.3f, (uY - 0.5f) * 0.08f) * (1.f - s);
     h.speed = (0.004f + 0.008f * s) * (0.75f + 0.5f * uSpeed);

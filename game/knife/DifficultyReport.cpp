@@ -13,6 +13,7 @@
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
 #include "game/knife/CutResistance.h"
+#include "game/knife/KnifeController.h"
 
 DifficultyTable DifficultyTable::From(std::vector<float> skills, const std::vector<std::pair<int, float>>& needed,
                                       const std::vector<TuningRun>& runs) {
@@ -44,8 +45,9 @@ std::string DifficultyTable::Text() const {
     for (float s : skills) out += fmt::format("  fill@{:.2f}  win@{:.2f}", s, s);
     out += "\n";
     for (const LevelTuningRow& row : levels) {
-        out += fmt::format("{:5d}  {:6.2f}", row.level, row.needed);
-        for (size_t s = 0; s < skills.size(); ++s) out += fmt::format("  {:9.2f}  {:7.0f}%", row.reached[s], row.winRate[s] * 100.f);
+        // Three places: past the fourteenth level the need rises by a few thousandths a level.
+        out += fmt::format("{:5d}  {:6.3f}", row.level, row.needed);
+        for (size_t s = 0; s < skills.size(); ++s) out += fmt::format("  {:9.3f}  {:7.0f}%", row.reached[s], row.winRate[s] * 100.f);
         out += "\n";
     }
     return out;
@@ -204,10 +206,9 @@ float NeededFill(engine::Runtime& runtime, const char* endTag, float knifeReach)
     if (std::isnan(nearZ) || distance <= 0.f) return -1.f;
     // Cuts through tough material on the way use up travel as well.
     const float tipZ = gm->StartPos().z + knifeReach;
-    const float share = (nearZ - tipZ + CutResistance::TravelCost(runtime, tipZ, nearZ)) / distance;
-    // From the threshold on the knife travels the whole level, so no level needs more than that
-    // while its way to the line fits in it.
+    const float way = nearZ - tipZ + CutResistance::TravelCost(runtime, tipZ, nearZ);
+    static const GameplayConfig s_defaults;
     const GameplayConfig* config = GameplayConfig::Instance();
-    const float threshold = config ? config->MinFillThreshold : GameplayConfig().MinFillThreshold;
-    return share <= 1.f ? std::min(share, threshold) : share;
+    const GameplayConfig& c = config ? *config : s_defaults;
+    return KnifeController::FillForTravel(way, distance, c.MinFillThreshold, c.MinTravelDist);
 }

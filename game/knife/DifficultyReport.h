@@ -42,9 +42,10 @@ struct DifficultyTable {
 // there is none.
 float FinishLineZ(engine::Runtime& runtime, const char* endTag);
 
-// The effective fill the loaded level needs: the share of its distance the knife travels before its
-// front (`knifeReach` ahead of the model) touches the near face of the trigger tagged `endTag`, with
-// the travel that cuts through tough material on the way use up; at most the configured
-// MinFillThreshold while that way fits in the level (from there the knife travels all of it), more
-// than 1 when it does not fit. Negative when the level has no such trigger.
+// The effective fill the loaded level needs: the fill whose travel (KnifeController::TravelDistance)
+// takes the knife's front (`knifeReach` ahead of the model) from the start to the near face of the
+// trigger tagged `endTag`, with the travel that cuts through tough material on the way use up. A way
+// that ends within the level needs at most the configured MinFillThreshold; a longer one (the cuts
+// eat the slack past the line) needs more, above 1 when no blade heats that well. Negative when the
+// level has no such trigger.
 float NeededFill(engine::Runtime& runtime, const char* endTag, float knifeReach);

@@ -46,7 +46,8 @@ void HeatMeter::OnUpdate() {
     engine::Runtime& rt = GetRuntime();
     const KnifeReport report = KnifeReport::Read(rt);
     const GameplayConfig* config = GameplayConfig::Instance();
-    const float full = config && config->MinFillThreshold > 0.f ? config->MinFillThreshold : 1.f;
+    // The bar spans a thoroughly heated blade's fill: later levels ask for heat past the threshold.
+    const float threshold = config && config->MinFillThreshold > 0.f ? config->MinFillThreshold : 1.f;
     auto* knife = rt.FindObjectOfType<KnifeController>();
     if (m_need < 0.f && knife) m_need = NeededFill(rt, KnifeController::END_OF_LEVEL_TAG, knife->m_tipReach);
 
@@ -63,18 +64,18 @@ void HeatMeter::OnUpdate() {
     const float warn = std::max(burn, heat * heat);
 
     if (engine::ui::Image* fill = m_fill.Get()) {
-        fill->m_fillAmount = std::clamp(report.effectiveFill / full, 0.f, 1.f);  // what decides the travel
+        fill->m_fillAmount = std::clamp(report.effectiveFill / FULL_FILL, 0.f, 1.f);  // what decides the travel
         fill->m_color = glm::mix(glm::vec4(1.f, 0.62f, 0.16f, 1.f), glm::vec4(0.86f, 0.12f, 0.1f, 1.f), warn);
     }
     if (engine::ui::RectTransform* mark = m_mark.Get()) {
         const bool known = m_need >= 0.f;
         if (mark->Owner().ActiveSelf() != known) mark->Owner().SetActive(known);
-        const float x = std::clamp(m_need / full, 0.f, 1.f);
+        const float x = std::clamp(m_need / FULL_FILL, 0.f, 1.f);
         mark->SetAnchors({x, 0.f}, {x, 1.f});
     }
     if (engine::ui::Text* label = m_label.Get()) {
         // Before the level's need is known, the fill that travels the whole level is the target.
-        const std::string text = Label(report.effectiveFill, m_need >= 0.f ? m_need : full, tooHot);
+        const std::string text = Label(report.effectiveFill, m_need >= 0.f ? m_need : threshold, tooHot);
         if (label->m_text != text) label->SetText(text);
     }
 }

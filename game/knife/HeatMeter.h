@@ -6,8 +6,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Ui.h"
 
-// The heat meter on the game screen: the effective fill against the fill that travels the whole
-// level, a mark at what this level needs, the fill in per cent, "READY" once the need is met, and
+// The heat meter on the game screen: the effective fill against a thoroughly heated blade's, a mark
+// at what this level needs, the fill in per cent, "READY" once the need is met, and
 // "TOO HOT" while the flame is about to scorch the steel or the blade is near burning through.
 class HeatMeter : public engine::Component {
 public:
@@ -15,6 +15,9 @@ public:
     static constexpr float WARN_SECONDS = 0.8f;
     // Share of the burn that burns the knife through from which the warning shows.
     static constexpr float WARN_BURN_SHARE = 0.6f;
+    // The fill of a blade heated all over (the knife counts a painted eighth of a counter as 1): the
+    // full bar.
+    static constexpr float FULL_FILL = 1.f;
 
     engine::Ref<engine::ui::Image> m_fill;
     engine::Ref<engine::ui::Text> m_label;

@@ -141,7 +141,18 @@ float KnifeController::EffectiveFill(float filled, float burnt) { return filled 
 
 float KnifeController::TravelDistance(float effectiveFill, float levelDistance, float minFillThreshold, float minTravelDist) {
     if (effectiveFill < minFillThreshold) return levelDistance * std::max(effectiveFill, minTravelDist);
-    return levelDistance;
+    // From the threshold the knife has the whole level, and heat past it still pays: each further
+    // share of fill adds that share of the distance, travel the cuts through tough material use up.
+    return levelDistance * (1.f + (effectiveFill - minFillThreshold));
+}
+
+float KnifeController::FillForTravel(float travel, float levelDistance, float minFillThreshold, float minTravelDist) {
+    if (levelDistance <= 0.f) return -1.f;
+    const float share = travel / levelDistance;
+    if (share <= minTravelDist) return 0.f;
+    if (share < minFillThreshold) return share;
+    // A way between the threshold's share and the whole level is covered from the threshold on.
+    return share <= 1.f ? minFillThreshold : minFillThreshold + (share - 1.f);
 }
 
 void KnifeController::Gameplay_GameStateChangedEvent(GameStates state) {

@@ -78,8 +78,13 @@ public:
     static float EffectiveFill(float filled, float burnt);
     float EffectiveFill() const { return EffectiveFill(m_filledAmount, m_burntAmount); }
 
-    // The distance this knife may travel for a fill and a level distance (see the SUNSET reaction).
+    // The distance this knife may travel for a fill and a level distance (see the SUNSET reaction):
+    // that share of the level below the threshold (at least `minTravelDist`), the whole level at it,
+    // and one more share of the level for every share of fill past it.
     static float TravelDistance(float effectiveFill, float levelDistance, float minFillThreshold, float minTravelDist);
+    // The smallest effective fill that travels `travel` (the inverse of TravelDistance); negative
+    // without a level distance.
+    static float FillForTravel(float travel, float levelDistance, float minFillThreshold, float minTravelDist);
 
 private:
     void UpdatePaint();

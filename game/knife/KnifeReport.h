@@ -5,7 +5,7 @@
 struct KnifeReport {
     float fill = 0.f;
     float burnt = 0.f;
-    float travel = 0.f;         // fraction of the level distance it may travel
+    float travel = 0.f;         // fraction of the level distance it may travel (past 1 with heat to spare for cuts)
     float effectiveFill = 0.f;  // the fill less the burn's weight: what decided the travel
     float travelled = 0.f;      // fraction of the level distance travelled so far
     bool burntKnife = false;    // burnt through during heating: it never travels

@@ -8,6 +8,7 @@
 #include "engine/slicing/Sliceable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/knife/CutResistance.h"
 #include "game/knife/KnifeFeel.h"
 
 void SliceablePaper::Throw() {
@@ -68,6 +69,9 @@ void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& nega
         posTag->SideTag = SlicedTag::Side::POS;
         negTag->SideTag = SlicedTag::Side::NEG;
     }
+    // One cut, one charge: the copy keeps the drag of tough material, and the original pays for the
+    // cut whether the blade split it before or after the tip reached its face.
+    if (auto* copy = positive.GetComponent<CutResistance>()) copy->m_travelCost = 0.f;
     // Halves fall through each other: a dense level's pieces piling up cost more than all else.
     for (engine::SceneObject* half : {&positive, &negative})
         if (auto* body = half->GetComponent<engine::Rigidbody>()) body->SetCollisionGroup(CUT_PIECES_COLLISION_GROUP);

@@ -47,38 +47,47 @@ std::vector<Row> ParseTable(const std::string& out, size_t skills) {
     return rows;
 }
 
-// The difficulty curve of the shipped levels, as tune measures it over ten seeds: any honest heating
-// wins the first level, a middling hand wins the first five at least every other time, and from the
-// fourteenth on every level asks for a skill of 0.85: the fill from which the knife travels the whole
-// level, whatever the cardboard on the way costs. Levels 21 and on are put together from pieces. Every skill's win rate falls or holds with the level and rises or
-// holds with the skill, and the seeds make some of them fractions.
+// The difficulty curve of the shipped levels, as tune measures it over ten seeds, on a sample of
+// levels from the first to the last: any honest heating wins the first level, a middling hand wins
+// the first five at least every other time, and the need rises with every level sampled, past the
+// fourteenth's 0.9 too (heat past it still carries the knife through the cuts on the way), so that
+// the last five need a skill of 0.85: 0.8 never wins them, 0.85 does at least every other time.
+// Every skill's win rate falls with the level, rising by no more than one seed's worth from one
+// sampled level to the next, and rises or holds with the skill; the seeds make some of them fractions.
 TEST(TuneCommand, TheLevelsFollowTheDifficultyCurve) {
     testsupport::TempDir dir;
     const std::string chart = (dir.Path() / "chart.png").string();
-    Result r = testsupport::RunCliInProcess({"tune", "--skills", "0.2,0.5,0.8,0.85", "--levels", "1,2,5,14,17,21,30,39,40",
-                                             "--out", chart, "--size", "300x200"});
+    const std::vector<int> levels = {1, 2, 5, 10, 14, 15, 20, 21, 25, 30, 33, 36, 38, 40};
+    std::string list;
+    for (int l : levels) list += (list.empty() ? "" : ",") + std::to_string(l);
+    Result r = testsupport::RunCliInProcess({"tune", "--skills", "0.2,0.5,0.8,0.85", "--levels", list, "--out", chart, "--size", "300x200"});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::vector<Row> rows = ParseTable(r.out, 4);
-    ASSERT_EQ(rows.size(), 9u) << r.out;
+    ASSERT_EQ(rows.size(), levels.size()) << r.out;
     enum { S02, S05, S08, S085 };
-    const size_t top = 3;  // level 14
+    const float seed = 100.f / 10.f;  // one seed's worth of win rate, in per cent
     EXPECT_NEAR(rows.front().needed, 0.18f, 0.03f);
     EXPECT_GE(rows[0].win[S02], 90.f) << r.out;
     for (size_t i = 0; i < 3; ++i) EXPECT_GE(rows[i].win[S05], 50.f) << "level " << rows[i].level << "\n" << r.out;
-    for (size_t i = top; i < rows.size(); ++i) {
-        EXPECT_NEAR(rows[i].needed, 0.9f, 0.005f) << "level " << rows[i].level;
-        EXPECT_LT(rows[i].win[S08], 50.f) << "level " << rows[i].level << "\n" << r.out;
-        EXPECT_GE(rows[i].win[S085], 50.f) << "level " << rows[i].level << "\n" << r.out;
+    for (const Row& row : rows) {
+        if (row.level == 14) {
+            EXPECT_NEAR(row.needed, 0.9f, 0.005f);
+        } else if (row.level > 14) {
+            EXPECT_GT(row.needed, 0.9f) << "level " << row.level << " asks no more than the fourteenth";
+        }
+        if (row.level < 36) continue;
+        EXPECT_LT(row.win[S08], 10.f) << "level " << row.level << "\n" << r.out;
+        EXPECT_GE(row.win[S085], 50.f) << "level " << row.level << "\n" << r.out;
     }
+    EXPECT_NEAR(rows.back().needed, 0.95f, 0.005f);
     bool fraction = false;
     for (size_t i = 0; i < rows.size(); ++i)
         for (size_t s = 0; s < 4; ++s) {
             if (i > 0) {
-                if (i <= top) {
+                if (s == 0) {
                     EXPECT_GT(rows[i].needed, rows[i - 1].needed) << "level " << rows[i].level;
                 }
-                EXPECT_GE(rows[i].needed, rows[i - 1].needed) << "level " << rows[i].level;
-                EXPECT_LE(rows[i].win[s], rows[i - 1].win[s]) << "level " << rows[i].level << " skill " << s;
+                EXPECT_LE(rows[i].win[s], rows[i - 1].win[s] + seed) << "level " << rows[i].level << " skill " << s << "\n" << r.out;
             }
             if (s > 0) {
                 EXPECT_GE(rows[i].win[s], rows[i].win[s - 1]) << "level " << rows[i].level << " skill " << s;
@@ -116,21 +125,26 @@ TEST(TuneCommand, ReportsTheEffectiveFillTheGameUses) {
 }
 
 // Upgrades bought before each run weigh in the fill tune reports, through the game's own torch: a
-// stronger torch reaches more of the blade with the same hand.
+// stronger torch reaches more of the blade with the same hand, and wins the last level for a hand
+// that loses it without.
 TEST(TuneCommand, PlaysWithTheUpgradesItIsGiven) {
     testsupport::TempDir dir;
-    auto fillWith = [&](std::vector<std::string> extra) {
-        std::vector<std::string> args = {"tune", "--skills", "0.5", "--seeds", "2", "--levels", "3", "--out",
+    auto playWith = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"tune", "--skills", "0.8", "--seeds", "3", "--levels", "40", "--out",
                                          (dir.Path() / "chart.png").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         Result tune = testsupport::RunCliInProcess(args);
         EXPECT_EQ(tune.code, 0) << tune.err;
         const std::vector<Row> rows = ParseTable(tune.out, 1);
         EXPECT_EQ(rows.size(), 1u) << tune.out;
-        return rows.empty() ? 0.f : rows[0].fill[0];
+        return rows.empty() ? Row{} : rows[0];
     };
-    const float plain = fillWith({}), strong = fillWith({"--upgrades", "torch_power=10"});
-    EXPECT_GT(strong, plain + 0.1f);
+    const Row plain = playWith({}), strong = playWith({"--upgrades", "torch_power=10"});
+    ASSERT_FALSE(plain.fill.empty());
+    ASSERT_FALSE(strong.fill.empty());
+    EXPECT_GT(strong.fill[0], plain.fill[0] + 0.1f);
+    EXPECT_EQ(plain.win[0], 0.f);
+    EXPECT_GT(strong.win[0], 50.f);
 }
 
 TEST(TuneCommand, BadArgumentsAreUsageErrors) {

@@ -16,9 +16,9 @@
 
 namespace {
 
-// The bar shows the effective fill against the fill that travels the whole level: the burn counts
-// against the fill, so a well filled but scorched blade is not full. Without a level there is no
-// mark and the whole level's fill is the target.
+// The bar shows the effective fill against a blade heated all over: the burn counts against the
+// fill, so a well filled but scorched blade is not full. Without a level there is no mark and the
+// fill that travels the whole level is the target.
 TEST(HeatMeter, ShowsTheFillLessTheBurnAgainstTheThreshold) {
     auto config = std::make_shared<GameplayConfig>();  // threshold 0.9, burn weight 1
     GameplayConfig::SetInstance(config);
@@ -28,10 +28,11 @@ TEST(HeatMeter, ShowsTheFillLessTheBurnAgainstTheThreshold) {
         const char* label;
     };
     const Case cases[] = {
-        {0.45f, 0.f, 0.5f, "HEAT 45% - TARGET 90%"},
-        {0.95f, 0.f, 1.f, "READY 95% - PRESS GO!"},
-        {0.95f, 0.1f, 0.85f / 0.9f, "HEAT 85% - TARGET 90%"},  // the fill alone would say ready
-        {1.2f, 0.25f, 1.f, "TOO HOT! 95%"},                      // near burning through
+        {0.45f, 0.f, 0.45f, "HEAT 45% - TARGET 90%"},
+        {0.95f, 0.f, 0.95f, "READY 95% - PRESS GO!"},
+        {0.95f, 0.1f, 0.85f, "HEAT 85% - TARGET 90%"},  // the fill alone would say ready
+        {1.2f, 0.25f, 0.95f, "TOO HOT! 95%"},           // near burning through
+        {1.1f, 0.f, 1.f, "READY 110% - PRESS GO!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.fill) + " " + std::to_string(c.burnt));
@@ -78,7 +79,7 @@ TEST_F(HeatMeterOnALevel, MarksTheLevelsNeedAndSaysReadyOnceItIsMet) {
     engine::ui::RectTransform* mark = meter->m_mark.Get();
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->Owner().ActiveSelf());
-    EXPECT_NEAR(mark->m_anchorMin.x, need / 0.9f, 1e-3f);
+    EXPECT_NEAR(mark->m_anchorMin.x, need, 1e-3f);
     EXPECT_EQ(mark->GetTransform().Parent(), &meter->m_fill->GetTransform()) << "the mark rides on the bar";
     EXPECT_EQ(Label(), "HEAT 0% - TARGET 58%");
 

@@ -26,7 +26,9 @@ TEST_F(KnifeLevel, WellHeatedKnifeCutsEverythingAndCompletesTheLevel) {
     EXPECT_FALSE(knife->m_burnt);
 
     states()->SetState(GameStates::SUNSET);
-    EXPECT_FLOAT_EQ(knife->m_stopDistance, 14.f) << "enough fill travels the whole level";
+    EXPECT_GE(knife->m_stopDistance, 14.f) << "enough fill travels the whole level";
+    EXPECT_NEAR(knife->m_stopDistance, 14.f * (1.f + knife->EffectiveFill() - GameplayConfig::Instance()->MinFillThreshold), 1e-3f)
+        << "and heat past the threshold more";
     StepSeconds(4.f);
     EXPECT_EQ(states()->CurrentState(), GameStates::FINISHED);
     EXPECT_TRUE(knife->m_hitFinishedLine);

@@ -25,14 +25,27 @@ namespace {
 
 using engine::SceneObject;
 
+// Below the threshold the fill is the share of the level travelled; from it the whole level, and
+// each share of fill past it one more share of the level (for the cuts through tough material).
+// The fill a way needs is the inverse, for every way a fill can travel.
 TEST(KnifeTravel, DistanceFollowsTheEffectiveFill) {
     struct Case {
         float fill, expected;
     } cases[] = {
-        {0.95f, 20.f}, {0.9f, 20.f}, {0.8999f, 20.f * 0.8999f}, {0.6f, 12.f}, {0.1f, 2.f}, {0.05f, 2.f}, {-0.4f, 2.f},
+        {1.f, 22.f}, {0.95f, 21.f}, {0.9f, 20.f}, {0.8999f, 20.f * 0.8999f}, {0.6f, 12.f}, {0.1f, 2.f}, {0.05f, 2.f}, {-0.4f, 2.f},
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(KnifeController::TravelDistance(c.fill, 20.f, 0.9f, 0.1f), c.expected, 1e-4f) << "fill " << c.fill;
+    for (const Case& c : cases) {
+        const float travel = KnifeController::TravelDistance(c.fill, 20.f, 0.9f, 0.1f);
+        EXPECT_NEAR(travel, c.expected, 1e-4f) << "fill " << c.fill;
+        if (c.fill > 0.1f) {
+            EXPECT_NEAR(KnifeController::FillForTravel(travel, 20.f, 0.9f, 0.1f), c.fill, 1e-4f) << "fill " << c.fill;
+        }
+    }
+    // Any way from the threshold's share to the whole level needs the threshold; the shortest travel
+    // needs nothing; without a level there is no answer.
+    EXPECT_FLOAT_EQ(KnifeController::FillForTravel(19.f, 20.f, 0.9f, 0.1f), 0.9f);
+    EXPECT_FLOAT_EQ(KnifeController::FillForTravel(1.f, 20.f, 0.9f, 0.1f), 0.f);
+    EXPECT_LT(KnifeController::FillForTravel(1.f, 0.f, 0.9f, 0.1f), 0.f);
 }
 
 // One knife piece whose 10×10 paint texture is filled by hand: burn = (red − green) ÷ (100 × 0.5).
@@ -121,7 +134,7 @@ TEST(KnifeTravel, BurnWeighsOnTheFillBeforeTheDistanceIsChosen) {
     struct Case {
         float fill, burnt, burntPower, expected;
     } cases[] = {
-        {0.95f, 0.f, 1.f, 20.f}, {0.95f, 0.1f, 1.f, 20.f * 0.85f}, {0.95f, 0.1f, 2.f, 20.f * 0.75f}, {0.95f, 0.1f, 0.f, 20.f},
+        {0.95f, 0.f, 1.f, 21.f}, {0.95f, 0.1f, 1.f, 20.f * 0.85f}, {0.95f, 0.1f, 2.f, 20.f * 0.75f}, {0.95f, 0.1f, 0.f, 21.f},
     };
     for (const Case& c : cases) {
         engine::Runtime rt;

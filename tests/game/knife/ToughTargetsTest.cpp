@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/knife/CutResistance.h"
 #include "game/knife/DifficultyReport.h"
+#include "game/knife/KnifeReport.h"
 #include "game/knife/Sliceable.h"
 #include "game/knife/TargetMotion.h"
 #include "tests/game/knife/KnifeLevelFixture.h"
@@ -41,13 +42,17 @@ TEST_F(ToughLevel, TheNeedCountsTheCutsOnTheWay) {
     const float toLine = line - gm->StartPos().z - knife->m_tipReach;
     EXPECT_NEAR(NeededFill(rt, KnifeController::END_OF_LEVEL_TAG, knife->m_tipReach),
                 (toLine + 2.f * CARDBOARD + FOAM) / gm->GetLevelDistance(), 1e-4f);
-    // Past the threshold the knife travels the whole level: no level asks for more while its way fits.
+    // From the threshold the knife has the whole level: a way that ends within it asks no more.
+    const float threshold = GameplayConfig::Instance()->MinFillThreshold;
+    const float way = toLine + 2.f * CARDBOARD + FOAM;
     engine::SceneObject* end = rt.CreateObject("NearEnd");
-    end->GetTransform().SetPosition(gm->StartPos() + glm::vec3(0.f, 0.f, toLine + knife->m_tipReach + 2.f));
+    end->GetTransform().SetPosition(gm->StartPos() + glm::vec3(0.f, 0.f, way + 0.5f));
     gm->RegisterEnd(end);
-    EXPECT_FLOAT_EQ(NeededFill(rt, KnifeController::END_OF_LEVEL_TAG, knife->m_tipReach),
-                    GameplayConfig::Instance()->MinFillThreshold);
-    // A way longer than the level cannot be won at any fill, and says so.
+    EXPECT_FLOAT_EQ(NeededFill(rt, KnifeController::END_OF_LEVEL_TAG, knife->m_tipReach), threshold);
+    // Cuts that eat the run-out after the line ask for heat past the threshold, share for share.
+    end->GetTransform().SetPosition(gm->StartPos() + glm::vec3(0.f, 0.f, way / 1.05f));
+    EXPECT_NEAR(NeededFill(rt, KnifeController::END_OF_LEVEL_TAG, knife->m_tipReach), threshold + 0.05f, 1e-4f);
+    // A way far longer than the level needs more than any blade holds, and says so.
     end->GetTransform().SetPosition(gm->StartPos() + glm::vec3(0.f, 0.f, toLine + knife->m_tipReach));
     EXPECT_GT(NeededFill(rt, KnifeController::END_OF_LEVEL_TAG, knife->m_tipReach), 1.f);
 }
@@ -64,6 +69,25 @@ TEST_F(ToughLevel, AWellHeatedKnifePaysForEachCutOnceAndStillWins) {
     EXPECT_NEAR(knife->m_cutTravel, 2.f * CARDBOARD + FOAM, 1e-4f);
     ASSERT_NE(rt.Find("Block 1_pos"), nullptr);
     ASSERT_NE(rt.Find("Block 1_pos")->GetComponent<CutResistance>(), nullptr);
+}
+
+// The blade's trigger can split a block in the frame before the tip's step reaches its face; both
+// halves then still lie ahead of the tip, and the cut must be paid for once, not once per half.
+TEST_F(ToughLevel, ABlockSplitAheadOfTheTipIsPaidForOnce) {
+    engine::SceneObject* block = rt.Find("Block 1");
+    const auto* resistance = block->GetComponent<CutResistance>();
+    ASSERT_NE(resistance, nullptr);
+    const float nearZ = resistance->NearZ();
+    // The slicer's copy: the same components in the same place.
+    engine::SceneObject* copy = rt.CreateObject("Block 1 copy", block->GetTransform().Parent());
+    copy->GetTransform().SetPosition(block->GetTransform().Position());
+    auto* copied = copy->AddComponent<CutResistance>();
+    copied->m_travelCost = resistance->m_travelCost;
+    copied->m_drag = resistance->m_drag;
+    copied->m_halfDepth = resistance->m_halfDepth;
+    SliceNewObjectStep(*copy, *block);
+    EXPECT_NEAR(CutResistance::TravelCost(rt, nearZ - 0.1f, nearZ + 0.1f), CARDBOARD, 1e-5f);
+    EXPECT_FLOAT_EQ(CutResistance::SpeedFactor(rt, nearZ + 0.01f), 1.f - copied->m_drag) << "the halves still drag";
 }
 
 // Travel that runs out at a cardboard face stops the knife there: it cannot pay for the cut.
@@ -85,6 +109,9 @@ TEST_F(ToughLevel, ShortTravelStopsAtTheCardboardItCannotCut) {
     EXPECT_LE(knife->m_totalMovedDistZ, toBlock2 + 1e-3f) << "stopped at the face";
     EXPECT_GT(knife->m_totalMovedDistZ, toBlock2 - 10.f / 60.f) << "stopped at the face";
     EXPECT_NEAR(knife->m_cutTravel, 2.f * CARDBOARD + FOAM, 1e-4f);
+    // The end panel's track is the way to the line the knife went, not the travel its cuts used up.
+    const float toLine = FinishLineZ(rt, KnifeController::END_OF_LEVEL_TAG) - startTip;
+    EXPECT_NEAR(KnifeReport::WithTrack(rt).toFinish, knife->m_totalMovedDistZ / toLine, 1e-3f);
     EXPECT_EQ(CurrentScreen(), "GameOverScreen");
 }
 
