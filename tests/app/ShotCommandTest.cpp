@@ -196,10 +196,10 @@ TEST(ShotCommand, GalleryDrawsEveryMomentAtEverySizeTheSameEachRun) {
             if (!previous.rgba.empty()) {
                 EXPECT_GT(share(img, previous), 0.01) << "the same picture as the moment before";
             }
-            // Same script, same pictures. On a loaded machine the later moments have come out up to 3 %
-            // apart between runs (something there still follows the wall clock); a moment that went
-            // missing or moved differs from its neighbours by far more than that.
-            EXPECT_LT(share(img, ReadPng(second / folder / name)), 0.05);
+            // Same script, same build, same machine: the same pixels, every one of them. Nothing in a
+            // frame may follow the wall clock, a thread's timing or where the heap put something.
+            const engine::ImageData again = ReadPng(second / folder / name);
+            EXPECT_TRUE(img.rgba == again.rgba) << share(img, again) * 100.0 << " % of pixels differ clearly between two runs";
             previous = img;
         }
     }
