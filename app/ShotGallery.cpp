@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/GameRuntime.h"
+#include "app/RenderSettings.h"
 #include "content/Content.h"
 #include "content/levels/LevelScenes.h"
 #include "engine/core/FileRead.h"
@@ -284,6 +285,7 @@ std::string GallerySize(glm::ivec2 size, const std::filesystem::path& out, engin
         engine::ShotSystem* system = engine::ShotSystem::Open(runtime, shot, why);
         if (!system) return "no OpenGL 3.3 context: " + why;
         system->SetDrawing(false);
+        InstallQualitySwitch(runtime, system->GetRenderer(), "");
         GalleryRun run(runtime, *system, out);
         why = run.Play();
         taken = run.Taken();
