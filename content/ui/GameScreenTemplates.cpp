@@ -17,6 +17,7 @@
 #include "game/flow/GameStateManager.h"
 #include "game/flow/ScreenReveal.h"
 #include "game/flow/ScreenWidgets.h"
+#include "game/flow/WideSideColumn.h"
 #include "game/knife/HeatMeter.h"
 #include "game/knife/EndOfLevelReport.h"
 #include "game/knife/KnifeReport.h"
@@ -241,6 +242,12 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     Button* next = kit::MakeButton(rt, root, button, color, {}, {640.f, 180.f});
     next->OnClick().Add(screen, &S::ResetGame);
     AnchorTo(next->Owner(), {0.5f, 0.f}, {0.f, 190.f});
+    // In a landscape window the card, its button and the coins stand right of the knife, not over it;
+    // the title and the keys stay with the sky above it.
+    auto* aside = root->AddComponent<WideSideColumn>();
+    auto moves = [aside](SceneObject& o) { aside->m_items.emplace_back(o.GetComponent<RectTransform>()); };
+    moves(*panel);
+    moves(next->Owner());
     if (GameplayConfig::Progression()) {
         // Before the report, which records this level's share: the tag compares with the record before it.
         Image* best = kit::MakeImage(rt, panel, "NewBest", {330.f, 90.f}, {300.f, 185.f}, kit::GOLD, kit::PillSprite());
@@ -251,9 +258,10 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
         tag->m_tag = engine::Ref<SceneObject>(&best->Owner());
         tag->m_complete = complete;
         // Just above the panel: the bank, counting up, and what this level paid.
-        MakeCoinWidget(rt, root, {-150.f, -150.f});
+        moves(MakeCoinWidget(rt, root, {-150.f, -150.f})->Owner());
         Text* paid = kit::MakeText(rt, root, "CoinsPaid", "", 64.f, kit::GOLD, {300.f, 100.f}, {200.f, -150.f});
         paid->m_bold = true;
+        moves(paid->Owner());
         auto* coins = root->AddComponent<EndPanelCoins>();
         coins->m_amount = paid;
         coins->m_complete = complete;
