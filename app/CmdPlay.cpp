@@ -48,7 +48,7 @@ int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
             window->GetRenderer().m_overlayVisible = args.Has("--overlay");
             window->GetRenderer().m_statusText = GameStatusText;
             content::InstallPreferenceStore(runtime);
-            window->GetRenderer().SetQuality(ChosenQuality(runtime, quality, window->GetRenderer().GlRendererString()));
+            InstallQualitySwitch(runtime, window->GetRenderer(), quality);
             content::RegisterAll(runtime);
             runtime.LoadSceneAsync(scene, engine::LoadSceneMode::Single);
             runtime.Run();

@@ -127,8 +127,7 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
     }
     system->GetRenderer().m_overlayVisible = args.Has("--overlay");
     system->GetRenderer().m_statusText = GameStatusText;
-    std::string renderer = system->GetRenderer().GlRendererString();
-    system->GetRenderer().SetQuality(ChosenQuality(runtime, quality, renderer));
+    InstallQualitySwitch(runtime, system->GetRenderer(), quality);
 
     runtime.LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
     if (bot) {
@@ -150,7 +149,7 @@ int CmdShot(const std::vector<std::string>& argv, CommandContext& ctx) {
         return 1;
     }
     ctx.out << "wrote " << system->Written().size() << " frames of " << shot.size.x << "x" << shot.size.y << " to "
-            << shot.outDir.string() << " (" << system->ContextKind() << ", " << renderer << ")\n";
+            << shot.outDir.string() << " (" << system->ContextKind() << ", " << system->GetRenderer().GlRendererString() << ")\n";
     return 0;
 }
 

@@ -1,6 +1,9 @@
 #include "app/ShotGallery.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -11,7 +14,11 @@
 #include <unistd.h>
 
 #include "app/GameRuntime.h"
+#include "app/RenderSettings.h"
 #include "content/Content.h"
+#include "content/levels/LevelScenes.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -23,6 +30,8 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/flow/SceneController.h"
+#include "framework/gameplay/progression/GameProgressManager.h"
 #include "game/knife/AutoplayBot.h"
 
 namespace app {
@@ -31,9 +40,54 @@ namespace {
 
 constexpr int FINGER = 0;
 
-std::vector<std::string> Moments() {
+std::vector<std::string> ScriptMoments() {
     return {"title",     "settings", "heating_early", "heating_mid", "heating_full", "cut",
             "stab",      "level_complete", "start_level_2", "burn", "game_over"};
+}
+
+struct ThemeLevel {
+    std::string theme;
+    int level;  // 0-based, the first that is set in the theme
+};
+
+// Every theme the level files name, each with the first level set in it, in the order play reaches
+// them: the scene handler's list of levels, and each level's first scene's file.
+std::vector<ThemeLevel> ThemeLevels(const engine::Runtime& rt) {
+    std::map<std::string, std::string> themeOfScene;
+    for (const std::string& path : rt.ListResources(content::LEVELS_FOLDER)) {
+        std::string text;
+        if (!path.ends_with(".json") || !rt.LoadResource(path, text, engine::file_caps::LEVEL)) continue;
+        if (std::optional<content::LevelDesc> level = content::ParseLevel(text, path); level && !level->theme.empty())
+            themeOfScene[level->name] = level->theme;
+    }
+    auto json = [&rt](const std::string& path) {
+        std::string text, error;
+        std::optional<nlohmann::json> j;
+        if (rt.LoadResource(path, text, engine::file_caps::CONFIG)) j = engine::ParseJsonText(text, error);
+        return j && j->is_object() ? *j : nlohmann::json::object();
+    };
+    const nlohmann::json settings = json(content::SCENE_HANDLER_SETTINGS);
+    const auto list = settings.find("multiOverrideList");
+    const nlohmann::json overrides = list != settings.end() && list->is_string() ? json(list->get<std::string>()) : nlohmann::json::object();
+    std::vector<ThemeLevel> found;
+    const auto levels = overrides.find("levels");
+    if (levels == overrides.end() || !levels->is_array()) return found;
+    for (size_t i = 0; i < levels->size(); ++i) {
+        const nlohmann::json& level = (*levels)[i];
+        const auto scenes = level.is_object() ? level.find("scenes") : level.end();
+        if (!level.is_object() || scenes == level.end() || !scenes->is_array() || scenes->empty() || !scenes->front().is_string()) continue;
+        const auto theme = themeOfScene.find(scenes->front().get<std::string>());
+        if (theme == themeOfScene.end()) continue;
+        if (std::none_of(found.begin(), found.end(), [&](const ThemeLevel& t) { return t.theme == theme->second; }))
+            found.push_back({theme->second, static_cast<int>(i)});
+    }
+    return found;
+}
+
+std::vector<std::string> Moments(const engine::Runtime& rt) {
+    std::vector<std::string> moments = ScriptMoments();
+    for (const ThemeLevel& t : ThemeLevels(rt)) moments.push_back("theme_" + t.theme);
+    return moments;
 }
 
 // One size: a fresh game with a fresh save, played through the script.
@@ -109,8 +163,25 @@ public:
         if (!m_bot.WaitForScreen("GameOverScreen", 2400)) return "the burnt knife did not end the level";
         Frames(90);
         Take("game_over");
+
+        // Each world as a player first sees it: its first level, the torch lit over the blade.
+        for (const ThemeLevel& t : ThemeLevels(m_rt)) {
+            OVGameplay::GameProgressManager::Instance()->OverrideLevel(t.level);
+            SceneController::Instance()->ReloadLevel();
+            if (!m_bot.WaitForScreen("StartScreen", 1200)) return "level " + std::to_string(t.level + 1) + " did not load";
+            Frames(30);
+            if (!m_bot.TapButton("PLAY Button") || !m_bot.WaitForScreen("GameScreen", 600))
+                return "PLAY did not start level " + std::to_string(t.level + 1);
+            Frames(20);
+            Down({0.75f, 0.6f});
+            Sweep(0.f, 1, -0.5f);
+            Take("theme_" + t.theme);
+            Up();
+        }
         return m_error;
     }
+
+    int Taken() const { return m_taken; }
 
 private:
     void Frames(int n) { m_rt.RunFrames(n); }
@@ -187,12 +258,13 @@ private:
 }  // namespace
 
 std::vector<glm::ivec2> GallerySizes() { return {{540, 960}, {1080, 1920}, {1280, 720}}; }
-std::vector<std::string> GalleryMoments() { return Moments(); }
+std::vector<std::string> GalleryMoments(const engine::Runtime& runtime) { return Moments(runtime); }
 
 namespace {
 
-// One size in this process: empty on success, else why not.
-std::string GallerySize(glm::ivec2 size, const std::filesystem::path& out, engine::OffscreenKind context, const CommandContext& ctx) {
+// One size in this process: empty on success, with the pictures it wrote in `taken`; else why not.
+std::string GallerySize(glm::ivec2 size, const std::filesystem::path& out, engine::OffscreenKind context, const CommandContext& ctx,
+                        int& taken) {
     // A save of its own, so every size starts on level 1 whatever the player's progress.
     const std::filesystem::path save = out / ".save";
     std::error_code ec;
@@ -213,7 +285,10 @@ std::string GallerySize(glm::ivec2 size, const std::filesystem::path& out, engin
         engine::ShotSystem* system = engine::ShotSystem::Open(runtime, shot, why);
         if (!system) return "no OpenGL 3.3 context: " + why;
         system->SetDrawing(false);
-        why = GalleryRun(runtime, *system, out).Play();
+        InstallQualitySwitch(runtime, system->GetRenderer(), "");
+        GalleryRun run(runtime, *system, out);
+        why = run.Play();
+        taken = run.Taken();
     }
     std::filesystem::remove_all(save, ec);
     return why;
@@ -239,7 +314,6 @@ std::string InChild(const std::function<std::string()>& body) {
         } catch (const std::exception& e) {
             why = e.what();
         }
-        if (why.empty()) why = "ok";
         const char* p = why.data();
         size_t left = why.size();
         while (left > 0) {
@@ -260,7 +334,7 @@ std::string InChild(const std::function<std::string()>& body) {
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the run stopped (status " + std::to_string(status) + ")";
     if (said.empty()) return "the run said nothing";
-    return said == "ok" ? std::string() : said;
+    return said;
 }
 
 }  // namespace
@@ -274,11 +348,18 @@ int RunGallery(const std::filesystem::path& dir, engine::OffscreenKind context, 
             ctx.err << "emberblade shot: cannot make folder " << out.string() << "\n";
             return 1;
         }
-        if (std::string why = InChild([&] { return GallerySize(size, out, context, ctx); }); !why.empty()) {
-            ctx.err << "emberblade shot: gallery at " << size.x << "x" << size.y << ": " << why << "\n";
+        // The child answers "=N" with the number of pictures it wrote, or why it could not.
+        const std::string said = InChild([&] {
+            int taken = 0;
+            const std::string why = GallerySize(size, out, context, ctx, taken);
+            return why.empty() ? "=" + std::to_string(taken) : why;
+        });
+        if (said.empty() || said.front() != '=') {
+            ctx.err << "emberblade shot: gallery at " << size.x << "x" << size.y << ": " << (said.empty() ? "no answer" : said) << "\n";
             return 1;
         }
-        ctx.out << "wrote " << Moments().size() << " moments of " << size.x << "x" << size.y << " to " << out.string() << "\n";
+        const std::string count = said.substr(1);
+        ctx.out << "wrote " << count << " moments of " << size.x << "x" << size.y << " to " << out.string() << "\n";
     }
     return 0;
 }

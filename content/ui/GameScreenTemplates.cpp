@@ -18,6 +18,7 @@
 #include "game/flow/GameStateManager.h"
 #include "game/flow/ScreenReveal.h"
 #include "game/flow/ScreenWidgets.h"
+#include "game/flow/WideSideColumn.h"
 #include "game/knife/HeatMeter.h"
 #include "game/knife/EndOfLevelReport.h"
 #include "game/knife/KnifeReport.h"
@@ -283,6 +284,12 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
     Button* next = kit::MakeButton(rt, root, button, color, {}, {640.f, 180.f});
     next->OnClick().Add(screen, &S::ResetGame);
     AnchorTo(next->Owner(), {0.5f, 0.f}, {0.f, 190.f});
+    // In a landscape window the card, its button and the coins stand right of the knife, not over it;
+    // the title and the keys stay with the sky above it.
+    auto* aside = root->AddComponent<WideSideColumn>();
+    auto moves = [aside](SceneObject& o) { aside->m_items.emplace_back(o.GetComponent<RectTransform>()); };
+    moves(*panel);
+    moves(next->Owner());
     if (GameplayConfig::Progression()) {
         // Before the report, which records this level's share: the tag compares with the record before it.
         // Inside the card beside its title, so the coins above the card keep their row.
@@ -296,10 +303,13 @@ SceneObject* BuildEndScreen(Runtime& rt, const char* name, const char* heading, 
         // Just above the panel: the bank, counting up, and what this level paid, on a dark pill so
         // the gold reads over a light world.
         constexpr float COINS_FROM_BOTTOM = END_PANEL_FROM_BOTTOM + END_PANEL_HEIGHT * 0.5f + 85.f;
-        AnchorTo(MakeCoinWidget(rt, root, {})->Owner(), {0.5f, 0.f}, {-170.f, COINS_FROM_BOTTOM});
+        SceneObject& bank = MakeCoinWidget(rt, root, {})->Owner();
+        AnchorTo(bank, {0.5f, 0.f}, {-170.f, COINS_FROM_BOTTOM});
+        moves(bank);
         Image* paidPill = kit::MakeImage(rt, root, "CoinsPaidPill", {240.f, 110.f}, {}, {0.f, 0.f, 0.f, 0.45f}, kit::PillSprite());
         paidPill->m_raycastTarget = false;
         AnchorTo(paidPill->Owner(), {0.5f, 0.f}, {200.f, COINS_FROM_BOTTOM});
+        moves(paidPill->Owner());
         Text* paid = kit::MakeText(rt, &paidPill->Owner(), "CoinsPaid", "", 60.f, kit::GOLD, {220.f, 100.f});
         paid->m_bold = true;
         auto* coins = root->AddComponent<EndPanelCoins>();

@@ -1,6 +1,8 @@
 #pragma once
 // How a mesh's surface looks: a base colour, an optional texture, lit or unlit, and a table of named float
 // properties that shaders read ("_DissolveAmount": 0 solid .. 1 gone, through a noise threshold).
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,9 +50,14 @@ public:
     }
     bool HasFloat(const std::string& name) const { return m_floats.count(name) != 0; }
     const std::map<std::string, float>& Floats() const { return m_floats; }
+    // Materials in the order they were made (a copy keeps its original's place): draws sort by it,
+    // never by address, which changes from run to run and with it the order of coplanar draws.
+    uint64_t Serial() const { return m_serial; }
 
 private:
+    static inline std::atomic<uint64_t> s_made{0};
     std::map<std::string, float> m_floats;
+    uint64_t m_serial = ++s_made;
 };
 
 }  // namespace engine

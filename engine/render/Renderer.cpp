@@ -507,7 +507,7 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.material->m_renderQueue != b.material->m_renderQueue) return a.material->m_renderQueue < b.material->m_renderQueue;
-        return a.material < b.material;
+        return a.material->Serial() < b.material->Serial();
     });
     std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
         if (a.material->m_renderQueue != b.material->m_renderQueue) return a.material->m_renderQueue < b.material->m_renderQueue;

@@ -1,5 +1,9 @@
 #include "framework/ui/PopUpSettings.h"
 
+#include <cctype>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/QualitySwitch.h"
 #include "framework/core/ServiceHub.h"
 #include "framework/ui/UiSound.h"
 
@@ -12,9 +16,27 @@ void PopUpSettings::OnStart() {
     if (engine::SceneObject* group = m_hapticToggleGroup.Get()) group->SetActive(Sound::HapticsSupported());
     if (auto* toggle = m_hapticToggle.Get(); toggle && toggle->Owner().ActiveInHierarchy())
         toggle->PlayAnimation(Sound::HapticsEnabled() ? ANIM_ON : ANIM_OFF);
+    // Without a renderer (headless) there is no picture to change: the row goes, leaving no gap.
+    const engine::QualitySwitch* quality = GetRuntime().GetSystem<engine::QualitySwitch>();
+    if (engine::SceneObject* group = m_qualityGroup.Get()) group->SetActive(quality != nullptr);
+    if (engine::ui::Text* label = m_qualityLabel.Get(); label && quality) label->SetText(QualityShown(quality->Setting()));
     if (engine::SceneObject* b = m_feedbackButton.Get()) b->SetActive(false);
     if (engine::SceneObject* b = m_privacyPolicyButton.Get()) b->SetActive(false);
     Sound::ButtonPositive();
+}
+
+void PopUpSettings::OnQualityPressed() {
+    engine::QualitySwitch* quality = GetRuntime().GetSystem<engine::QualitySwitch>();
+    if (!quality) return;
+    quality->Set(GetRuntime(), engine::QualitySwitch::Next(quality->Setting()));
+    if (engine::ui::Text* label = m_qualityLabel.Get()) label->SetText(QualityShown(quality->Setting()));
+    Sound::ButtonPositive();
+}
+
+std::string PopUpSettings::QualityShown(const std::string& word) {
+    std::string shown = word;
+    if (!shown.empty()) shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+    return shown;
 }
 
 void PopUpSettings::OnSoundTogglePressed() {

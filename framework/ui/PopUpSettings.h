@@ -1,9 +1,11 @@
 #pragma once
-// The settings popup: sound-effect and vibration switches as animated toggles, and a close button.
+// The settings popup: sound-effect and vibration switches as animated toggles, the render quality
+// (where a renderer runs, through its engine::QualitySwitch) and a close button.
 #include <functional>
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/Ui.h"
 #include "framework/ui/PopUpBase.h"
 #include "framework/ui/UIAnimator.h"
 
@@ -20,6 +22,9 @@ public:
     engine::Ref<OVCore::UI::UIAnimator> m_soundToggle;
     engine::Ref<engine::SceneObject> m_hapticToggleGroup;
     engine::Ref<OVCore::UI::UIAnimator> m_hapticToggle;
+    // The quality row and the word it shows; tapping it steps to the next quality.
+    engine::Ref<engine::SceneObject> m_qualityGroup;
+    engine::Ref<engine::ui::Text> m_qualityLabel;
     engine::Ref<engine::SceneObject> m_feedbackButton;
     engine::Ref<engine::SceneObject> m_privacyPolicyButton;
 
@@ -30,6 +35,9 @@ public:
 
     void OnSoundTogglePressed();
     void OnHapticTogglePressed();
+    void OnQualityPressed();
+    // What the quality row shows for a setting's word ("auto" → "Auto").
+    static std::string QualityShown(const std::string& word);
     void OnClosePressed();
     void OnEmailPressed();
     void OnPrivacyPolicyPressed() {}

@@ -82,6 +82,15 @@ float Vibration(glm::vec2 p) {
     return std::min({phone, button, buzz});
 }
 
+// A four-pointed sparkle with a small one beside it: how fine the picture is drawn.
+float Sparkle(glm::vec2 p) {
+    auto star = [](glm::vec2 q, float reach, float waist) {
+        return std::min(Convex(q, {{0.f, reach}, {waist, 0.f}, {0.f, -reach}, {-waist, 0.f}}),
+                        Convex(q, {{0.f, waist}, {reach, 0.f}, {0.f, -waist}, {-reach, 0.f}}));
+    };
+    return std::min(star(p - glm::vec2(-10.f, -8.f), 44.f, 10.f), star(p - glm::vec2(32.f, 32.f), 20.f, 5.f));
+}
+
 }  // namespace
 
 engine::SpriteRef GearIcon() {
@@ -96,6 +105,11 @@ engine::SpriteRef SoundIcon() {
 
 engine::SpriteRef VibrationIcon() {
     static engine::SpriteRef s = Icon("icon vibration", Vibration);
+    return s;
+}
+
+engine::SpriteRef QualityIcon() {
+    static engine::SpriteRef s = Icon("icon quality", Sparkle);
     return s;
 }
 

@@ -56,6 +56,7 @@ engine::SpriteRef SoftShadowSprite();  // nine-sliced, edges fading to nothing: 
 engine::SpriteRef GearIcon();
 engine::SpriteRef SoundIcon();
 engine::SpriteRef VibrationIcon();
+engine::SpriteRef QualityIcon();
 
 // Hooks of everything built inside run when the builder is done, with every field set.
 struct BuildBatch {

@@ -58,6 +58,15 @@ SceneObject* BuildSettingsPopUp(Runtime& rt) {
     popup->m_hapticToggleGroup = Ref<SceneObject>(hapticRow);
     popup->m_hapticToggle = Ref<OVCore::UI::UIAnimator>(haptic.animator);
 
+    // The quality: a pill showing the setting's word, stepping to the next one on every tap.
+    SceneObject* qualityRow = row("QualityRow", "Quality", kit::QualityIcon());
+    Button* quality = kit::MakeButton(rt, qualityRow, "Quality", kit::Look().accent, {215.f, 0.f}, {250.f, 120.f});
+    quality->OnClick().Add(popup, &OVUserInterface::PopUpSettings::OnQualityPressed);
+    Text* qualityLabel = quality->Owner().GetTransform().Find("Label")->Owner().GetComponent<Text>();
+    qualityLabel->m_fontSize = 56.f;
+    popup->m_qualityGroup = Ref<SceneObject>(qualityRow);
+    popup->m_qualityLabel = Ref<Text>(qualityLabel);
+
     Button* feedback = kit::MakeButton(rt, rows, "Feedback", kit::Look().muted, {}, {760.f, 120.f});
     feedback->OnClick().Add(popup, &OVUserInterface::PopUpSettings::OnEmailPressed);
     popup->m_feedbackButton = Ref<SceneObject>(&feedback->Owner());

@@ -162,7 +162,8 @@ TEST(PlayCommand, OpensAWindowUnderXvfbAndQuitsCleanlyOnSigterm) {
 }
 
 // The gallery: every moment at every size is a real picture, each differs from the one before it
-// (the script moved on), and a second run of the same build gives the same pictures.
+// (the script moved on), there are no more than the script's, and a second run of the same build
+// gives the same pictures.
 TEST(ShotCommand, GalleryDrawsEveryMomentAtEverySizeTheSameEachRun) {
     testsupport::TempDir dir;
     const std::filesystem::path first = dir.Path() / "first", second = dir.Path() / "second";
@@ -173,7 +174,9 @@ TEST(ShotCommand, GalleryDrawsEveryMomentAtEverySizeTheSameEachRun) {
     }
     const std::vector<std::pair<int, int>> sizes = {{540, 960}, {1080, 1920}, {1280, 720}};
     const std::vector<std::string> moments = {"title", "settings", "heating_early", "heating_mid", "heating_full", "cut",
-                                              "stab", "level_complete", "start_level_2", "burn", "game_over"};
+                                              "stab", "level_complete", "start_level_2", "burn", "game_over",
+                                              // a frame per world of the level files, in the order play reaches them
+                                              "theme_kitchen", "theme_workshop", "theme_forest"};
     auto share = [](const engine::ImageData& a, const engine::ImageData& b) {  // of pixels that differ clearly
         size_t differ = 0;
         for (size_t i = 0; i < a.rgba.size(); i += 4)
@@ -196,12 +199,15 @@ TEST(ShotCommand, GalleryDrawsEveryMomentAtEverySizeTheSameEachRun) {
             if (!previous.rgba.empty()) {
                 EXPECT_GT(share(img, previous), 0.01) << "the same picture as the moment before";
             }
-            // Same script, same pictures. On a loaded machine the later moments have come out up to 3 %
-            // apart between runs (something there still follows the wall clock); a moment that went
-            // missing or moved differs from its neighbours by far more than that.
-            EXPECT_LT(share(img, ReadPng(second / folder / name)), 0.05);
+            // Same script, same build, same machine: the same pixels, every one of them. Nothing in a
+            // frame may follow the wall clock, a thread's timing or where the heap put something.
+            const engine::ImageData again = ReadPng(second / folder / name);
+            EXPECT_TRUE(img.rgba == again.rgba) << share(img, again) * 100.0 << " % of pixels differ clearly between two runs";
             previous = img;
         }
+        size_t pictures = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(first / folder)) pictures += entry.path().extension() == ".png";
+        EXPECT_EQ(pictures, moments.size()) << folder;
     }
     EXPECT_FALSE(std::filesystem::exists(first / "540x960" / ".save")) << "the gallery's own save is left behind";
 }

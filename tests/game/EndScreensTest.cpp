@@ -11,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/Orvane.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/flow/GameScreens.h"
@@ -199,3 +201,32 @@ TEST(EndScreens, TheFrameALevelEndsDrawsNoPanelThatIsNotSetUp) {
 }
 
 }  // namespace
+
+// The knife stands in the middle of the end shot. In a landscape window the card, its button and the
+// coins stand in the right half beside it; in a portrait one they stay centred below it.
+TEST(EndScreens, TheCardStandsBesideTheKnifeInALandscapeWindow) {
+    struct Case {
+        glm::ivec2 size;
+        bool aside;
+    } cases[] = {{{540, 960}, false}, {{1080, 1920}, false}, {{1280, 720}, true}, {{1920, 1080}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+        auto owned = testsupport::MakeContentRuntime();
+        engine::Runtime& rt = *owned;
+        rt.GetInput().SetScreenSize(c.size.x, c.size.y);
+        rt.LoadSceneAsync(content::GAME_SCENE, engine::LoadSceneMode::Single);
+        rt.RunFrames(3);
+        OVUserInterface::Screen* screen = OVUserInterface::ScreenManager::Instance()->PushScreen("Prefabs/Screens/LevelCompleteScreen", false);
+        ASSERT_NE(screen, nullptr);
+        rt.RunFrames(2);
+        engine::ui::ApplyLayout(rt);
+        const float middle = static_cast<float>(c.size.x) * 0.5f;
+        for (const char* name : {"Panel", "NEXT Button"}) {
+            engine::Transform* t = screen->GetTransform().Find(name);
+            ASSERT_NE(t, nullptr) << name;
+            const engine::ui::Rect r = t->Owner().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+            if (c.aside) EXPECT_GT(r.x, middle) << name << " covers the middle";
+            else EXPECT_NEAR(r.x + r.width * 0.5f, middle, 2.f) << name << " left the middle";
+        }
+    }
+}

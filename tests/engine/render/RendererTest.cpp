@@ -501,3 +501,46 @@ TEST_F(RenderFixture, EdgesAreSmoothedByTheFilterOrByMultisampling) {
     EXPECT_GT(soft, hard + 20);
     EXPECT_GT(resolved, hard + 20);
 }
+
+// Coplanar opaque surfaces meet at equal depth, where the order of drawing picks the pixel. That order
+// follows the order the materials were made, never their addresses: those change from run to run, and
+// the same scene must give the same picture every time.
+TEST_F(RenderFixture, CoplanarDrawsFollowTheOrderMaterialsWereMadeNotTheirAddresses) {
+    // A freed block is handed out again first, so a material made after a free usually sits below an
+    // older one; find one pair whose addresses run against the order of making and one that runs with it.
+    std::vector<std::shared_ptr<Material>> made;
+    for (int i = 0; i < 24; ++i) made.push_back(Material::Create({1, 1, 1, 1}, false));
+    for (int i = 0; i < 24; i += 2) made[static_cast<size_t>(i)].reset();
+    for (int i = 0; i < 12; ++i) made.push_back(Material::Create({1, 1, 1, 1}, false));
+    std::erase(made, nullptr);
+    std::optional<std::pair<size_t, size_t>> against, with;
+    for (size_t i = 0; i < made.size(); ++i)
+        for (size_t j = i + 1; j < made.size(); ++j) {
+            ASSERT_LT(made[i]->Serial(), made[j]->Serial());
+            (made[i].get() > made[j].get() ? against : with) = std::make_pair(i, j);
+        }
+    if (!against || !with) GTEST_SKIP() << "the allocator gave no pair of each kind";
+
+    // Which of the two wins where both boxes cover the centre: the first made or the later one.
+    auto winner = [&](std::pair<size_t, size_t> pair) {
+        const std::shared_ptr<Material>& first = made[pair.first];
+        const std::shared_ptr<Material>& later = made[pair.second];
+        first->m_color = {1, 0, 0, 1};
+        later->m_color = {0, 1, 0, 1};
+        std::vector<SceneObject*> boxes;
+        for (const auto& m : {later, first}) {
+            SceneObject* o = rt.CreateObject("box");
+            o->GetTransform().SetPosition({0.f, 0.f, 4.f});
+            o->AddComponent<MeshFilter>()->SetSharedMesh(shapes::Box({1, 1, 1}));
+            o->AddComponent<MeshRenderer>(m);
+            boxes.push_back(o);
+        }
+        rt.Step();
+        const glm::u8vec4 c = At(W / 2, H / 2);
+        for (SceneObject* o : boxes) rt.Destroy(o);
+        rt.Step();
+        EXPECT_TRUE(c.r > 200 || c.g > 200) << "neither box drawn";
+        return c.r > c.g ? "first made" : "later made";
+    };
+    EXPECT_STREQ(winner(*against), winner(*with));
+}

@@ -2,7 +2,11 @@
 
 #include "framework/ui/UiTemplates.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ShotSystem.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/QualitySwitch.h"
 #include "engine/ui/LayoutGroup.h"
+#include "support/TempDir.h"
 #include "framework/ui/OfflineEarningsPopUp.h"
 #include "framework/ui/PopUpSettings.h"
 #include "tests/framework/ui/ShellTestKit.h"
@@ -20,6 +24,18 @@ struct GameShell : Shell {
         OVUserInterface::RegisterUiTemplates(runtime);
         coreUI.SetDelegate(OVUserInterface::BuildCoreCanvas(runtime));  // the hub already points at this core UI
     }
+    // A renderer (offscreen, not drawing) with the quality switch beside it, as a game with a window
+    // has; false when no OpenGL context can be made here.
+    bool WithRenderer(std::string& why) {
+        engine::ShotOptions options;
+        options.size = {1080, 1920};
+        shot = engine::ShotSystem::Open(runtime, options, why);
+        if (!shot) return false;
+        shot->SetDrawing(false);
+        runtime.AddSystem<engine::QualitySwitch>(shot->GetRenderer(), "auto");
+        return true;
+    }
+    engine::ShotSystem* shot = nullptr;
     void TapCentreOf(SceneObject* o) {
         glm::vec2 p = o->GetComponent<RectTransform>()->ScreenRect().Center();
         runtime.GetInput().PointerDown(0, p);
@@ -76,14 +92,17 @@ TEST(UiTemplates, SettingsPopUpPlaysAndAnswersTouches) {
 // The settings card closes up around the rows it hides: with or without the vibration row, the
 // title, each row shown and Close follow one another at the same small gaps, and the card's face
 // ends just past them at top and bottom.
+// The quality row shows only where a renderer runs (headless there is no picture to change).
 TEST(UiTemplates, SettingsPopUpLeavesNoGapWhereRowsAreHidden) {
-    for (bool haptics : {true, false}) {
-        SCOPED_TRACE(haptics ? "vibration shown" : "vibration hidden");
+    for (auto [haptics, quality] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
+        SCOPED_TRACE(std::string(haptics ? "vibration shown" : "vibration hidden") + (quality ? ", quality shown" : ", quality hidden"));
         GameShell s(haptics ? 4096 : 512);
+        if (std::string why; quality && !s.WithRenderer(why)) GTEST_SKIP() << "no offscreen OpenGL: " << why;
         Ref<PopUpSettings> p(PopUpBase::ShowPopUp<PopUpSettings>(PopUpSettings::PREFAB_NAME));
         ASSERT_TRUE(p);
         s.runtime.RunFrames(30);
         ASSERT_EQ(p->m_hapticToggleGroup->ActiveSelf(), haptics);
+        ASSERT_EQ(p->m_qualityGroup->ActiveSelf(), quality);
         engine::ui::ApplyLayout(s.runtime);  // as drawing does
         Transform& panel = *p->Owner().GetTransform().Find("Content/Panel");
         auto rectOf = [&](const char* path) {
@@ -93,6 +112,7 @@ TEST(UiTemplates, SettingsPopUpLeavesNoGapWhereRowsAreHidden) {
         };
         std::vector<engine::ui::Rect> column = {rectOf("Title"), rectOf("Rows/SoundRow")};
         if (haptics) column.push_back(rectOf("Rows/HapticRow"));
+        if (quality) column.push_back(rectOf("Rows/QualityRow"));
         column.push_back(rectOf("Close Button"));
         float widest = 0.f;
         for (size_t i = 1; i < column.size(); ++i) {
@@ -106,6 +126,40 @@ TEST(UiTemplates, SettingsPopUpLeavesNoGapWhereRowsAreHidden) {
         EXPECT_LT(column.back().y - face.y, 120.f);
         EXPECT_GT(column.back().y, face.y) << "Close stays on the card";
     }
+}
+
+// Every tap of the quality row steps the renderer to the next setting at once, the row shows it and
+// the preference holds it; after "off" (no passes at all) it comes round to "auto" again.
+TEST(UiTemplates, TheQualityRowStepsTheRenderersPassesAtOnceAndSavesTheSetting) {
+    GameShell s;
+    testsupport::TempDir dir;
+    auto* prefs = s.runtime.AddSystem<engine::PreferenceStore>(dir.Path());
+    if (std::string why; !s.WithRenderer(why)) GTEST_SKIP() << "no offscreen OpenGL: " << why;
+    engine::Renderer& renderer = s.shot->GetRenderer();
+    const std::string gl = renderer.GlRendererString();
+    renderer.SetQuality(*engine::QualityFromSetting("auto", gl));
+    Ref<PopUpSettings> p(PopUpBase::ShowPopUp<PopUpSettings>(PopUpSettings::PREFAB_NAME));
+    ASSERT_TRUE(p);
+    s.runtime.RunFrames(30);
+    EXPECT_EQ(p->m_qualityLabel->GetText(), "Auto");
+    engine::ui::ApplyLayout(s.runtime);  // as drawing does: the rows stand where the layout puts them
+    Transform* button = p->m_qualityGroup->GetTransform().Find("Quality Button");
+    ASSERT_NE(button, nullptr);
+    struct Step {
+        const char* word;
+        const char* shown;
+    } steps[] = {{"low", "Low"}, {"high", "High"}, {"off", "Off"}, {"auto", "Auto"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.word);
+        s.TapCentreOf(&button->Owner());
+        EXPECT_EQ(renderer.Quality(), *engine::QualityFromSetting(step.word, gl));
+        EXPECT_EQ(p->m_qualityLabel->GetText(), step.shown);
+        EXPECT_EQ(prefs->GetString(engine::QUALITY_PREFERENCE), step.word);
+    }
+    // What the steps mean for the passes, whatever the machine's tier.
+    EXPECT_TRUE(engine::QualityFromSetting("high", gl)->bloom && engine::QualityFromSetting("high", gl)->msaaSamples > 1);
+    EXPECT_FALSE(engine::QualityFromSetting("off", gl)->PostPasses());
+    EXPECT_TRUE(engine::QualityFromSetting("low", gl)->fxaa);
 }
 
 TEST(UiTemplates, InfoPopUpTakesTheOverrideText) {
