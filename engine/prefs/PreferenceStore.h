@@ -44,6 +44,7 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/Log.h"
 #include "engine/core/System.h"
 
 struct sqlite3;
@@ -56,6 +57,9 @@ public:
     using Value = std::variant<std::string, int32_t, float>;
 
     static constexpr const char* FILE_NAME = "prefs.db";
+    // Everything the store logs comes under this category: its failures are about the disk, not
+    // about the game that is playing.
+    static constexpr LogCategory LOG_CATEGORY{"PreferenceStore"};
     // Flush() asks for a background checkpoint each time the WAL has grown by this many pages (of
     // 4 KB), or when the last request is this old, so it cannot grow without bound in a run that
     // never pauses.

@@ -165,6 +165,8 @@ TEST(PreferenceStore, FlushFailsWhenTheFolderCannotHoldTheStore) {
         EXPECT_FALSE(store.Flush());
         EXPECT_TRUE(store.HasPendingChanges());
     }
+    ASSERT_FALSE(log.Entries().empty());
+    for (const engine::LogEntry& e : log.Entries()) EXPECT_TRUE(PreferenceStore::LOG_CATEGORY.Owns(e)) << e.message;
     EXPECT_FALSE(fs::exists(dir.Path() / "missing"));
     EXPECT_EQ(ReadFile(dir.Path() / "file"), "x");
     EXPECT_EQ(PreferenceStore(dir.Path() / "saved").GetInt("k"), 5);
@@ -373,6 +375,8 @@ TEST(PreferenceStore, FailedFlushIsReportedOnceAndRetried) {
         EXPECT_TRUE(store.HasPendingChanges());
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 1);
+    // Under the store's category, so that a caller sorts it out without reading the words.
+    for (const engine::LogEntry& e : log.Entries()) EXPECT_TRUE(PreferenceStore::LOG_CATEGORY.Owns(e)) << e.message;
     EXPECT_NE(store.WriteError().find("full"), std::string::npos) << store.WriteError();
     vfs.FailWrites(false);
     store.SetInt("other", 1);
