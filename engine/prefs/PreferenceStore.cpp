@@ -715,6 +715,11 @@ bool PreferenceStore::FlushChanges(bool mayHold) {
         if (!m_checkpointer || m_checkpointer->Idle()) RequestCheckpoint();
         return held();
     }
+    // While the checkpoint thread works, a commit here would meet its syncs: appending to a WAL page
+    // that is being written back waits for the disk, and SQLite's shared-memory mutex and the file's
+    // block allocation are taken by both. The thread only starts on a request from here and takes a
+    // few milliseconds, so the changes wait for it (merged in memory) rather than the frame.
+    if (hold && m_checkpointer && !m_checkpointer->Idle()) return held();
     std::string error;
     int code = SQLITE_OK;
     m_mayWait = !hold;
