@@ -402,7 +402,9 @@ public:
 
 private:
     void SkipWhitespace() {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
+        const char* p = m_p;
+        while (p < m_end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        m_p = p;
     }
 
     bool ReadValue(JsonValue& out, int depth) {
@@ -645,12 +647,10 @@ private:
 
     bool ReadNumber(JsonValue& out) {
         const char* start = m_p;
-        bool fractional = false;
-        while (m_p < m_end && NUMBER_CHAR[static_cast<unsigned char>(*m_p)]) {
-            fractional |= *m_p == '.' || *m_p == 'e' || *m_p == 'E';
-            ++m_p;
-        }
-        const std::string_view token(start, static_cast<std::size_t>(m_p - start));
+        const char* p = start;  // not m_p: a member would be stored back at every byte
+        while (p < m_end && NUMBER_CHAR[static_cast<unsigned char>(*p)]) ++p;
+        m_p = p;
+        const std::string_view token(start, static_cast<std::size_t>(p - start));
         NumberParts parts;
         if (ScanJsonNumber(token, parts)) {
             if (parts.fractional) {
@@ -667,7 +667,7 @@ private:
         } else if (m_strict) {
             return false;
         }
-        if (fractional) return ReadFloat(token, out);
+        if (token.find_first_of(".eE") != std::string_view::npos) return ReadFloat(token, out);
         std::int64_t value = 0;
         if (!ParseInt64(token, value)) return false;
         EmplaceInteger(token, value, out);
