@@ -27,7 +27,8 @@ const char* AUTOPLAY_USAGE =
     "  progression on, also the coins the level paid, the bank, the experience it gave and the\n"
     "  experience level, a level-up's coins and a prize box's prize. The bot collects the game's\n"
     "  popups as a player would.\n"
-    "  --levels N   levels to play (default 3, 1 to 10000)\n"
+    "  --levels N   levels to play (default 3, 1 to 10000); 0 starts the game, runs its first\n"
+    "               frame and quits (the start-up on its own)\n"
     "  --skill K    0 lingers and burns, 1 heats the whole blade well (default 0.8)\n"
     "  --seed S     seed of the bot's hand (default 1)\n"
     "  --audio-out FILE.wav  records what the game plays (16-bit stereo, 44,100 Hz)\n"
@@ -47,7 +48,7 @@ class ErrorCounter {
 public:
     ErrorCounter()
         : m_sink(engine::Log::AddSink([this](const engine::LogEntry& e) {
-              m_count += e.level == engine::LogLevel::Error && e.message.rfind("PreferenceStore: ", 0) != 0;
+              m_count += e.level == engine::LogLevel::Error && !engine::PreferenceStore::LOG_CATEGORY.Owns(e);
           })) {}
     ~ErrorCounter() { engine::Log::RemoveSink(m_sink); }
     ErrorCounter(const ErrorCounter&) = delete;
@@ -88,7 +89,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
         return 0;
     }
     if (!args.Positionals().empty()) throw UsageError("unexpected argument '" + Shown(args.Positionals()[0]) + "'");
-    int levels = args.IntOr("--levels", 3, 1, 10000);
+    int levels = args.IntOr("--levels", 3, 0, 10000);
     float skill = static_cast<float>(args.DoubleOr("--skill", 0.8, 0.0, 1.0));
     int seed = args.IntOr("--seed", 1, 0, 2147483647);
     const std::optional<std::string> audioOut = args.Value("--audio-out");
@@ -120,6 +121,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     std::unique_ptr<content::AudioRecording> recording;
     if (std::string why; audioOut && !(recording = content::AudioRecording::Start(runtime, *audioOut, why)))
         return stop(1, "cannot record the sound: " + why);
+    if (levels == 0) runtime.Step();
     for (int i = 0; i < levels; ++i) {
         // Coming back after a while, the game opens with the offline earnings; a level may have brought a
         // new look. Answered as a player would.

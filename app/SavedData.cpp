@@ -118,11 +118,9 @@ OpenPrefs::OpenPrefs(const std::filesystem::path& dataDir, engine::PreferenceSto
     std::vector<engine::LogEntry> logged = m_opening->Entries();
     m_opening.reset();
     for (const engine::LogEntry& e : logged) {
-        // The store's own words go into the command's one line, without its prefix.
-        constexpr std::string_view PREFIX = "PreferenceStore: ";
-        if (e.level == engine::LogLevel::Error)
-            openError = e.message.substr(e.message.rfind(PREFIX, 0) == 0 ? PREFIX.size() : 0);
-        engine::Log::Write(e.level, e.message);
+        // The store's own words go into the command's one line.
+        if (e.level == engine::LogLevel::Error) openError = e.message;
+        engine::Log::Write(e.level, e.category, e.message);
     }
 }
 

@@ -1,7 +1,8 @@
 // The save store at its costs, on a store in a temporary folder filled the way a player a few hours
 // in would have it (every bucket of the game, through the game's own save data interface):
 // - a Save() with two dirty buckets, the frequent one (a level won), on the frame;
-// - the worst of 20,000 such saves in a row, timed one by one: long enough for the WAL to pass the
+// - the worst of 20,000 such saves in a row, timed one by one (the benchmark's time is that worst
+//   save, its counters the rest): long enough for the WAL to pass the
 //   point where it is checkpointed, so any checkpoint that lands on the frame shows; the WAL's size
 //   (largest, sampled, and at the end) and how many saves were held for the next one; of the saves
 //   over 1 ms, how many blocked (the thread went to sleep: a lock, a sync, the disk) rather than
@@ -131,6 +132,7 @@ void BM_WorstSaveOf20000(benchmark::State& state) {
             held += s.prefs.HasPendingChanges();
             if (n % 64 == 0) largestWal = std::max(largestWal, walBytes());
         }
+        state.SetIterationTime(*std::max_element(ms.begin(), ms.end()) / 1e3);
         walAtEnd = walBytes();
         largestWal = std::max(largestWal, walAtEnd);
         DirtyTwoBuckets(s.store, ++i);
@@ -151,7 +153,7 @@ void BM_WorstSaveOf20000(benchmark::State& state) {
     state.counters["wal_end_kb"] = walAtEnd / 1024;
     state.counters["close_ms"] = timed([&] { store.reset(); });
 }
-BENCHMARK(BM_WorstSaveOf20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstSaveOf20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Start-up: open the preference store and load every bucket.
 void BM_StartUpLoad(benchmark::State& state) {

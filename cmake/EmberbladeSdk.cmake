@@ -41,7 +41,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/EmberbladeConfig.cmake ${CMAKE_CURRENT
         DESTINATION ${EMBERBLADE_INSTALL_CMAKE})
 
 # pkg-config: the same flags for a build that does not use CMake.
-set(EMBERBLADE_PC_REQUIRES "sdl2 SDL2_ttf epoxy sqlite3 zlib fmt bullet")
+set(EMBERBLADE_PC_REQUIRES "epoxy sqlite3 zlib fmt bullet")
 if(EGL_FOUND)
   string(APPEND EMBERBLADE_PC_REQUIRES " egl")
 endif()

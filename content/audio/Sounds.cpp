@@ -438,7 +438,9 @@ const std::vector<std::string_view>& Names() {
 }
 
 engine::AudioClipPtr Get(std::string_view name) {
-    static std::map<std::string, engine::AudioClipPtr, std::less<>> cache;
+    // Never destroyed: destroying a clip joins the worker still building it, so a process that ends
+    // early (a command that plays a frame or two) would wait at its exit for music nobody hears.
+    static auto& cache = *new std::map<std::string, engine::AudioClipPtr, std::less<>>;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     for (const Entry& e : ENTRIES)
         if (e.name == name) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace content::textures {
 
@@ -43,13 +46,35 @@ std::shared_ptr<engine::Texture> Make(int size, const char* name, const std::fun
     tex->m_name = name;
     tex->m_wrap = engine::WrapMode::Repeat;
     tex->m_filter = engine::FilterMode::Trilinear;  // repeated many times over the ground: no shimmer far off
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
-            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
-            const auto g = static_cast<uint8_t>(std::clamp(shade(u, v), 0.f, 1.f) * 255.f + 0.5f);
-            tex->SetPixel(x, y, {g, g, g, 255});
+    // Into a buffer of our own, set whole at the end: the texture's dirty area is not for threads.
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+                const auto g = static_cast<uint8_t>(std::clamp(shade(u, v), 0.f, 1.f) * 255.f + 0.5f);
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+                p[0] = p[1] = p[2] = g;
+                p[3] = 255;
+            }
+    };
+    // The first frame builds the world's textures and waits for them: bands of rows on a few threads
+    // (the shading is a pure function, so the picture is the same). Where no thread can start, the
+    // calling thread does every band.
+    const int bands = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::thread> workers;
+    for (int b = 1; b < bands; ++b) {
+        const int from = size * b / bands, to = size * (b + 1) / bands;
+        try {
+            workers.emplace_back(rows, from, to);
+        } catch (const std::system_error&) {
+            rows(from, to);
         }
+    }
+    rows(0, size / bands);
+    for (std::thread& worker : workers) worker.join();
+    tex->SetPixels({0, 0, size, size}, rgba.data());
     return tex;
 }
 

@@ -56,19 +56,29 @@ void Log::Info(std::string_view message, const SceneObject* context) { Write(Log
 void Log::Warning(std::string_view message, const SceneObject* context) { Write(LogLevel::Warning, message, context); }
 void Log::Error(std::string_view message, const SceneObject* context) { Write(LogLevel::Error, message, context); }
 
-void Log::Write(LogLevel level, std::string_view message, const SceneObject* context) {
-    LogEntry entry{level, std::string(message), context ? context->Name() : std::string()};
+namespace {
+void Deliver(const LogEntry& entry) {
     std::lock_guard lock(Lock());
     // Copy: a sink may remove itself while being called.
     auto sinks = Sinks();
     for (auto& slot : sinks) slot.sink(entry);
-    if (level >= ConsoleLevelRef()) {
-        if (entry.context.empty())
-            std::fprintf(stderr, "%s: %s: %s\n", ProgramNameRef().c_str(), LevelName(level), entry.message.c_str());
-        else
-            std::fprintf(stderr, "%s: %s: %s [%s]\n", ProgramNameRef().c_str(), LevelName(level), entry.message.c_str(),
-                         entry.context.c_str());
-    }
+    if (entry.level < ConsoleLevelRef()) return;
+    const std::string category = entry.category.empty() ? std::string() : entry.category + ": ";
+    if (entry.context.empty())
+        std::fprintf(stderr, "%s: %s: %s%s\n", ProgramNameRef().c_str(), LevelName(entry.level), category.c_str(),
+                     entry.message.c_str());
+    else
+        std::fprintf(stderr, "%s: %s: %s%s [%s]\n", ProgramNameRef().c_str(), LevelName(entry.level), category.c_str(),
+                     entry.message.c_str(), entry.context.c_str());
+}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message, const SceneObject* context) {
+    Deliver(LogEntry{level, std::string(message), context ? context->Name() : std::string(), std::string()});
+}
+
+void Log::Write(LogLevel level, std::string_view category, std::string_view message) {
+    Deliver(LogEntry{level, std::string(message), std::string(), std::string(category)});
 }
 
 void Log::SetProgramName(std::string_view name) {

@@ -3,10 +3,17 @@
 #include <algorithm>
 
 #include <SDL.h>
+#include <unistd.h>
 
 namespace engine {
 
-int SystemMemoryMB() { return SDL_GetSystemRAM(); }
+// Asked at every start (haptics need a device of some size): from the kernel, so that it does not
+// load SDL, which only a game controller needs.
+int SystemMemoryMB() {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+}
 
 ControllerRumble::ControllerRumble() {
     m_subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

@@ -14,39 +14,21 @@ engine::LazyLibrary& Curl() {
     return lib;
 }
 
-template <typename Fn>
-Fn Find(const char* name) {
-    return reinterpret_cast<Fn>(Curl().Symbol(name));
-}
-
 }  // namespace
 
-// `name` in parentheses: curl.h defines function-like macros of some of these names.
-#define EMBERBLADE_FORWARD(ret, name, params, args, missing)       \
-    extern "C" ret(name) params {                                   \
-        static const auto fn = Find<decltype(&::name)>(#name);     \
-        if (!fn) return missing;                                    \
-        return fn args;                                             \
-    }
-#define EMBERBLADE_FORWARD_VOID(name, params, args)                \
-    extern "C" void(name) params {                                  \
-        static const auto fn = Find<decltype(&::name)>(#name);     \
-        if (fn) fn args;                                            \
-    }
-
-EMBERBLADE_FORWARD(CURLcode, curl_global_init, (long flags), (flags), CURLE_FAILED_INIT)
-EMBERBLADE_FORWARD_VOID(curl_global_cleanup, (void), ())
-EMBERBLADE_FORWARD(CURLM*, curl_multi_init, (void), (), nullptr)
-EMBERBLADE_FORWARD(CURLMcode, curl_multi_cleanup, (CURLM * multi), (multi), CURLM_BAD_HANDLE)
-EMBERBLADE_FORWARD(CURL*, curl_easy_init, (void), (), nullptr)
-EMBERBLADE_FORWARD_VOID(curl_easy_cleanup, (CURL * easy), (easy))
-EMBERBLADE_FORWARD(curl_slist*, curl_slist_append, (curl_slist * list, const char* data), (list, data), nullptr)
-EMBERBLADE_FORWARD_VOID(curl_slist_free_all, (curl_slist * list), (list))
-EMBERBLADE_FORWARD(CURLMcode, curl_multi_add_handle, (CURLM * multi, CURL* easy), (multi, easy), CURLM_BAD_HANDLE)
-EMBERBLADE_FORWARD(CURLMcode, curl_multi_remove_handle, (CURLM * multi, CURL* easy), (multi, easy), CURLM_BAD_HANDLE)
-EMBERBLADE_FORWARD(CURLMcode, curl_multi_perform, (CURLM * multi, int* running), (multi, running), CURLM_BAD_HANDLE)
-EMBERBLADE_FORWARD(CURLMsg*, curl_multi_info_read, (CURLM * multi, int* left), (multi, left), nullptr)
-EMBERBLADE_FORWARD(const char*, curl_easy_strerror, (CURLcode code), (code), "the HTTP library could not be loaded")
+EMBERBLADE_LAZY_FORWARD(Curl, CURLcode, curl_global_init, (long flags), (flags), CURLE_FAILED_INIT)
+EMBERBLADE_LAZY_FORWARD_VOID(Curl, curl_global_cleanup, (void), ())
+EMBERBLADE_LAZY_FORWARD(Curl, CURLM*, curl_multi_init, (void), (), nullptr)
+EMBERBLADE_LAZY_FORWARD(Curl, CURLMcode, curl_multi_cleanup, (CURLM * multi), (multi), CURLM_BAD_HANDLE)
+EMBERBLADE_LAZY_FORWARD(Curl, CURL*, curl_easy_init, (void), (), nullptr)
+EMBERBLADE_LAZY_FORWARD_VOID(Curl, curl_easy_cleanup, (CURL * easy), (easy))
+EMBERBLADE_LAZY_FORWARD(Curl, curl_slist*, curl_slist_append, (curl_slist * list, const char* data), (list, data), nullptr)
+EMBERBLADE_LAZY_FORWARD_VOID(Curl, curl_slist_free_all, (curl_slist * list), (list))
+EMBERBLADE_LAZY_FORWARD(Curl, CURLMcode, curl_multi_add_handle, (CURLM * multi, CURL* easy), (multi, easy), CURLM_BAD_HANDLE)
+EMBERBLADE_LAZY_FORWARD(Curl, CURLMcode, curl_multi_remove_handle, (CURLM * multi, CURL* easy), (multi, easy), CURLM_BAD_HANDLE)
+EMBERBLADE_LAZY_FORWARD(Curl, CURLMcode, curl_multi_perform, (CURLM * multi, int* running), (multi, running), CURLM_BAD_HANDLE)
+EMBERBLADE_LAZY_FORWARD(Curl, CURLMsg*, curl_multi_info_read, (CURLM * multi, int* left), (multi, left), nullptr)
+EMBERBLADE_LAZY_FORWARD(Curl, const char*, curl_easy_strerror, (CURLcode code), (code), "the HTTP library could not be loaded")
 
 // curl.h fixes these two signatures, ending in an enum before the `...`; clang warns that va_start on a
 // promoted parameter is undefined, but the enums are int-sized and the ABI passes them as ints.
@@ -58,7 +40,7 @@ EMBERBLADE_FORWARD(const char*, curl_easy_strerror, (CURLcode code), (code), "th
 // The variadic two take one argument after the option; its type is given by the option's number
 // range (curl.h's CURLOPTTYPE_* and CURLINFO_* blocks), read here as that type and passed on.
 extern "C" CURLcode(curl_easy_setopt)(CURL* easy, CURLoption option, ...) {
-    static const auto fn = Find<decltype(&::curl_easy_setopt)>("curl_easy_setopt");
+    static const auto fn = Curl().Function<decltype(&::curl_easy_setopt)>("curl_easy_setopt");
     if (!fn) return CURLE_FAILED_INIT;
     va_list ap;
     va_start(ap, option);
@@ -80,7 +62,7 @@ extern "C" CURLcode(curl_easy_setopt)(CURL* easy, CURLoption option, ...) {
 }
 
 extern "C" CURLcode(curl_easy_getinfo)(CURL* easy, CURLINFO info, ...) {
-    static const auto fn = Find<decltype(&::curl_easy_getinfo)>("curl_easy_getinfo");
+    static const auto fn = Curl().Function<decltype(&::curl_easy_getinfo)>("curl_easy_getinfo");
     if (!fn) return CURLE_FAILED_INIT;
     va_list ap;
     va_start(ap, info);

@@ -103,7 +103,7 @@ private:
         // request is a no-op.
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
             sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            Log::Warning("PreferenceStore: no checkpoint connection (" + std::string(db ? sqlite3_errmsg(db) : "open failed") +
+            LOG_CATEGORY.Warning("no checkpoint connection (" + std::string(db ? sqlite3_errmsg(db) : "open failed") +
                          "); the WAL waits for an explicit checkpoint or the close");
             sqlite3_close_v2(db);
             return nullptr;
@@ -178,7 +178,7 @@ private:
             // Once until one succeeds: on a full disk every request would say the same.
             const bool quiet = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_INTERRUPT;
             if (!quiet && !m_warned)
-                Log::Warning(std::string("PreferenceStore: background checkpoint failed (") + sqlite3_errmsg(db) + ")");
+                LOG_CATEGORY.Warning(std::string("background checkpoint failed (") + sqlite3_errmsg(db) + ")");
             m_warned = m_warned || !quiet;
             return;
         }
@@ -227,13 +227,13 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir, Access access) :
         std::filesystem::create_directories(dataDir, ec);
         if (ec) {
             m_writeError = "cannot create the data folder " + dataDir.string() + " (" + ec.message() + ")";
-            Log::Error("PreferenceStore: " + m_writeError + "; preferences are kept in memory only");
+            LOG_CATEGORY.Error(m_writeError + "; preferences are kept in memory only");
             return;
         }
         if (::access(dataDir.c_str(), W_OK) != 0) {
             m_readOnly = true;
             m_writeError = "the data folder " + dataDir.string() + " is not writable";
-            Log::Error("PreferenceStore: " + m_writeError + "; its entries are read and changes are not saved");
+            LOG_CATEGORY.Error(m_writeError + "; its entries are read and changes are not saved");
         }
     }
     m_path = dataDir / FILE_NAME;
@@ -248,7 +248,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir, Access access) :
     OpenResult result = TryOpen(error, loaded);
     if (result == OpenResult::Damaged && !m_readOnly) {
         if (MoveAside()) {
-            Log::Error("PreferenceStore: " + m_path.string() + " cannot be read (" + error + "); moved it to " +
+            LOG_CATEGORY.Error(m_path.string() + " cannot be read (" + error + "); moved it to " +
                        m_movedAside.string() + " and started empty");
             result = TryOpen(error, loaded);
         } else {
@@ -261,12 +261,12 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir, Access access) :
     }
     m_writeError = m_path.string() + " cannot be opened (" + error + ")";
     if (m_readOnly) {
-        Log::Error("PreferenceStore: " + m_writeError + "; preferences are kept in memory only");
+        LOG_CATEGORY.Error(m_writeError + "; preferences are kept in memory only");
     } else {
         // Left where it is: it may well be intact. The next save tries again.
         m_unopened = m_path;
         m_unopenedHeldData = existed && !ReadWhatCanBeRead();
-        Log::Error("PreferenceStore: " + m_writeError + "; it is left as it is" +
+        LOG_CATEGORY.Error(m_writeError + "; it is left as it is" +
                    (existed && !m_unopenedHeldData ? ", its entries were read" : "") +
                    ", changes are kept in memory and saved once it opens");
     }
@@ -322,7 +322,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error, EntryMa
             m_db = nullptr;
             m_readOnly = true;
             m_writeError = m_path.string() + " is not writable";
-            Log::Error("PreferenceStore: " + m_writeError + "; its entries are read and changes are not saved");
+            LOG_CATEGORY.Error(m_writeError + "; its entries are read and changes are not saved");
             rc = OpenForReading();
         }
     }
@@ -414,7 +414,7 @@ int PreferenceStore::OpenCopyForReading() {
     }
     int rc = sqlite3_open_v2(copy.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) Log::Info("PreferenceStore: read " + m_path.string() + " and its WAL through a copy (no -shm file can be made beside it)");
+    if (rc == SQLITE_OK) LOG_CATEGORY.Info("read " + m_path.string() + " and its WAL through a copy (no -shm file can be made beside it)");
     return rc;
 }
 
@@ -444,7 +444,7 @@ bool PreferenceStore::LoadAll(std::string& error, int& code, EntryMap& loaded) {
         } else if (kind == KIND_INT && type == SQLITE_INTEGER) {
             sqlite3_int64 v = sqlite3_column_int64(select.stmt, 2);
             if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-                Log::Error("PreferenceStore: entry '" + key + "' holds an integer out of range; skipped");
+                LOG_CATEGORY.Error("entry '" + key + "' holds an integer out of range; skipped");
                 continue;
             }
             loaded[key] = static_cast<int32_t>(v);
@@ -452,7 +452,7 @@ bool PreferenceStore::LoadAll(std::string& error, int& code, EntryMap& loaded) {
             loaded[key] = static_cast<float>(sqlite3_column_double(select.stmt, 2));
         } else {
             // Left in the file: a later version may know what it is.
-            Log::Error("PreferenceStore: entry '" + key + "' has an unknown form; skipped");
+            LOG_CATEGORY.Error("entry '" + key + "' has an unknown form; skipped");
         }
     }
     if (rc != SQLITE_DONE) {
@@ -470,7 +470,7 @@ bool PreferenceStore::MoveAside() {
     for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
     std::filesystem::rename(m_path, target, ec);
     if (ec) {
-        Log::Error("PreferenceStore: cannot move " + m_path.string() + " aside (" + ec.message() + ")");
+        LOG_CATEGORY.Error("cannot move " + m_path.string() + " aside (" + ec.message() + ")");
         return false;
     }
     // The WAL may hold the newest commits; it travels with its database.
@@ -497,12 +497,12 @@ bool PreferenceStore::Reopen() {
         Close(false);
         m_path.clear();
         m_writeError = m_unopened.string() + " holds saved data this run could not read when it started; it is left as it is";
-        Log::Error("PreferenceStore: " + m_writeError + " and this run's changes are not saved");
+        LOG_CATEGORY.Error(m_writeError + " and this run's changes are not saved");
         m_unopened.clear();
         return false;
     }
     // Every entry this run holds was set in it, so the pending changes are the whole store.
-    Log::Info("PreferenceStore: " + m_unopened.string() + " opened at last");
+    LOG_CATEGORY.Info(m_unopened.string() + " opened at last");
     m_unopened.clear();
     return true;
 }
@@ -715,6 +715,11 @@ bool PreferenceStore::FlushChanges(bool mayHold) {
         if (!m_checkpointer || m_checkpointer->Idle()) RequestCheckpoint();
         return held();
     }
+    // While the checkpoint thread works, a commit here would meet its syncs: appending to a WAL page
+    // that is being written back waits for the disk, and SQLite's shared-memory mutex and the file's
+    // block allocation are taken by both. The thread only starts on a request from here and takes a
+    // few milliseconds, so the changes wait for it (merged in memory) rather than the frame.
+    if (hold && m_checkpointer && !m_checkpointer->Idle()) return held();
     std::string error;
     int code = SQLITE_OK;
     m_mayWait = !hold;
@@ -734,10 +739,10 @@ bool PreferenceStore::FlushChanges(bool mayHold) {
         m_heldSince = 0;  // a failed write waits for the next save, not for the next frame
         const bool first = !m_flushFailed;
         m_writeError = "writing " + m_path.string() + " failed (" + error + ")";
-        if (first) Log::Error("PreferenceStore: " + m_writeError + "; the changes stay pending and every save tries again");
+        if (first) LOG_CATEGORY.Error(m_writeError + "; the changes stay pending and every save tries again");
         return failed();
     }
-    if (m_flushFailed) Log::Info("PreferenceStore: " + m_path.string() + " is written again");
+    if (m_flushFailed) LOG_CATEGORY.Info(m_path.string() + " is written again");
     m_flushFailed = false;
     m_writeError.clear();
     m_changed.clear();
@@ -761,7 +766,7 @@ void PreferenceStore::Checkpoint() {
     if (rc == SQLITE_OK)
         m_walPages = m_walPagesAtRequest = 0;
     else if ((rc & 0xff) != SQLITE_BUSY)
-        Log::Warning(std::string("PreferenceStore: checkpoint failed (") + sqlite3_errmsg(m_db) + ")");
+        LOG_CATEGORY.Warning(std::string("checkpoint failed (") + sqlite3_errmsg(m_db) + ")");
 }
 
 void PreferenceStore::RequestCheckpoint() {

@@ -11,8 +11,9 @@
 //   writers and then starts the WAL over (cut back to WAL_SIZE_LIMIT) in a commit of its own, so the
 //   sync that comes with a restart is that thread's too. Pause asks for one, and so does a flush
 //   once the WAL passes CHECKPOINT_PAGES or the last request is CHECKPOINT_INTERVAL old.
-// - TryFlush() is the flush for the frame thread: it never waits for a lock or a checkpoint. When the
-//   checkpoint thread holds the write lock for its restart, or the WAL is past WAL_HARD_LIMIT_PAGES
+// - TryFlush() is the flush for the frame thread: it never waits for a lock or a checkpoint. While the
+//   checkpoint thread works (its syncs of the same files would stall a commit beside them), when it
+//   holds the write lock for its restart, or when the WAL is past WAL_HARD_LIMIT_PAGES
 //   (saves in a burst faster than checkpoints), the changes stay pending and the next TryFlush
 //   or the end of the frame writes them (merged); changes held MAX_HOLD_MILLISECONDS are written even
 //   if that means a wait.
@@ -44,6 +45,7 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/Log.h"
 #include "engine/core/System.h"
 
 struct sqlite3;
@@ -56,6 +58,9 @@ public:
     using Value = std::variant<std::string, int32_t, float>;
 
     static constexpr const char* FILE_NAME = "prefs.db";
+    // Everything the store logs comes under this category: its failures are about the disk, not
+    // about the game that is playing.
+    static constexpr LogCategory LOG_CATEGORY{"PreferenceStore"};
     // Flush() asks for a background checkpoint each time the WAL has grown by this many pages (of
     // 4 KB), or when the last request is this old, so it cannot grow without bound in a run that
     // never pauses.

@@ -228,10 +228,10 @@ private:
 
 // ---- reader ----
 
-// Bytes a string copies as they are: not '"', not '\\', ASCII.
+// Bytes a string copies as they are: not '"', not '\\', printable ASCII.
 constexpr std::array<bool, 256> MakePlainString() {
     std::array<bool, 256> table{};
-    for (int c = 0; c < 128; ++c) table[c] = c != '"' && c != '\\';
+    for (int c = 0x20; c < 128; ++c) table[c] = c != '"' && c != '\\';
     return table;
 }
 constexpr std::array<bool, 256> PLAIN_STRING = MakePlainString();
@@ -250,35 +250,91 @@ int HexValue(char c) {
     return -1;
 }
 
-// RFC 8259's number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-bool IsStrictNumber(std::string_view t) {
-    std::size_t i = 0;
-    auto digits = [&] {
-        const std::size_t from = i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-        return i - from;
+// A number token of RFC 8259's grammar taken apart in one pass: value = ±digits × 10^exponent.
+struct NumberParts {
+    std::uint64_t digits = 0;  // the significant digits as an integer (exact while `exact`)
+    int exponent = 0;
+    int significant = 0;       // digits from the first non-zero one on
+    bool negative = false;
+    bool fractional = false;   // has '.', 'e' or 'E'
+    bool exact = true;         // at most 19 significant digits, an exponent of sane size
+};
+
+// False when the token is not RFC 8259's number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool ScanJsonNumber(std::string_view t, NumberParts& n) {
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    auto add = [&n](char c) {
+        if (n.significant == 0 && c == '0') return;  // a leading zero says nothing
+        if (++n.significant <= 19)
+            n.digits = n.digits * 10 + static_cast<unsigned>(c - '0');
+        else
+            n.exact = false;
     };
-    if (i < t.size() && t[i] == '-') ++i;
-    if (i < t.size() && t[i] == '0')
-        ++i;
-    else if (digits() == 0)
+    if (p < end && *p == '-') {
+        n.negative = true;
+        ++p;
+    }
+    if (p == end) return false;
+    if (*p == '0') {
+        ++p;
+    } else if (isDigit(*p)) {
+        for (; p < end && isDigit(*p); ++p) add(*p);
+    } else {
         return false;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        if (digits() == 0) return false;
     }
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        if (digits() == 0) return false;
+    if (p < end && *p == '.') {
+        n.fractional = true;
+        const char* from = ++p;
+        for (; p < end && isDigit(*p); ++p) {
+            add(*p);
+            --n.exponent;
+        }
+        if (p == from) return false;
     }
-    return i == t.size();
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        n.fractional = true;
+        ++p;
+        bool negative = false;
+        if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+        const char* from = p;
+        int e = 0;
+        for (; p < end && isDigit(*p); ++p)
+            if (e < 100000) e = e * 10 + (*p - '0');
+        if (p == from) return false;
+        if (e >= 100000) n.exact = false;
+        n.exponent += negative ? -e : e;
+    }
+    return p == end;
 }
 
-bool HasControlCode(const char* from, const char* to) {
-    for (; from < to; ++from)
-        if (static_cast<unsigned char>(*from) < 0x20) return true;
-    return false;
+// The float nearest to the number, without a general decimal conversion: digits and 10^|exponent|
+// are both exact doubles, so one multiplication or division rounds correctly to double; rounding
+// that on to float is correct unless the double lies on or next to the midpoint of two floats, where
+// the second rounding could go the other way than one from the decimal would. False then, and for
+// anything outside the normal float range: the caller converts the text in full.
+bool FastFloat(const NumberParts& n, float& out) {
+    constexpr double POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!n.exact || n.digits > (std::uint64_t{1} << 53) || n.exponent < -22 || n.exponent > 22) return false;
+    if (n.digits == 0) {
+        out = n.negative ? -0.0f : 0.0f;
+        return true;
+    }
+    const double m = static_cast<double>(n.digits);
+    const double d = n.exponent < 0 ? m / POWERS[-n.exponent] : m * POWERS[n.exponent];
+    if (d < static_cast<double>(std::numeric_limits<float>::min()) || d > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    // The 29 bits a double has below a float's last one: 1 followed by zeros is a float midpoint.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    const std::uint64_t below = bits & ((std::uint64_t{1} << 29) - 1);
+    constexpr std::uint64_t MIDPOINT = std::uint64_t{1} << 28;
+    if (below + 1 >= MIDPOINT && below <= MIDPOINT + 1) return false;
+    const float f = static_cast<float>(d);
+    out = n.negative ? -f : f;
+    return true;
 }
 
 // [+-]?digits, magnitude limited to what int64 holds for the sign.
@@ -346,7 +402,9 @@ public:
 
 private:
     void SkipWhitespace() {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
+        const char* p = m_p;
+        while (p < m_end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        m_p = p;
     }
 
     bool ReadValue(JsonValue& out, int depth) {
@@ -427,16 +485,19 @@ private:
         }
     }
 
-    // First byte from p on that a string cannot copy as it is ('"', '\\' or non-ASCII), or end.
+    // First byte from p on that a string cannot copy as it is ('"', '\\', a control code or
+    // non-ASCII), or end.
     const char* ScanPlain(const char* p) const {
 #if defined(__SSE2__)
         const __m128i quote = _mm_set1_epi8('"');
         const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i space = _mm_set1_epi8(' ');
         while (m_end - p >= 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
-            const unsigned mask =
-                static_cast<unsigned>(_mm_movemask_epi8(special)) | static_cast<unsigned>(_mm_movemask_epi8(bytes));
+            // Signed: bytes from 0x80 on compare below ' ' too, and are stops as well.
+            const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                                 _mm_cmplt_epi8(bytes, space));
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
             if (mask != 0) return p + __builtin_ctz(mask);
             p += 16;
         }
@@ -450,7 +511,6 @@ private:
         ++m_p;
         const char* run = m_p;
         m_p = ScanPlain(m_p);
-        if (m_strict && HasControlCode(run, m_p)) return false;
         out.assign(run, m_p);
         if (m_p < m_end && *m_p == '"') {
             ++m_p;
@@ -499,7 +559,6 @@ private:
         for (;;) {
             const char* run = m_p;
             m_p = ScanPlain(m_p);
-            if (m_strict && HasControlCode(run, m_p)) return false;
             put(run, static_cast<std::size_t>(m_p - run));
             if (m_p == m_end) return false;
             const char c = *m_p;
@@ -507,6 +566,12 @@ private:
                 ++m_p;
                 out.resize(w);
                 return true;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) {
+                // A raw control code: refused by the strict reading, kept by the stored one.
+                if (m_strict) return false;
+                put(m_p++, 1);
+                continue;
             }
             if (c != '\\') {
                 // Non-ASCII: keep valid UTF-8, replace each stray byte.
@@ -582,22 +647,39 @@ private:
 
     bool ReadNumber(JsonValue& out) {
         const char* start = m_p;
-        bool fractional = false;
-        while (m_p < m_end && NUMBER_CHAR[static_cast<unsigned char>(*m_p)]) {
-            fractional |= *m_p == '.' || *m_p == 'e' || *m_p == 'E';
-            ++m_p;
+        const char* p = start;  // not m_p: a member would be stored back at every byte
+        while (p < m_end && NUMBER_CHAR[static_cast<unsigned char>(*p)]) ++p;
+        m_p = p;
+        const std::string_view token(start, static_cast<std::size_t>(p - start));
+        NumberParts parts;
+        if (ScanJsonNumber(token, parts)) {
+            if (parts.fractional) {
+                float f = 0;
+                if (FastFloat(parts, f)) {
+                    out.Emplace<float>(f);
+                    return true;
+                }
+            } else if (parts.significant <= 18) {
+                const auto magnitude = static_cast<std::int64_t>(parts.digits);
+                EmplaceInteger(token, parts.negative ? -magnitude : magnitude, out);
+                return true;
+            }
+        } else if (m_strict) {
+            return false;
         }
-        const std::string_view token(start, static_cast<std::size_t>(m_p - start));
-        if (m_strict && !IsStrictNumber(token)) return false;
-        if (fractional) return ReadFloat(token, out);
+        if (token.find_first_of(".eE") != std::string_view::npos) return ReadFloat(token, out);
         std::int64_t value = 0;
         if (!ParseInt64(token, value)) return false;
+        EmplaceInteger(token, value, out);
+        return true;
+    }
+
+    static void EmplaceInteger(std::string_view token, std::int64_t value, JsonValue& out) {
         // Up to 9 characters always fit 32 bits; 10 or 11 fall back to 32 bits when they fit.
         if (token.size() <= 11 && value >= -2147483647 && value <= 2147483647)
             out.Emplace<std::int32_t>(static_cast<std::int32_t>(value));
         else
             out.Emplace<std::int64_t>(value);
-        return true;
     }
 
     static bool ReadFloat(std::string_view token, JsonValue& out) {

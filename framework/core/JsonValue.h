@@ -199,8 +199,10 @@ inline std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
 }
 }  // namespace detail
 
-// Keys are short snake_case texts: up to 16 bytes take one multiply (overlapping loads, no loop, no
-// byte-wise tail), longer ones one per 16 bytes.
+// Keys are short snake_case texts (a sub key appended): up to 32 bytes are read in at most four
+// overlapping loads and mixed by one multiply, with no loop and no byte-wise tail; longer ones take
+// one multiply per 16 bytes more. Only lookups and the reader's check for repeated keys use it, so a
+// collision costs a comparison, never a wrong answer.
 inline std::uint64_t JsonDictionary::HashKey(std::string_view key) {
     constexpr std::uint64_t S0 = 0xa0761d6478bd642full, S1 = 0xe7037ed1a0b428dbull, S2 = 0x8ebc6af09c88c6e3ull;
     const char* p = key.data();
@@ -218,12 +220,17 @@ inline std::uint64_t JsonDictionary::HashKey(std::string_view key) {
             a = (std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
                 (std::uint64_t{static_cast<unsigned char>(p[n >> 1])} << 8) | static_cast<unsigned char>(p[n - 1]);
         }
+    } else if (n <= 32) {
+        // The halves' differences stay apart: the second pair is turned by 32 bits before it joins.
+        const auto turn = [](std::uint64_t v) { return (v << 32) | (v >> 32); };
+        a = detail::Load8(p) ^ turn(detail::Load8(p + n - 16));
+        b = detail::Load8(p + 8) ^ turn(detail::Load8(p + n - 8));
     } else {
         for (; n > 16; n -= 16, p += 16) seed = detail::Mix(detail::Load8(p) ^ S1, detail::Load8(p + 8) ^ seed);
         a = detail::Load8(p + n - 16);
         b = detail::Load8(p + n - 8);
     }
-    return detail::Mix(S2 ^ key.size(), detail::Mix(a ^ S1, b ^ seed));
+    return detail::Mix(a ^ S1 ^ S2, b ^ seed);
 }
 
 // Defined here, where JsonMember is complete.

@@ -222,7 +222,7 @@ TEST(AutoplayCommand, WronglyTypedSavedValuesDoNotStopTheGame) {
 }
 
 TEST(AutoplayCommand, BadArgumentsAreUsageErrors) {
-    for (std::vector<std::string> args : {std::vector<std::string>{"autoplay", "--levels", "0"},
+    for (std::vector<std::string> args : {std::vector<std::string>{"autoplay", "--levels", "-1"},
                                           {"autoplay", "--levels", "three"},
                                           {"autoplay", "--skill", "1.5"},
                                           {"autoplay", "--seed", "-1"},

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/video/VideoDecoder.h"
 
 using namespace engine;
@@ -52,9 +53,10 @@ TEST(LazyLibrary, AMissingSymbolGivesNull) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "libz.so.1 has no emberblade_not_in_zlib"));
 }
 
-// The video and HTTP libraries cost start-up tens of milliseconds; they come in only when a video is
-// opened or a client made. A fresh process is needed: another test in this one may have used them.
-TEST(LazyLibrary, VideoAndHttpLibrariesLoadOnlyWhenFirstUsed) {
+// The video, HTTP, SDL and font libraries cost start-up tens of milliseconds; they come in only when
+// a video is opened, a client made or text drawn. A fresh process is needed: another test in this one
+// may have used them.
+TEST(LazyLibrary, VideoHttpAndSdlLibrariesLoadOnlyWhenFirstUsed) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -71,6 +73,9 @@ TEST(LazyLibrary, VideoAndHttpLibrariesLoadOnlyWhenFirstUsed) {
             }
             if (Mapped("libavformat") || Mapped("libavcodec")) fail("video libraries loaded before any video");
             if (Mapped("libcurl")) fail("curl loaded before any request");
+            if (Mapped("libSDL2")) fail("SDL loaded by a headless runtime");
+            if (!TextRasterizer::Shared().Available()) fail("no text without SDL_ttf linked");
+            if (!Mapped("libSDL2_ttf") || !Mapped("libSDL2-2.0")) fail("SDL_ttf not loaded by drawing text");
             VideoDecoder decoder;
             if (!decoder.Open(std::filesystem::path(EMBERBLADE_TEST_DIR) / "engine/video/rgb_steps.mp4"))
                 fail("the video did not open");

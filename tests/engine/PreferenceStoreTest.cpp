@@ -165,6 +165,8 @@ TEST(PreferenceStore, FlushFailsWhenTheFolderCannotHoldTheStore) {
         EXPECT_FALSE(store.Flush());
         EXPECT_TRUE(store.HasPendingChanges());
     }
+    ASSERT_FALSE(log.Entries().empty());
+    for (const engine::LogEntry& e : log.Entries()) EXPECT_TRUE(PreferenceStore::LOG_CATEGORY.Owns(e)) << e.message;
     EXPECT_FALSE(fs::exists(dir.Path() / "missing"));
     EXPECT_EQ(ReadFile(dir.Path() / "file"), "x");
     EXPECT_EQ(PreferenceStore(dir.Path() / "saved").GetInt("k"), 5);
@@ -292,6 +294,32 @@ TEST(PreferenceStore, TryFlushNeverSyncsAndKeepsTheWalBounded) {
     EXPECT_EQ(reopened.GetString("k39"), value + "1999");
 }
 
+// A frame's save never commits while the checkpoint thread works: its syncs of the same files would
+// make the commit wait for the disk (a WAL page under writeback, SQLite's shared-memory mutex). The
+// changes are held, merged, and written by the first flush after the checkpoint.
+TEST(PreferenceStore, TryFlushHoldsWhileACheckpointRuns) {
+    testsupport::FaultyVfs vfs;
+    testsupport::TempDir dir;
+    PreferenceStore store(dir.Path());
+    store.SetInt("level", 1);
+    ASSERT_TRUE(store.Flush());
+    vfs.HoldSyncs(true);  // the checkpoint thread's first sync waits
+    store.RequestCheckpoint();
+    for (int i = 0; i < 2000 && vfs.SyncsWaiting() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(vfs.SyncsWaiting(), 1) << "the checkpoint did not start";
+    for (int level = 2; level <= 4; ++level) {
+        store.SetInt("level", level);
+        EXPECT_TRUE(store.TryFlush());
+        EXPECT_TRUE(store.HasHeldChanges()) << "level " << level << " was committed beside the checkpoint";
+    }
+    EXPECT_EQ(PreferenceStore(dir.Path(), PreferenceStore::Access::ReadOnly).GetInt("level"), 1);
+    vfs.HoldSyncs(false);
+    store.WaitForCheckpoints();
+    EXPECT_TRUE(store.TryFlush());
+    EXPECT_FALSE(store.HasPendingChanges());
+    EXPECT_EQ(PreferenceStore(dir.Path(), PreferenceStore::Access::ReadOnly).GetInt("level"), 4);
+}
+
 // Another connection holding the write lock (the checkpoint thread starting the WAL over) makes a
 // TryFlush hold its changes, not wait and not fail; the end of the frame writes them with what came
 // since. Changes held too long are written by a TryFlush that waits for the lock.
@@ -373,6 +401,8 @@ TEST(PreferenceStore, FailedFlushIsReportedOnceAndRetried) {
         EXPECT_TRUE(store.HasPendingChanges());
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 1);
+    // Under the store's category, so that a caller sorts it out without reading the words.
+    for (const engine::LogEntry& e : log.Entries()) EXPECT_TRUE(PreferenceStore::LOG_CATEGORY.Owns(e)) << e.message;
     EXPECT_NE(store.WriteError().find("full"), std::string::npos) << store.WriteError();
     vfs.FailWrites(false);
     store.SetInt("other", 1);

@@ -3,6 +3,7 @@
 // the default for every connection opened, and it passes everything through to the real one except
 // the faults switched on. Root ignores file modes, so this is how a test sees "permission denied".
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -34,6 +35,17 @@ public:
         m_syncs = 0;
     }
     int SyncsCounted() const { return m_syncs; }
+    // While held, a sync on any thread but the calling one waits (a disk that takes its time), so
+    // a test can look at what another thread does meanwhile. SyncsWaiting() tells that one began.
+    void HoldSyncs(bool hold) {
+        {
+            std::lock_guard lock(Mutex());
+            m_holdSyncs = hold;
+            m_holder = std::this_thread::get_id();
+        }
+        m_syncGate.notify_all();
+    }
+    int SyncsWaiting() const { return m_syncsWaiting; }
     void Clear() {
         FailOpenOf("");
         FailWrites(false);
@@ -138,8 +150,12 @@ private:
     }
 
     void CountSync() {
-        std::lock_guard lock(Mutex());
+        std::unique_lock lock(Mutex());
         if (m_syncThread == std::this_thread::get_id()) ++m_syncs;
+        if (!m_holdSyncs || m_holder == std::this_thread::get_id()) return;
+        ++m_syncsWaiting;
+        m_syncGate.wait(lock, [this] { return !m_holdSyncs; });
+        --m_syncsWaiting;
     }
 
     sqlite3_vfs* m_real = nullptr;
@@ -152,6 +168,10 @@ private:
     std::atomic<sqlite3_int64> m_largestWal{0};
     std::thread::id m_syncThread;  // under Mutex()
     std::atomic<int> m_syncs{0};
+    bool m_holdSyncs = false;        // under Mutex()
+    std::thread::id m_holder;        // under Mutex()
+    std::atomic<int> m_syncsWaiting{0};
+    std::condition_variable m_syncGate;
 };
 
 }  // namespace testsupport

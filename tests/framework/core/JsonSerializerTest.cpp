@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 #include <random>
@@ -203,6 +205,59 @@ TEST(JsonDecode, NumberTokens) {
         const std::optional<JsonValue> value = JsonSerializer::JsonDecode(c.token, JsonReading::Stored);
         ASSERT_TRUE(value.has_value()) << c.token;
         EXPECT_EQ(*value, c.value) << c.token << " read as " << JsonKindName(value->GetKind());
+    }
+}
+
+// Decimal text to float is read without a general conversion where that is exact; every token must
+// still give the float nearest to its decimal value, the one a full conversion gives. The hard ones
+// lie on or next to the midpoint of two floats, where going through a double first rounds twice.
+TEST(JsonDecode, FloatTokensReadAsTheNearestFloat) {
+    auto fullConversion = [](const std::string& token) {
+        float f = 0;
+        std::from_chars(token.data(), token.data() + token.size(), f);
+        return f;
+    };
+    auto expectNearest = [&](const std::string& token) {
+        const std::optional<JsonValue> value = JsonSerializer::JsonDecode(token);
+        ASSERT_TRUE(value && value->IsFloat()) << token;
+        const float expected = fullConversion(token);
+        EXPECT_EQ(std::memcmp(&value->Get<float>(), &expected, sizeof expected), 0)
+            << token << " read as " << value->Get<float>() << ", nearest " << expected;
+    };
+    const char* hard[] = {
+        "16777217.0",          // 2^24 + 1: a midpoint, ties to even (down)
+        "16777217.000000001",  // just above that midpoint: up, though the nearest double is the midpoint
+        "16777216.999999999",  // just below it: down
+        "16777219.0",          // a midpoint that ties up to even
+        "0.1", "0.2", "0.3", "3.4028234663852886e38", "1.17549435e-38", "1.1754942e-38", "-0.0", "0.0e5",
+        "1.00000005960464477539", "9007199254740993.0", "123456789012345678.5", "7.038531e-26",
+        // 16 digits next to a midpoint: the nearest double is the midpoint itself.
+        "3.964263623055357e+22", "4.325476182248496e+22", "7.906991365224013e+28", "1.503025536523528e+28",
+    };
+    for (const char* token : hard) expectNearest(token);
+    // What the writer writes for floats (15 digits), and short decimals typed by hand.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<std::uint32_t> bits(0, 0x7F7FFFFF);
+    std::uniform_int_distribution<int> digits(1, 19), point(0, 19), exponent(-30, 30);
+    for (int i = 0; i < 20000; ++i) {
+        std::uint32_t b = bits(rng);
+        float f = 0;
+        std::memcpy(&f, &b, sizeof f);
+        if (!std::isfinite(f) || f < std::numeric_limits<float>::min()) continue;
+        std::string written = Encode(JsonValue(f));
+        if (written.find_first_of(".eE") == std::string::npos) written += ".0";
+        expectNearest(written);
+        std::string typed;
+        const int n = digits(rng);
+        for (int d = 0; d < n; ++d) typed += static_cast<char>('0' + rng() % 10);
+        typed.insert(static_cast<std::size_t>(std::min(point(rng), n)), ".");
+        if (typed.front() == '.') typed.insert(0, "0");
+        if (typed.back() == '.') typed += "5";
+        while (typed.size() > 1 && typed[0] == '0' && typed[1] != '.') typed.erase(0, 1);
+        typed += "e" + std::to_string(exponent(rng));
+        float nearest = 0;
+        const auto r = std::from_chars(typed.data(), typed.data() + typed.size(), nearest);
+        if (r.ec == std::errc()) expectNearest(typed);  // within float range
     }
 }
 
