@@ -11,6 +11,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/CellBroadphase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
@@ -152,7 +153,7 @@ void Rest(btCollisionObject& o, bool moved, int& idleSteps) {
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     FilteredDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    detail::CellBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::vector<std::pair<btCollisionShape*, btTransform>> children;  // Sync's scratch
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
