@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -45,22 +46,33 @@ PairSide SideOf(const btCollisionObject* o) {
     return s;
 }
 
-bool ShouldMeet(const btCollisionObject* a, const btCollisionObject* b) {
+// Pairs of collision groups that never meet: a group with itself, and those the world was told of.
+struct GroupsApart {
+    uint32_t pairs = 0;  // bit a × COLLISION_GROUPS + b, set both ways
+    static constexpr uint32_t Bit(uint32_t a, uint32_t b) { return 1u << (a * Rigidbody::COLLISION_GROUPS + b); }
+    bool operator()(uint32_t a, uint32_t b) const { return a != 0 && b != 0 && (a == b || (pairs & Bit(a, b))); }
+};
+static_assert(Rigidbody::COLLISION_GROUPS * Rigidbody::COLLISION_GROUPS <= 32, "group pairs must fit the bits");
+
+bool ShouldMeet(const btCollisionObject* a, const btCollisionObject* b, const GroupsApart& apart) {
     PairSide x = SideOf(a), y = SideOf(b);
     if (!x.body && !y.body) return false;
     if (x.body && x.body == y.body) return false;
-    if (x.body && y.body && x.body->CollisionGroup() != 0 && x.body->CollisionGroup() == y.body->CollisionGroup())
-        return false;
+    if (x.body && y.body && apart(x.body->CollisionGroup(), y.body->CollisionGroup())) return false;
     if (x.trigger || y.trigger) return true;
     return x.dynamic || y.dynamic;
 }
 
 class FilteredDispatcher : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    FilteredDispatcher(btCollisionConfiguration* config, const GroupsApart& apart)
+        : btCollisionDispatcher(config), m_apart(apart) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        return a->isActive() || b->isActive() ? ShouldMeet(a, b) : false;
+        return a->isActive() || b->isActive() ? ShouldMeet(a, b, m_apart) : false;
     }
+
+private:
+    const GroupsApart& m_apart;
 };
 
 // Broadphase filter bits. Each object sits in one cell of (kind, collision group) and its mask holds
@@ -71,9 +83,9 @@ enum Kind : int { STATIC_SOLID, STATIC_TRIGGER, KINEMATIC_SOLID, KINEMATIC_TRIGG
 constexpr bool HasBody(int kind) { return kind >= KINEMATIC_SOLID; }
 constexpr bool IsTriggerKind(int kind) { return kind % 2 == 1; }
 
-constexpr bool KindsMeet(int k0, uint32_t g0, int k1, uint32_t g1) {
+bool KindsMeet(int k0, uint32_t g0, int k1, uint32_t g1, const GroupsApart& apart) {
     if (!HasBody(k0) && !HasBody(k1)) return false;
-    if (g0 != 0 && g0 == g1) return false;
+    if (apart(g0, g1)) return false;
     if (IsTriggerKind(k0) || IsTriggerKind(k1)) return true;
     return k0 == DYNAMIC_SOLID || k1 == DYNAMIC_SOLID;
 }
@@ -86,23 +98,23 @@ struct FilterBits {
     int mask;
 };
 
-FilterBits BitsFor(int kind, uint32_t group) {
+FilterBits BitsFor(int kind, uint32_t group, const GroupsApart& apart) {
     if (!HasBody(kind)) group = 0;
     int mask = 0;
     for (int k = 0; k < KINDS; ++k)
         for (uint32_t g = 0; g < Rigidbody::COLLISION_GROUPS; ++g)
-            if ((HasBody(k) || g == 0) && KindsMeet(kind, group, k, g)) mask |= 1 << CellOf(k, g);
+            if ((HasBody(k) || g == 0) && KindsMeet(kind, group, k, g, apart)) mask |= 1 << CellOf(k, g);
     return {1 << CellOf(kind, group), mask};
 }
 
-FilterBits BitsForBody(const Rigidbody& b) {
-    return BitsFor(b.IsKinematic() ? KINEMATIC_SOLID : DYNAMIC_SOLID, b.CollisionGroup());
+FilterBits BitsForBody(const Rigidbody& b, const GroupsApart& apart) {
+    return BitsFor(b.IsKinematic() ? KINEMATIC_SOLID : DYNAMIC_SOLID, b.CollisionGroup(), apart);
 }
 
-FilterBits BitsForStandalone(bool trigger, const Rigidbody* body) {
-    if (!body) return BitsFor(trigger ? STATIC_TRIGGER : STATIC_SOLID, 0);
-    if (!trigger) return BitsFor(STATIC_SOLID, 0);  // a solid on a body is in its compound; not reached
-    return BitsFor(body->IsKinematic() ? KINEMATIC_TRIGGER : DYNAMIC_TRIGGER, body->CollisionGroup());
+FilterBits BitsForStandalone(bool trigger, const Rigidbody* body, const GroupsApart& apart) {
+    if (!body) return BitsFor(trigger ? STATIC_TRIGGER : STATIC_SOLID, 0, apart);
+    if (!trigger) return BitsFor(STATIC_SOLID, 0, apart);  // a solid on a body is in its compound; not reached
+    return BitsFor(body->IsKinematic() ? KINEMATIC_TRIGGER : DYNAMIC_TRIGGER, body->CollisionGroup(), apart);
 }
 
 glm::vec3 PoseOf(const Collider& c, glm::quat& rotation) {
@@ -136,6 +148,16 @@ btVector3 CentreOfShapes(const std::vector<std::pair<btCollisionShape*, btTransf
     return total > 0 ? sum / total : btVector3(0, 0, 0);
 }
 
+// The newest pose stamp of a body's object and of its colliders' objects.
+uint64_t NewestStamp(const Rigidbody& b, const detail::BodyState& bs) {
+    uint64_t stamp = b.GetTransform().PoseStamp();
+    for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
+        const auto* st = static_cast<detail::ColliderState*>(bs.compound->getChildShape(i)->getUserPointer());
+        stamp = std::max(stamp, st->owner->GetTransform().PoseStamp());
+    }
+    return stamp;
+}
+
 // Kinematic bodies and standalone colliders only move when their transforms do. One that stood still
 // for two steps (the second lets Bullet see its velocity fall to zero) is put to sleep, so Bullet
 // neither updates its bounds nor its velocity; it still meets anything awake. A move wakes it.
@@ -152,7 +174,8 @@ void Rest(btCollisionObject& o, bool moved, int& idleSteps) {
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    FilteredDispatcher dispatcher{&config};
+    GroupsApart apart;
+    FilteredDispatcher dispatcher{&config, apart};
     detail::CellBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::vector<std::pair<btCollisionShape*, btTransform>> children;  // Sync's scratch
@@ -183,6 +206,38 @@ PhysicsWorld& PhysicsWorld::Get(Runtime& runtime) {
 }
 
 void PhysicsWorld::Shutdown(Runtime&) {}
+
+void PhysicsWorld::SetGroupsMeet(uint32_t a, uint32_t b, bool meet) {
+    if (a >= Rigidbody::COLLISION_GROUPS || b >= Rigidbody::COLLISION_GROUPS)
+        throw std::invalid_argument("collision group out of range");
+    if (a == 0 || b == 0 || a == b) throw std::invalid_argument("only two different groups, neither 0, can be kept apart");
+    GroupsApart& apart = m_impl->apart;
+    const uint32_t before = apart.pairs;
+    const uint32_t bits = GroupsApart::Bit(a, b) | GroupsApart::Bit(b, a);
+    apart.pairs = meet ? apart.pairs & ~bits : apart.pairs | bits;
+    if (apart.pairs == before) return;
+    // What is in the world already takes the new filter bits; pairs now apart end with the next step.
+    btDiscreteDynamicsWorld& world = m_impl->world;
+    for (Rigidbody* body : m_bodies) {
+        detail::BodyState* bs = body->m_state.p.get();
+        if (!bs || !bs->inWorld) continue;
+        world.removeRigidBody(bs->body.get());
+        const FilterBits f = BitsForBody(*body, apart);
+        world.addRigidBody(bs->body.get(), f.group, f.mask);
+    }
+    for (Collider* c : m_colliders) {
+        detail::ColliderState* st = c->m_state.p.get();
+        if (!st || !st->object) continue;
+        world.removeCollisionObject(st->object.get());
+        const FilterBits f = BitsForStandalone(st->builtTrigger, st->attached, apart);
+        world.addCollisionObject(st->object.get(), f.group, f.mask);
+    }
+}
+
+bool PhysicsWorld::GroupsMeet(uint32_t a, uint32_t b) const {
+    constexpr uint32_t n = Rigidbody::COLLISION_GROUPS;
+    return a >= n || b >= n || !m_impl->apart(a, b);
+}
 
 // ---------------------------------------------------------------- registration
 
@@ -268,7 +323,7 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
     st.object->setActivationState(DISABLE_DEACTIVATION);
     st.object->setWorldTransform(ToBt(pos, rot));
     st.builtGroup = body ? body->CollisionGroup() : 0;
-    const FilterBits bits = BitsForStandalone(c.IsTrigger(), body);
+    const FilterBits bits = BitsForStandalone(c.IsTrigger(), body, m_impl->apart);
     m_impl->world.addCollisionObject(st.object.get(), bits.group, bits.mask);
 }
 
@@ -314,7 +369,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         float mass = b.m_isKinematic ? 0.f : std::max(b.m_mass, 1e-4f);
         bs.body->setMassProps(mass, btVector3(mass, mass, mass) * 0.1f);
         bs.builtGroup = b.m_collisionGroup;
-        const FilterBits bits = BitsForBody(b);
+        const FilterBits bits = BitsForBody(b, m_impl->apart);
         m_impl->world.addRigidBody(bs.body.get(), bits.group, bits.mask);
         bs.inWorld = true;
     }
@@ -386,11 +441,7 @@ void PhysicsWorld::Sync(float dt) {
         if (b->m_hasMovePosition) t.SetPosition(b->m_movePosition);
         if (b->m_hasMoveRotation) t.SetRotation(b->m_moveRotation);
         b->m_hasMovePosition = b->m_hasMoveRotation = false;
-        uint64_t stamp = t.PoseStamp();
-        for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
-            const auto* st = static_cast<detail::ColliderState*>(bs.compound->getChildShape(i)->getUserPointer());
-            stamp = std::max(stamp, st->owner->GetTransform().PoseStamp());
-        }
+        const uint64_t stamp = NewestStamp(*b, bs);
         const bool moved = stamp != bs.syncedStamp || bs.shapeChanged;
         bs.syncedStamp = stamp;
         glm::vec3 pos = t.Position();
@@ -487,6 +538,8 @@ void PhysicsWorld::WriteBack() {
         bs.writtenPosition = t.Position();
         bs.writtenRotation = t.Rotation();
         bs.hasWritten = true;
+        // What the step moved is not a move of the scene's: the next sync leaves the shape alone.
+        if (!bs.shapeChanged && bs.syncedStamp != 0) bs.syncedStamp = NewestStamp(*b, bs);
         b->m_velocity = ToGlm(bs.body->getLinearVelocity());
         b->m_angularVelocity = ToGlm(bs.body->getAngularVelocity());
     }

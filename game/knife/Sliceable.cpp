@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
 #include "engine/slicing/Sliceable.h"
 #include "game/flow/GameManager.h"
@@ -89,4 +90,7 @@ void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& nega
         for (int half = 0; half < 2; ++half) GameplayEvents::SendKnifeSlicedObjectEvent();
 }
 
-void RegisterSliceNewObjectStep() { engine::SliceableObject::SetNewObjectStep(SliceNewObjectStep); }
+void RegisterSliceNewObjectStep(engine::Runtime& rt) {
+    engine::SliceableObject::SetNewObjectStep(SliceNewObjectStep);
+    engine::PhysicsWorld::Get(rt).SetGroupsMeet(CUT_PIECES_COLLISION_GROUP, LEVEL_OBJECTS_COLLISION_GROUP, false);
+}
