@@ -9,6 +9,7 @@
 #include "engine/slicing/Sliceable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/knife/CutHalfMotion.h"
 #include "game/knife/KnifeFeel.h"
 
 void SliceablePaper::Throw() {
@@ -26,6 +27,11 @@ void SliceablePaper::Throw() {
     if (engine::MeshCollider* collider = GetCollider()) collider->SetIsTrigger(false);
     m_force = glm::vec3(1.f, 0.f, 0.f) * m_forceDir * m_throwForce;
     m_throw = true;
+    SetEnabled(true);
+}
+
+void SliceablePaper::OnCreate() {
+    if (!m_throw && !m_thrown) SetEnabled(false);
 }
 
 void SliceablePaper::OnUpdate() {
@@ -70,8 +76,12 @@ void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& nega
         negTag->SideTag = SlicedTag::Side::NEG;
     }
     // Halves fall through each other: a dense level's pieces piling up cost more than all else.
-    for (engine::SceneObject* half : {&positive, &negative})
+    for (engine::SceneObject* half : {&positive, &negative}) {
         if (auto* body = half->GetComponent<engine::Rigidbody>()) body->SetCollisionGroup(CUT_PIECES_COLLISION_GROUP);
+        // Off while the object was whole (see its OnCreate).
+        if (posTag && negTag)
+            if (auto* motion = half->GetComponent<CutHalfMotion>()) motion->SetEnabled(true);
+    }
     auto* posSliceable = positive.GetComponent<Sliceable>();
     auto* negSliceable = negative.GetComponent<Sliceable>();
     if (posSliceable && negSliceable) {

@@ -37,6 +37,8 @@ public:
     bool m_thrown = false;
 
     void Throw() override;
+    // An uncut sheet has nothing to do a frame: it is off until Throw turns it on.
+    void OnCreate() override;
     void OnUpdate() override;
 };
 
