@@ -148,13 +148,12 @@ btVector3 CentreOfShapes(const std::vector<std::pair<btCollisionShape*, btTransf
     return total > 0 ? sum / total : btVector3(0, 0, 0);
 }
 
+bool WantsWorld(const Rigidbody& b, const detail::BodyState& bs) { return !b.IsKinematic() || !bs.children.empty(); }
+
 // The newest pose stamp of a body's object and of its colliders' objects.
 uint64_t NewestStamp(const Rigidbody& b, const detail::BodyState& bs) {
     uint64_t stamp = b.GetTransform().PoseStamp();
-    for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
-        const auto* st = static_cast<detail::ColliderState*>(bs.compound->getChildShape(i)->getUserPointer());
-        stamp = std::max(stamp, st->owner->GetTransform().PoseStamp());
-    }
+    for (const Collider* c : bs.children) stamp = std::max(stamp, c->GetTransform().PoseStamp());
     return stamp;
 }
 
@@ -179,6 +178,7 @@ struct PhysicsWorld::Impl {
     detail::CellBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::vector<std::pair<btCollisionShape*, btTransform>> children;  // Sync's scratch
+    std::vector<Rigidbody*> gainedColliders;                           // Sync's scratch
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Impl() {
         // Bounds of sleeping objects stay as they were; see Rest.
@@ -244,6 +244,7 @@ bool PhysicsWorld::GroupsMeet(uint32_t a, uint32_t b) const {
 void PhysicsWorld::AddCollider(Collider& c) {
     if (!c.m_state.p) c.m_state.p = std::make_unique<detail::ColliderState>();
     c.m_state.p->owner = &c;
+    c.m_state.p->transform = &c.GetTransform();
     c.m_state.p->shapeDirty = true;
     if (std::find(m_colliders.begin(), m_colliders.end(), &c) == m_colliders.end()) m_colliders.push_back(&c);
 }
@@ -256,14 +257,26 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     c.m_world = nullptr;
 }
 
+// The colliders a body's arrival, departure or change of mode may concern: those at or below it.
+void PhysicsWorld::RecheckBelow(const Rigidbody& b) {
+    std::vector<const Transform*> todo{&b.GetTransform()};
+    while (!todo.empty()) {
+        const Transform* t = todo.back();
+        todo.pop_back();
+        for (const auto& component : t->Owner().Components())
+            if (auto* c = ComponentCast<Collider>(component.get()); c && c->m_state.p) c->m_state.p->recheck = true;
+        for (const Transform* child : t->Children()) todo.push_back(child);
+    }
+}
+
 void PhysicsWorld::AddBody(Rigidbody& b) {
-    ++m_bodySet;
+    RecheckBelow(b);
     if (!b.m_state.p) b.m_state.p = std::make_unique<detail::BodyState>();
     if (std::find(m_bodies.begin(), m_bodies.end(), &b) == m_bodies.end()) m_bodies.push_back(&b);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
-    ++m_bodySet;
+    RecheckBelow(b);
     for (Collider* c : m_colliders)
         if (c->m_state.p && c->m_state.p->attached == &b) Detach(*c);
     DestroyBody(b);
@@ -272,7 +285,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::BodyModeChanged(Rigidbody& b) {
-    ++m_bodySet;
+    RecheckBelow(b);
     // Colliders rebuild for the new mode (a triangle mesh cannot stay on a dynamic body).
     for (Collider* c : m_colliders)
         if (c->m_state.p && c->m_state.p->attached == &b) c->m_state.p->shapeDirty = true;
@@ -342,12 +355,21 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         bs.builtKinematic = !b.m_isKinematic;  // forces the mode set-up below
         bs.hasWritten = false;
     }
-    if (bs.inWorld && bs.builtGroup != b.m_collisionGroup) {
+    if (bs.builtGroup != b.m_collisionGroup) {
         // New filter bits take a fresh proxy; triggers of the body carry its group too.
-        m_impl->world.removeRigidBody(bs.body.get());
+        if (bs.inWorld) m_impl->world.removeRigidBody(bs.body.get());
         bs.inWorld = false;
+        bs.builtGroup = b.m_collisionGroup;
         for (Collider* c : m_colliders)
             if (c->m_state.p && c->m_state.p->attached == &b && c->m_state.p->object) c->m_state.p->shapeDirty = true;
+    }
+    if (!WantsWorld(b, bs)) {
+        // A kinematic body with no solid collider has nothing for Bullet to move or test (its
+        // triggers stand alone): an uncut object waiting for the blade costs Bullet nothing.
+        if (bs.inWorld) m_impl->world.removeRigidBody(bs.body.get());
+        bs.inWorld = false;
+        bs.builtKinematic = b.m_isKinematic;
+        return;
     }
     if (bs.builtKinematic != b.m_isKinematic || !bs.inWorld) {
         if (bs.inWorld) m_impl->world.removeRigidBody(bs.body.get());
@@ -389,7 +411,7 @@ void PhysicsWorld::RefreshBodyShape(Rigidbody& b) {
         bs.body->setMassProps(mass, inertia);
     }
     bs.body->updateInertiaTensor();
-    m_impl->world.updateSingleAabb(bs.body.get());
+    if (bs.inWorld) m_impl->world.updateSingleAabb(bs.body.get());
 }
 
 void PhysicsWorld::DestroyBody(Rigidbody& b) {
@@ -409,16 +431,23 @@ void PhysicsWorld::ForgetPairs(uint64_t id) {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::Sync(float dt) {
-    for (Rigidbody* b : m_bodies) BuildBody(*b);
+    const auto built = [](const Rigidbody& b, const detail::BodyState& bs) {
+        return bs.body && bs.builtGroup == b.m_collisionGroup && bs.builtKinematic == b.m_isKinematic &&
+               bs.inWorld == WantsWorld(b, bs);
+    };
+    for (Rigidbody* b : m_bodies)
+        if (!built(*b, *b->m_state.p)) BuildBody(*b);
 
+    std::vector<Rigidbody*>& gained = m_impl->gainedColliders;
+    gained.clear();
     for (Collider* c : m_colliders) {
         detail::ColliderState& st = *c->m_state.p;
-        // Its body can only change with the body set or the hierarchy (which moves the transform),
-        // its scale only with the transform.
-        const uint64_t stamp = c->GetTransform().PoseStamp();
-        if (!st.shapeDirty && st.checkedStamp == stamp && st.checkedBodies == m_bodySet) continue;
+        // Its body can only change with a body at or above it (which marks it) or the hierarchy
+        // (which moves the transform), its scale only with the transform.
+        const uint64_t stamp = st.transform->PoseStamp();
+        if (!st.shapeDirty && !st.recheck && st.checkedStamp == stamp) continue;
         st.checkedStamp = stamp;
-        st.checkedBodies = m_bodySet;
+        st.recheck = false;
         Rigidbody* body = c->AttachedRigidbody();
         if (body && !body->m_world) body = nullptr;
         glm::vec3 scale = c->GetTransform().LossyScale();
@@ -432,10 +461,18 @@ void PhysicsWorld::Sync(float dt) {
         st.builtDynamic = dynamic;
         st.builtTrigger = c->IsTrigger();
         Attach(*c, body);
+        if (body && st.inCompound && !body->m_state.p->inWorld) gained.push_back(body);
     }
+    // A kinematic body that got its first solid collider joins Bullet's world in this step.
+    for (Rigidbody* b : gained)
+        if (!built(*b, *b->m_state.p)) BuildBody(*b);
 
     for (Rigidbody* b : m_bodies) {
         detail::BodyState& bs = *b->m_state.p;
+        // Asleep and not moved: nothing to do.
+        if (b->m_isKinematic && bs.idleSteps >= 2 && !bs.shapeChanged && !b->m_hasMovePosition &&
+            !b->m_hasMoveRotation && NewestStamp(*b, bs) == bs.syncedStamp)
+            continue;
         btRigidBody& body = *bs.body;
         Transform& t = b->GetTransform();
         if (b->m_hasMovePosition) t.SetPosition(b->m_movePosition);
@@ -512,8 +549,9 @@ void PhysicsWorld::Sync(float dt) {
     for (Collider* c : m_colliders) {
         detail::ColliderState& st = *c->m_state.p;
         if (!st.object) continue;
-        const uint64_t stamp = c->GetTransform().PoseStamp();
+        const uint64_t stamp = st.transform->PoseStamp();
         const bool moved = stamp != st.placedStamp;
+        if (!moved && st.idleSteps >= 2) continue;
         if (moved) {
             st.placedStamp = stamp;
             glm::quat rot;

@@ -93,6 +93,7 @@ private:
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b);
     void BodyModeChanged(Rigidbody& b);
+    void RecheckBelow(const Rigidbody& b);
 
     void Sync(float dt);
     void Detach(Collider& c);
@@ -108,7 +109,6 @@ private:
     glm::vec3 m_gravity{0.f, -9.81f, 0.f};
     std::vector<Collider*> m_colliders;
     std::vector<Rigidbody*> m_bodies;
-    uint64_t m_bodySet = 1;  // changes when a body joins, leaves or changes mode
     using PairKey = std::pair<uint64_t, uint64_t>;
     struct PairHash {
         size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
