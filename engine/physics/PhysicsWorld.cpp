@@ -565,9 +565,9 @@ void PhysicsWorld::Sync(float dt) {
 
 void PhysicsWorld::WriteBack() {
     for (Rigidbody* b : m_bodies) {
+        if (b->m_isKinematic) continue;  // takes no forces (AddForce and AddTorque drop them)
         b->m_pendingForce = glm::vec3(0.f);
         b->m_pendingTorque = glm::vec3(0.f);
-        if (b->m_isKinematic) continue;
         detail::BodyState& bs = *b->m_state.p;
         const btTransform pose = bs.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -bs.centerOfMass);
         Transform& t = b->GetTransform();
@@ -825,6 +825,8 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     m_isKinematic = kinematic;
     m_velocity = glm::vec3(0.f);
     m_angularVelocity = glm::vec3(0.f);
+    m_pendingForce = glm::vec3(0.f);
+    m_pendingTorque = glm::vec3(0.f);
     if (m_world) m_world->BodyModeChanged(*this);
 }
 
