@@ -223,8 +223,9 @@ void Runtime::LeaveHookList(Component& c, Hook hook) {
     slot = Component::NO_HOOK_SLOT;
 }
 
-// A component that is not live leaves the per-frame lists (a disabled one costs a frame nothing);
-// enabled again, it waits here and takes its place by creation order before the list's next pass.
+// A component is in the per-frame lists of the hooks its class declares while it is live (a disabled
+// one, or one on an inactive object, costs a frame nothing). Turning live, it waits here and takes
+// its place by creation order before the list's next pass.
 void Runtime::RejoinHookLists(Component& c) {
     for (int h = 0; h < HOOK_COUNT; ++h) {
         if (!(c.m_hookMask & (1u << h)) || c.m_hookSlots[h] != Component::NO_HOOK_SLOT) continue;
@@ -236,6 +237,17 @@ void Runtime::RejoinHookLists(Component& c) {
 void Runtime::MergeRejoining(HookList& list, Hook hook) {
     const auto byCreation = [](const Component* a, const Component* b) { return a->m_slot < b->m_slot; };
     std::sort(list.rejoining.begin(), list.rejoining.end(), byCreation);
+    const Component* last = nullptr;
+    for (auto it = list.items.rbegin(); it != list.items.rend() && !last; ++it) last = *it;
+    if (!last || byCreation(last, list.rejoining.front())) {
+        // All newer than what is there (new components, the usual case): they go at the end.
+        for (Component* c : list.rejoining) {
+            c->m_hookSlots[hook] = static_cast<uint32_t>(list.items.size());
+            list.items.push_back(c);
+        }
+        list.rejoining.clear();
+        return;
+    }
     std::vector<Component*> merged;
     merged.reserve(list.items.size() - list.holes + list.rejoining.size());
     auto next = list.rejoining.begin();
@@ -382,11 +394,7 @@ void Runtime::RegisterComponent(Component& c) {
     c.m_slot = m_components.size();
     m_components.push_back(&c);
     m_typeLists.Add(c);
-    for (int h = 0; h < HOOK_COUNT; ++h) {
-        if (!(c.m_hookMask & (1u << h))) continue;
-        c.m_hookSlots[h] = static_cast<uint32_t>(m_hookLists[h].items.size());
-        m_hookLists[h].items.push_back(&c);
-    }
+    // It joins the per-frame lists when it turns live (EnableHooks).
 }
 
 void Runtime::UnregisterComponent(Component& c) {
