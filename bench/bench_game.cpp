@@ -111,6 +111,20 @@ void AddPapersInThePath(engine::Runtime& rt, int count) {
 
 enum class Extra { Idle, InThePath };
 
+// The travel frames, from the GO! tap to the end screen. Not inlined: scripts/callgrind_idle.sh
+// counts the instructions of this function alone.
+[[gnu::noinline]] void Travel(Game& g, int64_t maxFrames, PhaseTimes& out) {
+    for (int64_t i = 0; i < maxFrames; ++i) {
+        if (g.OnScreen("LevelCompleteScreen") || g.OnScreen("GameOverScreen")) break;
+        const auto s = Clock::now();
+        const double cpu = ThreadCpuSeconds();
+        g.rt.Step();
+        out.travelCpu += ThreadCpuSeconds() - cpu;
+        out.travelSeconds += std::chrono::duration<double>(Clock::now() - s).count();
+        ++out.travelFrames;
+    }
+}
+
 // One level as the bot plays it, timing the heating and the travel. False when the game got stuck.
 bool PlayTimedLevel(Game& g, int extraPapers, Extra where, PhaseTimes& out) {
     constexpr int64_t MAX_FRAMES = 20000;
@@ -130,15 +144,7 @@ bool PlayTimedLevel(Game& g, int extraPapers, Extra where, PhaseTimes& out) {
     out.heatSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     out.heatFrames += g.rt.GetTime().frameCount - frame0;
     if (!g.bot.TapButton("GO! Button")) return false;
-    for (int64_t i = 0; i < MAX_FRAMES; ++i) {
-        if (g.OnScreen("LevelCompleteScreen") || g.OnScreen("GameOverScreen")) break;
-        const auto s = Clock::now();
-        const double cpu = ThreadCpuSeconds();
-        g.rt.Step();
-        out.travelCpu += ThreadCpuSeconds() - cpu;
-        out.travelSeconds += std::chrono::duration<double>(Clock::now() - s).count();
-        ++out.travelFrames;
-    }
+    Travel(g, MAX_FRAMES, out);
     const bool complete = g.OnScreen("LevelCompleteScreen");
     if (!complete && !g.OnScreen("GameOverScreen")) return false;
     g.rt.RunFrames(30);
@@ -195,7 +201,7 @@ BENCHMARK(BM_TravelFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMicr
 void BM_TravelFrameWithIdleObjects(benchmark::State& state) {
     RunLevels(state, Phase::Travel, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_TravelFrameWithIdleObjects)->Arg(4)->Arg(64)->Arg(256)->UseManualTime()->Iterations(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TravelFrameWithIdleObjects)->Arg(4)->Arg(64)->Arg(128)->Arg(256)->UseManualTime()->Iterations(6)->Unit(benchmark::kMicrosecond);
 
 void BM_TravelFrameDensePapers(benchmark::State& state) {
     RunLevels(state, Phase::Travel, static_cast<int>(state.range(0)), Extra::InThePath);

@@ -743,7 +743,7 @@ KnifeRig BuildKnifeAndTorch(engine::Runtime& rt) {
 }
 
 void RegisterKnifeContent(engine::Runtime& rt) {
-    RegisterSliceNewObjectStep();
+    RegisterSliceNewObjectStep(rt);
     rt.RegisterTemplate(WOOD_CHIPS_TEMPLATE, BuildWoodChips);
     RegisterLevelObjectKind("paper", BuildPaper);
     RegisterLevelObjectKind("block", BuildBlock);

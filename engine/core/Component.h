@@ -87,6 +87,7 @@ private:
     int m_routineCount = 0;
     size_t m_slot = 0;         // index in the runtime's component list
     static constexpr uint32_t NO_HOOK_SLOT = 0xFFFFFFFFu;
+    static constexpr uint32_t REJOINING = 0xFFFFFFFEu;  // waiting in a list's rejoining queue
     uint32_t m_hookSlots[3] = {NO_HOOK_SLOT, NO_HOOK_SLOT, NO_HOOK_SLOT};  // in the runtime's per-hook lists
     uint8_t m_hookMask = 0b111;  // per-frame hooks the class declares (bit per Runtime::Hook)
     uint32_t m_typeId = NO_TYPE_ID;

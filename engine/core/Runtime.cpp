@@ -199,6 +199,7 @@ void Runtime::RunFixedSteps() {
 
 template <class F>
 void Runtime::ForEachLive(Hook hook, F&& f) {
+    if (!m_hookLists[hook].rejoining.empty() && m_iterating == 0) MergeRejoining(m_hookLists[hook], hook);
     ++m_iterating;
     // Components added meanwhile wait for the next pass; the list may grow, so index it anew.
     const std::vector<Component*>& items = m_hookLists[hook].items;
@@ -213,9 +214,53 @@ void Runtime::ForEachLive(Hook hook, F&& f) {
 void Runtime::LeaveHookList(Component& c, Hook hook) {
     uint32_t& slot = c.m_hookSlots[hook];
     if (slot == Component::NO_HOOK_SLOT) return;
-    m_hookLists[hook].items[slot] = nullptr;
-    ++m_hookLists[hook].holes;
+    if (slot == Component::REJOINING) {
+        std::erase(m_hookLists[hook].rejoining, &c);
+    } else {
+        m_hookLists[hook].items[slot] = nullptr;
+        ++m_hookLists[hook].holes;
+    }
     slot = Component::NO_HOOK_SLOT;
+}
+
+// A component is in the per-frame lists of the hooks its class declares while it is live (a disabled
+// one, or one on an inactive object, costs a frame nothing). Turning live, it waits here and takes
+// its place by creation order before the list's next pass.
+void Runtime::RejoinHookLists(Component& c) {
+    for (int h = 0; h < HOOK_COUNT; ++h) {
+        if (!(c.m_hookMask & (1u << h)) || c.m_hookSlots[h] != Component::NO_HOOK_SLOT) continue;
+        c.m_hookSlots[h] = Component::REJOINING;
+        m_hookLists[h].rejoining.push_back(&c);
+    }
+}
+
+void Runtime::MergeRejoining(HookList& list, Hook hook) {
+    const auto byCreation = [](const Component* a, const Component* b) { return a->m_slot < b->m_slot; };
+    std::sort(list.rejoining.begin(), list.rejoining.end(), byCreation);
+    const Component* last = nullptr;
+    for (auto it = list.items.rbegin(); it != list.items.rend() && !last; ++it) last = *it;
+    if (!last || byCreation(last, list.rejoining.front())) {
+        // All newer than what is there (new components, the usual case): they go at the end.
+        for (Component* c : list.rejoining) {
+            c->m_hookSlots[hook] = static_cast<uint32_t>(list.items.size());
+            list.items.push_back(c);
+        }
+        list.rejoining.clear();
+        return;
+    }
+    std::vector<Component*> merged;
+    merged.reserve(list.items.size() - list.holes + list.rejoining.size());
+    auto next = list.rejoining.begin();
+    for (Component* c : list.items) {
+        if (!c) continue;
+        for (; next != list.rejoining.end() && byCreation(*next, c); ++next) merged.push_back(*next);
+        merged.push_back(c);
+    }
+    merged.insert(merged.end(), next, list.rejoining.end());
+    for (size_t i = 0; i < merged.size(); ++i) merged[i]->m_hookSlots[hook] = static_cast<uint32_t>(i);
+    list.items.swap(merged);
+    list.holes = 0;
+    list.rejoining.clear();
 }
 
 void Runtime::LeaveHookLists(Component& c) {
@@ -349,11 +394,7 @@ void Runtime::RegisterComponent(Component& c) {
     c.m_slot = m_components.size();
     m_components.push_back(&c);
     m_typeLists.Add(c);
-    for (int h = 0; h < HOOK_COUNT; ++h) {
-        if (!(c.m_hookMask & (1u << h))) continue;
-        c.m_hookSlots[h] = static_cast<uint32_t>(m_hookLists[h].items.size());
-        m_hookLists[h].items.push_back(&c);
-    }
+    // It joins the per-frame lists when it turns live (EnableHooks).
 }
 
 void Runtime::UnregisterComponent(Component& c) {
@@ -373,6 +414,7 @@ void Runtime::EnableHooks(Component& c) {
     if (!c.m_enabled || c.m_live || c.m_destroyed || c.m_faulted || !c.m_created) return;
     if (!c.m_owner->ActiveInHierarchy() || c.m_owner->m_destroyed) return;
     c.m_live = true;
+    RejoinHookLists(c);
     RunHook(c, "OnEnable", [&c] { c.OnEnable(); });
     if (c.m_live && !c.m_started && !c.m_startQueued && !c.m_destroyed) {
         c.m_startQueued = true;
@@ -383,6 +425,7 @@ void Runtime::EnableHooks(Component& c) {
 void Runtime::DisableHooks(Component& c) {
     if (!c.m_live) return;
     c.m_live = false;
+    LeaveHookLists(c);
     RunHook(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 

@@ -183,11 +183,15 @@ private:
     struct HookList {
         std::vector<Component*> items;  // holes (nullptr) filled on compaction
         size_t holes = 0;
+        // Components enabled again after leaving: merged in creation order before the next pass.
+        std::vector<Component*> rejoining;
     };
     template <class F>
     void ForEachLive(Hook hook, F&& f);
     void LeaveHookList(Component& c, Hook hook);
     void LeaveHookLists(Component& c);
+    void RejoinHookLists(Component& c);
+    void MergeRejoining(HookList& list, Hook hook);
     void CompactHookLists();
     void RunDestroys();
     void RunUnloads();

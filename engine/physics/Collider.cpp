@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -145,8 +146,16 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& scal
     std::shared_ptr<Mesh> mesh = EffectiveMesh();
     if (!mesh || mesh->m_positions.empty()) return nullptr;
     if (m_convex || forDynamicBody || mesh->TriangleCount() == 0) {
+        // Each point once: every point is scanned for each support query, and a mesh repeats its
+        // corners per face (and a cut piece's grid per line).
+        std::vector<glm::vec3> points(mesh->m_positions);
+        const auto less = [](const glm::vec3& a, const glm::vec3& b) {
+            return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+        };
+        std::sort(points.begin(), points.end(), less);
+        points.erase(std::unique(points.begin(), points.end()), points.end());
         auto hull = std::make_unique<btConvexHullShape>();
-        for (const glm::vec3& p : mesh->m_positions) hull->addPoint(detail::ToBt(p * scale), false);
+        for (const glm::vec3& p : points) hull->addPoint(detail::ToBt(p * scale), false);
         hull->recalcLocalAabb();
         // Hull margins grow the shape outwards; keep them small next to the thin pieces we cut.
         hull->setMargin(0.01f);

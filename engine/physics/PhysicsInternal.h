@@ -13,6 +13,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 namespace detail {
 
@@ -23,6 +24,7 @@ constexpr int OBJECT_BODY = 1;
 // Bullet objects and shapes point back here through their user pointers.
 struct ColliderState {
     Collider* owner = nullptr;
+    const Transform* transform = nullptr;  // the owner's, read every step
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // set when the collider stands alone (static or trigger)
     Rigidbody* attached = nullptr;               // body this collider belongs to (in its compound, or a trigger of it)
@@ -32,9 +34,10 @@ struct ColliderState {
     bool builtDynamic = false;
     uint32_t builtGroup = 0;  // the attached body's collision group when placed
     glm::vec3 builtScale{1.f};
-    // What the last placement check saw: the transform's pose stamp and the world's body set.
+    // What the last placement check saw: the transform's pose stamp; a body joined, left or changed
+    // mode at or above it since.
     uint64_t checkedStamp = 0;
-    uint64_t checkedBodies = 0;
+    bool recheck = true;
     uint64_t placedStamp = 0;  // pose stamp of the standalone object's last placement
     int idleSteps = 0;
 };

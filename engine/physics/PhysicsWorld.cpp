@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/CellBroadphase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
@@ -44,22 +46,33 @@ PairSide SideOf(const btCollisionObject* o) {
     return s;
 }
 
-bool ShouldMeet(const btCollisionObject* a, const btCollisionObject* b) {
+// Pairs of collision groups that never meet: a group with itself, and those the world was told of.
+struct GroupsApart {
+    uint32_t pairs = 0;  // bit a × COLLISION_GROUPS + b, set both ways
+    static constexpr uint32_t Bit(uint32_t a, uint32_t b) { return 1u << (a * Rigidbody::COLLISION_GROUPS + b); }
+    bool operator()(uint32_t a, uint32_t b) const { return a != 0 && b != 0 && (a == b || (pairs & Bit(a, b))); }
+};
+static_assert(Rigidbody::COLLISION_GROUPS * Rigidbody::COLLISION_GROUPS <= 32, "group pairs must fit the bits");
+
+bool ShouldMeet(const btCollisionObject* a, const btCollisionObject* b, const GroupsApart& apart) {
     PairSide x = SideOf(a), y = SideOf(b);
     if (!x.body && !y.body) return false;
     if (x.body && x.body == y.body) return false;
-    if (x.body && y.body && x.body->CollisionGroup() != 0 && x.body->CollisionGroup() == y.body->CollisionGroup())
-        return false;
+    if (x.body && y.body && apart(x.body->CollisionGroup(), y.body->CollisionGroup())) return false;
     if (x.trigger || y.trigger) return true;
     return x.dynamic || y.dynamic;
 }
 
 class FilteredDispatcher : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    FilteredDispatcher(btCollisionConfiguration* config, const GroupsApart& apart)
+        : btCollisionDispatcher(config), m_apart(apart) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        return a->isActive() || b->isActive() ? ShouldMeet(a, b) : false;
+        return a->isActive() || b->isActive() ? ShouldMeet(a, b, m_apart) : false;
     }
+
+private:
+    const GroupsApart& m_apart;
 };
 
 // Broadphase filter bits. Each object sits in one cell of (kind, collision group) and its mask holds
@@ -70,9 +83,9 @@ enum Kind : int { STATIC_SOLID, STATIC_TRIGGER, KINEMATIC_SOLID, KINEMATIC_TRIGG
 constexpr bool HasBody(int kind) { return kind >= KINEMATIC_SOLID; }
 constexpr bool IsTriggerKind(int kind) { return kind % 2 == 1; }
 
-constexpr bool KindsMeet(int k0, uint32_t g0, int k1, uint32_t g1) {
+bool KindsMeet(int k0, uint32_t g0, int k1, uint32_t g1, const GroupsApart& apart) {
     if (!HasBody(k0) && !HasBody(k1)) return false;
-    if (g0 != 0 && g0 == g1) return false;
+    if (apart(g0, g1)) return false;
     if (IsTriggerKind(k0) || IsTriggerKind(k1)) return true;
     return k0 == DYNAMIC_SOLID || k1 == DYNAMIC_SOLID;
 }
@@ -85,23 +98,23 @@ struct FilterBits {
     int mask;
 };
 
-FilterBits BitsFor(int kind, uint32_t group) {
+FilterBits BitsFor(int kind, uint32_t group, const GroupsApart& apart) {
     if (!HasBody(kind)) group = 0;
     int mask = 0;
     for (int k = 0; k < KINDS; ++k)
         for (uint32_t g = 0; g < Rigidbody::COLLISION_GROUPS; ++g)
-            if ((HasBody(k) || g == 0) && KindsMeet(kind, group, k, g)) mask |= 1 << CellOf(k, g);
+            if ((HasBody(k) || g == 0) && KindsMeet(kind, group, k, g, apart)) mask |= 1 << CellOf(k, g);
     return {1 << CellOf(kind, group), mask};
 }
 
-FilterBits BitsForBody(const Rigidbody& b) {
-    return BitsFor(b.IsKinematic() ? KINEMATIC_SOLID : DYNAMIC_SOLID, b.CollisionGroup());
+FilterBits BitsForBody(const Rigidbody& b, const GroupsApart& apart) {
+    return BitsFor(b.IsKinematic() ? KINEMATIC_SOLID : DYNAMIC_SOLID, b.CollisionGroup(), apart);
 }
 
-FilterBits BitsForStandalone(bool trigger, const Rigidbody* body) {
-    if (!body) return BitsFor(trigger ? STATIC_TRIGGER : STATIC_SOLID, 0);
-    if (!trigger) return BitsFor(STATIC_SOLID, 0);  // a solid on a body is in its compound; not reached
-    return BitsFor(body->IsKinematic() ? KINEMATIC_TRIGGER : DYNAMIC_TRIGGER, body->CollisionGroup());
+FilterBits BitsForStandalone(bool trigger, const Rigidbody* body, const GroupsApart& apart) {
+    if (!body) return BitsFor(trigger ? STATIC_TRIGGER : STATIC_SOLID, 0, apart);
+    if (!trigger) return BitsFor(STATIC_SOLID, 0, apart);  // a solid on a body is in its compound; not reached
+    return BitsFor(body->IsKinematic() ? KINEMATIC_TRIGGER : DYNAMIC_TRIGGER, body->CollisionGroup(), apart);
 }
 
 glm::vec3 PoseOf(const Collider& c, glm::quat& rotation) {
@@ -135,6 +148,15 @@ btVector3 CentreOfShapes(const std::vector<std::pair<btCollisionShape*, btTransf
     return total > 0 ? sum / total : btVector3(0, 0, 0);
 }
 
+bool WantsWorld(const Rigidbody& b, const detail::BodyState& bs) { return !b.IsKinematic() || !bs.children.empty(); }
+
+// The newest pose stamp of a body's object and of its colliders' objects.
+uint64_t NewestStamp(const Rigidbody& b, const detail::BodyState& bs) {
+    uint64_t stamp = b.GetTransform().PoseStamp();
+    for (const Collider* c : bs.children) stamp = std::max(stamp, c->GetTransform().PoseStamp());
+    return stamp;
+}
+
 // Kinematic bodies and standalone colliders only move when their transforms do. One that stood still
 // for two steps (the second lets Bullet see its velocity fall to zero) is put to sleep, so Bullet
 // neither updates its bounds nor its velocity; it still meets anything awake. A move wakes it.
@@ -151,10 +173,12 @@ void Rest(btCollisionObject& o, bool moved, int& idleSteps) {
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    FilteredDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    GroupsApart apart;
+    FilteredDispatcher dispatcher{&config, apart};
+    detail::CellBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::vector<std::pair<btCollisionShape*, btTransform>> children;  // Sync's scratch
+    std::vector<Rigidbody*> gainedColliders;                           // Sync's scratch
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Impl() {
         // Bounds of sleeping objects stay as they were; see Rest.
@@ -183,11 +207,44 @@ PhysicsWorld& PhysicsWorld::Get(Runtime& runtime) {
 
 void PhysicsWorld::Shutdown(Runtime&) {}
 
+void PhysicsWorld::SetGroupsMeet(uint32_t a, uint32_t b, bool meet) {
+    if (a >= Rigidbody::COLLISION_GROUPS || b >= Rigidbody::COLLISION_GROUPS)
+        throw std::invalid_argument("collision group out of range");
+    if (a == 0 || b == 0 || a == b) throw std::invalid_argument("only two different groups, neither 0, can be kept apart");
+    GroupsApart& apart = m_impl->apart;
+    const uint32_t before = apart.pairs;
+    const uint32_t bits = GroupsApart::Bit(a, b) | GroupsApart::Bit(b, a);
+    apart.pairs = meet ? apart.pairs & ~bits : apart.pairs | bits;
+    if (apart.pairs == before) return;
+    // What is in the world already takes the new filter bits; pairs now apart end with the next step.
+    btDiscreteDynamicsWorld& world = m_impl->world;
+    for (Rigidbody* body : m_bodies) {
+        detail::BodyState* bs = body->m_state.p.get();
+        if (!bs || !bs->inWorld) continue;
+        world.removeRigidBody(bs->body.get());
+        const FilterBits f = BitsForBody(*body, apart);
+        world.addRigidBody(bs->body.get(), f.group, f.mask);
+    }
+    for (Collider* c : m_colliders) {
+        detail::ColliderState* st = c->m_state.p.get();
+        if (!st || !st->object) continue;
+        world.removeCollisionObject(st->object.get());
+        const FilterBits f = BitsForStandalone(st->builtTrigger, st->attached, apart);
+        world.addCollisionObject(st->object.get(), f.group, f.mask);
+    }
+}
+
+bool PhysicsWorld::GroupsMeet(uint32_t a, uint32_t b) const {
+    constexpr uint32_t n = Rigidbody::COLLISION_GROUPS;
+    return a >= n || b >= n || !m_impl->apart(a, b);
+}
+
 // ---------------------------------------------------------------- registration
 
 void PhysicsWorld::AddCollider(Collider& c) {
     if (!c.m_state.p) c.m_state.p = std::make_unique<detail::ColliderState>();
     c.m_state.p->owner = &c;
+    c.m_state.p->transform = &c.GetTransform();
     c.m_state.p->shapeDirty = true;
     if (std::find(m_colliders.begin(), m_colliders.end(), &c) == m_colliders.end()) m_colliders.push_back(&c);
 }
@@ -200,14 +257,26 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     c.m_world = nullptr;
 }
 
+// The colliders a body's arrival, departure or change of mode may concern: those at or below it.
+void PhysicsWorld::RecheckBelow(const Rigidbody& b) {
+    std::vector<const Transform*> todo{&b.GetTransform()};
+    while (!todo.empty()) {
+        const Transform* t = todo.back();
+        todo.pop_back();
+        for (const auto& component : t->Owner().Components())
+            if (auto* c = ComponentCast<Collider>(component.get()); c && c->m_state.p) c->m_state.p->recheck = true;
+        for (const Transform* child : t->Children()) todo.push_back(child);
+    }
+}
+
 void PhysicsWorld::AddBody(Rigidbody& b) {
-    ++m_bodySet;
+    RecheckBelow(b);
     if (!b.m_state.p) b.m_state.p = std::make_unique<detail::BodyState>();
     if (std::find(m_bodies.begin(), m_bodies.end(), &b) == m_bodies.end()) m_bodies.push_back(&b);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
-    ++m_bodySet;
+    RecheckBelow(b);
     for (Collider* c : m_colliders)
         if (c->m_state.p && c->m_state.p->attached == &b) Detach(*c);
     DestroyBody(b);
@@ -216,7 +285,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::BodyModeChanged(Rigidbody& b) {
-    ++m_bodySet;
+    RecheckBelow(b);
     // Colliders rebuild for the new mode (a triangle mesh cannot stay on a dynamic body).
     for (Collider* c : m_colliders)
         if (c->m_state.p && c->m_state.p->attached == &b) c->m_state.p->shapeDirty = true;
@@ -267,7 +336,7 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
     st.object->setActivationState(DISABLE_DEACTIVATION);
     st.object->setWorldTransform(ToBt(pos, rot));
     st.builtGroup = body ? body->CollisionGroup() : 0;
-    const FilterBits bits = BitsForStandalone(c.IsTrigger(), body);
+    const FilterBits bits = BitsForStandalone(c.IsTrigger(), body, m_impl->apart);
     m_impl->world.addCollisionObject(st.object.get(), bits.group, bits.mask);
 }
 
@@ -286,12 +355,21 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         bs.builtKinematic = !b.m_isKinematic;  // forces the mode set-up below
         bs.hasWritten = false;
     }
-    if (bs.inWorld && bs.builtGroup != b.m_collisionGroup) {
+    if (bs.builtGroup != b.m_collisionGroup) {
         // New filter bits take a fresh proxy; triggers of the body carry its group too.
-        m_impl->world.removeRigidBody(bs.body.get());
+        if (bs.inWorld) m_impl->world.removeRigidBody(bs.body.get());
         bs.inWorld = false;
+        bs.builtGroup = b.m_collisionGroup;
         for (Collider* c : m_colliders)
             if (c->m_state.p && c->m_state.p->attached == &b && c->m_state.p->object) c->m_state.p->shapeDirty = true;
+    }
+    if (!WantsWorld(b, bs)) {
+        // A kinematic body with no solid collider has nothing for Bullet to move or test (its
+        // triggers stand alone): an uncut object waiting for the blade costs Bullet nothing.
+        if (bs.inWorld) m_impl->world.removeRigidBody(bs.body.get());
+        bs.inWorld = false;
+        bs.builtKinematic = b.m_isKinematic;
+        return;
     }
     if (bs.builtKinematic != b.m_isKinematic || !bs.inWorld) {
         if (bs.inWorld) m_impl->world.removeRigidBody(bs.body.get());
@@ -313,7 +391,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         float mass = b.m_isKinematic ? 0.f : std::max(b.m_mass, 1e-4f);
         bs.body->setMassProps(mass, btVector3(mass, mass, mass) * 0.1f);
         bs.builtGroup = b.m_collisionGroup;
-        const FilterBits bits = BitsForBody(b);
+        const FilterBits bits = BitsForBody(b, m_impl->apart);
         m_impl->world.addRigidBody(bs.body.get(), bits.group, bits.mask);
         bs.inWorld = true;
     }
@@ -333,7 +411,7 @@ void PhysicsWorld::RefreshBodyShape(Rigidbody& b) {
         bs.body->setMassProps(mass, inertia);
     }
     bs.body->updateInertiaTensor();
-    m_impl->world.updateSingleAabb(bs.body.get());
+    if (bs.inWorld) m_impl->world.updateSingleAabb(bs.body.get());
 }
 
 void PhysicsWorld::DestroyBody(Rigidbody& b) {
@@ -353,16 +431,23 @@ void PhysicsWorld::ForgetPairs(uint64_t id) {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::Sync(float dt) {
-    for (Rigidbody* b : m_bodies) BuildBody(*b);
+    const auto built = [](const Rigidbody& b, const detail::BodyState& bs) {
+        return bs.body && bs.builtGroup == b.m_collisionGroup && bs.builtKinematic == b.m_isKinematic &&
+               bs.inWorld == WantsWorld(b, bs);
+    };
+    for (Rigidbody* b : m_bodies)
+        if (!built(*b, *b->m_state.p)) BuildBody(*b);
 
+    std::vector<Rigidbody*>& gained = m_impl->gainedColliders;
+    gained.clear();
     for (Collider* c : m_colliders) {
         detail::ColliderState& st = *c->m_state.p;
-        // Its body can only change with the body set or the hierarchy (which moves the transform),
-        // its scale only with the transform.
-        const uint64_t stamp = c->GetTransform().PoseStamp();
-        if (!st.shapeDirty && st.checkedStamp == stamp && st.checkedBodies == m_bodySet) continue;
+        // Its body can only change with a body at or above it (which marks it) or the hierarchy
+        // (which moves the transform), its scale only with the transform.
+        const uint64_t stamp = st.transform->PoseStamp();
+        if (!st.shapeDirty && !st.recheck && st.checkedStamp == stamp) continue;
         st.checkedStamp = stamp;
-        st.checkedBodies = m_bodySet;
+        st.recheck = false;
         Rigidbody* body = c->AttachedRigidbody();
         if (body && !body->m_world) body = nullptr;
         glm::vec3 scale = c->GetTransform().LossyScale();
@@ -376,20 +461,24 @@ void PhysicsWorld::Sync(float dt) {
         st.builtDynamic = dynamic;
         st.builtTrigger = c->IsTrigger();
         Attach(*c, body);
+        if (body && st.inCompound && !body->m_state.p->inWorld) gained.push_back(body);
     }
+    // A kinematic body that got its first solid collider joins Bullet's world in this step.
+    for (Rigidbody* b : gained)
+        if (!built(*b, *b->m_state.p)) BuildBody(*b);
 
     for (Rigidbody* b : m_bodies) {
         detail::BodyState& bs = *b->m_state.p;
+        // Asleep and not moved: nothing to do.
+        if (b->m_isKinematic && bs.idleSteps >= 2 && !bs.shapeChanged && !b->m_hasMovePosition &&
+            !b->m_hasMoveRotation && NewestStamp(*b, bs) == bs.syncedStamp)
+            continue;
         btRigidBody& body = *bs.body;
         Transform& t = b->GetTransform();
         if (b->m_hasMovePosition) t.SetPosition(b->m_movePosition);
         if (b->m_hasMoveRotation) t.SetRotation(b->m_moveRotation);
         b->m_hasMovePosition = b->m_hasMoveRotation = false;
-        uint64_t stamp = t.PoseStamp();
-        for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
-            const auto* st = static_cast<detail::ColliderState*>(bs.compound->getChildShape(i)->getUserPointer());
-            stamp = std::max(stamp, st->owner->GetTransform().PoseStamp());
-        }
+        const uint64_t stamp = NewestStamp(*b, bs);
         const bool moved = stamp != bs.syncedStamp || bs.shapeChanged;
         bs.syncedStamp = stamp;
         glm::vec3 pos = t.Position();
@@ -460,8 +549,9 @@ void PhysicsWorld::Sync(float dt) {
     for (Collider* c : m_colliders) {
         detail::ColliderState& st = *c->m_state.p;
         if (!st.object) continue;
-        const uint64_t stamp = c->GetTransform().PoseStamp();
+        const uint64_t stamp = st.transform->PoseStamp();
         const bool moved = stamp != st.placedStamp;
+        if (!moved && st.idleSteps >= 2) continue;
         if (moved) {
             st.placedStamp = stamp;
             glm::quat rot;
@@ -475,9 +565,9 @@ void PhysicsWorld::Sync(float dt) {
 
 void PhysicsWorld::WriteBack() {
     for (Rigidbody* b : m_bodies) {
+        if (b->m_isKinematic) continue;  // takes no forces (AddForce and AddTorque drop them)
         b->m_pendingForce = glm::vec3(0.f);
         b->m_pendingTorque = glm::vec3(0.f);
-        if (b->m_isKinematic) continue;
         detail::BodyState& bs = *b->m_state.p;
         const btTransform pose = bs.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -bs.centerOfMass);
         Transform& t = b->GetTransform();
@@ -486,6 +576,8 @@ void PhysicsWorld::WriteBack() {
         bs.writtenPosition = t.Position();
         bs.writtenRotation = t.Rotation();
         bs.hasWritten = true;
+        // What the step moved is not a move of the scene's: the next sync leaves the shape alone.
+        if (!bs.shapeChanged && bs.syncedStamp != 0) bs.syncedStamp = NewestStamp(*b, bs);
         b->m_velocity = ToGlm(bs.body->getLinearVelocity());
         b->m_angularVelocity = ToGlm(bs.body->getAngularVelocity());
     }
@@ -733,6 +825,8 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     m_isKinematic = kinematic;
     m_velocity = glm::vec3(0.f);
     m_angularVelocity = glm::vec3(0.f);
+    m_pendingForce = glm::vec3(0.f);
+    m_pendingTorque = glm::vec3(0.f);
     if (m_world) m_world->BodyModeChanged(*this);
 }
 

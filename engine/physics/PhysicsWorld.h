@@ -9,8 +9,8 @@
 // touches and did not touch in the previous step; it stays known while Bullet keeps its contact.
 //
 // Pairs are considered as on a device: at least one side needs a Rigidbody; two solid colliders
-// need at least one dynamic body; colliders of the same body never meet, nor solid colliders of two
-// bodies in the same collision group (triggers still report them).
+// need at least one dynamic body; colliders of the same body never meet, nor colliders of two bodies
+// in the same collision group or in two groups kept apart (SetGroupsMeet), triggers included.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -54,6 +54,13 @@ public:
     glm::vec3 Gravity() const { return m_gravity; }
     void SetGravity(const glm::vec3& g) { m_gravity = g; }
 
+    // Bodies of two different non-zero collision groups kept apart never meet, their triggers
+    // included, as bodies of one group never meet each other (cut pieces and the uncut objects they
+    // fall through). Groups meet unless told otherwise. Throws std::invalid_argument for group 0, a
+    // group with itself or one out of range.
+    void SetGroupsMeet(uint32_t a, uint32_t b, bool meet);
+    bool GroupsMeet(uint32_t a, uint32_t b) const;
+
     void FixedStep(Runtime& runtime, float dt) override;
     void Shutdown(Runtime& runtime) override;
 
@@ -86,6 +93,7 @@ private:
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b);
     void BodyModeChanged(Rigidbody& b);
+    void RecheckBelow(const Rigidbody& b);
 
     void Sync(float dt);
     void Detach(Collider& c);
@@ -101,7 +109,6 @@ private:
     glm::vec3 m_gravity{0.f, -9.81f, 0.f};
     std::vector<Collider*> m_colliders;
     std::vector<Rigidbody*> m_bodies;
-    uint64_t m_bodySet = 1;  // changes when a body joins, leaves or changes mode
     using PairKey = std::pair<uint64_t, uint64_t>;
     struct PairHash {
         size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }

@@ -16,6 +16,10 @@ float CutHalfMotion::Side() const {
     return tag->SideTag == SlicedTag::Side::POS ? 1.f : tag->SideTag == SlicedTag::Side::NEG ? -1.f : 0.f;
 }
 
+void CutHalfMotion::OnCreate() {
+    if (Side() == 0.f) SetEnabled(false);
+}
+
 void CutHalfMotion::OnUpdate() {
     engine::Rigidbody* body = m_rigid.Get();
     if (!body || body->IsKinematic()) return;

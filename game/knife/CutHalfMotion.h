@@ -30,6 +30,8 @@ public:
 
     bool Launched() const { return m_launched; }
 
+    // Off on an object that is not a cut half: the slicer's new-object step turns it on.
+    void OnCreate() override;
     void OnUpdate() override;
     void OnFixedUpdate() override;
 

@@ -4,11 +4,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
 #include "engine/slicing/Sliceable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/knife/CutResistance.h"
+#include "game/knife/CutHalfMotion.h"
 #include "game/knife/KnifeFeel.h"
 
 void SliceablePaper::Throw() {
@@ -26,6 +28,11 @@ void SliceablePaper::Throw() {
     if (engine::MeshCollider* collider = GetCollider()) collider->SetIsTrigger(false);
     m_force = glm::vec3(1.f, 0.f, 0.f) * m_forceDir * m_throwForce;
     m_throw = true;
+    SetEnabled(true);
+}
+
+void SliceablePaper::OnCreate() {
+    if (!m_throw && !m_thrown) SetEnabled(false);
 }
 
 void SliceablePaper::OnUpdate() {
@@ -73,8 +80,12 @@ void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& nega
     // cut whether the blade split it before or after the tip reached its face.
     if (auto* copy = positive.GetComponent<CutResistance>()) copy->m_travelCost = 0.f;
     // Halves fall through each other: a dense level's pieces piling up cost more than all else.
-    for (engine::SceneObject* half : {&positive, &negative})
+    for (engine::SceneObject* half : {&positive, &negative}) {
         if (auto* body = half->GetComponent<engine::Rigidbody>()) body->SetCollisionGroup(CUT_PIECES_COLLISION_GROUP);
+        // Off while the object was whole (see its OnCreate).
+        if (posTag && negTag)
+            if (auto* motion = half->GetComponent<CutHalfMotion>()) motion->SetEnabled(true);
+    }
     auto* posSliceable = positive.GetComponent<Sliceable>();
     auto* negSliceable = negative.GetComponent<Sliceable>();
     if (posSliceable && negSliceable) {
@@ -93,4 +104,7 @@ void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& nega
         for (int half = 0; half < 2; ++half) GameplayEvents::SendKnifeSlicedObjectEvent();
 }
 
-void RegisterSliceNewObjectStep() { engine::SliceableObject::SetNewObjectStep(SliceNewObjectStep); }
+void RegisterSliceNewObjectStep(engine::Runtime& rt) {
+    engine::SliceableObject::SetNewObjectStep(SliceNewObjectStep);
+    engine::PhysicsWorld::Get(rt).SetGroupsMeet(CUT_PIECES_COLLISION_GROUP, LEVEL_OBJECTS_COLLISION_GROUP, false);
+}

@@ -37,6 +37,8 @@ public:
     bool m_thrown = false;
 
     void Throw() override;
+    // An uncut sheet has nothing to do a frame: it is off until Throw turns it on.
+    void OnCreate() override;
     void OnUpdate() override;
 };
 
@@ -61,4 +63,6 @@ inline constexpr uint32_t CUT_PIECES_COLLISION_GROUP = 1;
 // A level's uncut objects: their trigger boxes overlap their neighbours' and only the blade matters.
 inline constexpr uint32_t LEVEL_OBJECTS_COLLISION_GROUP = 2;
 void SliceNewObjectStep(engine::SceneObject& positive, engine::SceneObject& negative);
-void RegisterSliceNewObjectStep();
+// Also keeps the two groups apart in the runtime's physics: pieces fall through uncut objects (their
+// colliders are triggers for the blade), and in a dense level each piece would overlap dozens.
+void RegisterSliceNewObjectStep(engine::Runtime& rt);

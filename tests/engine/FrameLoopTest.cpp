@@ -247,6 +247,38 @@ TEST_F(FrameLoop, HooksKeepCreationOrderAmongComponentsThatHaveNone) {
     EXPECT_EQ(updatesOf().size(), 24u);
 }
 
+// Off, a component is out of the per-frame lists; on again (itself or with its object), it runs where
+// its creation put it in every list, not after the components made later.
+TEST_F(FrameLoop, AComponentTurnedOnAgainRunsInItsCreationPlace) {
+    std::vector<Recorder*> r;
+    for (const char* tag : {"a", "b", "c", "d"}) r.push_back(rt.CreateObject(tag)->AddComponent<Recorder>(tag));
+    auto phase = [&](const std::string& suffix) {
+        std::vector<std::string> out;
+        for (const std::string& t : trace)
+            if (t.ends_with(suffix)) out.push_back(t.substr(0, t.size() - suffix.size()));
+        return out;
+    };
+    rt.RunFrames(3);
+    trace.clear();
+    r[1]->SetEnabled(false);
+    r[2]->Owner().SetActive(false);
+    rt.RunFrames(3);
+    EXPECT_EQ(phase(".update"), (std::vector<std::string>{"a", "d", "a", "d", "a", "d"}));
+    trace.clear();
+    r[2]->Owner().SetActive(true);
+    r[1]->SetEnabled(true);
+    r[0]->SetEnabled(false);  // off and on within one frame: still first
+    r[0]->SetEnabled(true);
+    rt.Step();
+    for (const char* suffix : {".update", ".late"})
+        EXPECT_EQ(phase(suffix), (std::vector<std::string>{"a", "b", "c", "d"})) << suffix;
+    trace.clear();
+    rt.RunFrames(3);  // the fixed step is 50 Hz: at least two of them
+    const std::vector<std::string> fixed = phase(".fixed");
+    ASSERT_GE(fixed.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(fixed.begin(), fixed.begin() + 4), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
 TEST_F(FrameLoop, CloneRemapsReferencesInsideTheHierarchy) {
     struct Linker : engine::Component {
         engine::Ref<engine::SceneObject> inside;

@@ -570,6 +570,71 @@ TEST_F(PhysicsScene, JoiningAGroupAtRunTimeTakesEffectForTheBodyAndItsTriggers) 
     EXPECT_EQ(LogOf(sheet).triggers.size(), 3u) << "out of the group, it meets both boxes again";
 }
 
+// Cut pieces and the uncut objects they fall through: two groups kept apart never meet, solids and
+// triggers alike, while each still meets everything else; told to meet again, they do.
+TEST_F(PhysicsScene, GroupsKeptApartNeverMeetTriggersIncluded) {
+    PhysicsWorld& world = PhysicsWorld::Get(rt);
+    world.SetGroupsMeet(1, 2, false);
+    EXPECT_FALSE(world.GroupsMeet(2, 1));
+    EXPECT_TRUE(world.GroupsMeet(1, 3));
+    EXPECT_FALSE(world.GroupsMeet(3, 3)) << "a group never meets itself";
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 10});
+    struct Case {
+        uint32_t lower, upper;
+        bool stacks;
+    } cases[] = {{2, 1, false}, {1, 2, false}, {3, 1, true}, {0, 2, true}};
+    float x = 0.f;
+    std::vector<std::pair<Case, std::pair<SceneObject*, SceneObject*>>> placed;
+    for (const Case& c : cases) {
+        SceneObject* lower = Box("Lower", {x, 0.5f, 0}, {1, 1, 1});
+        lower->AddComponent<Rigidbody>()->SetCollisionGroup(c.lower);
+        SceneObject* zone = Box("Zone", {x, 1.2f, 0}, {2, 0.5f, 2}, true);  // clear of the floor
+        zone->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        zone->GetComponent<Rigidbody>()->SetCollisionGroup(c.lower);
+        SceneObject* upper = Box("Upper", {x, 3.f, 0}, {1, 1, 1});
+        upper->AddComponent<Rigidbody>()->SetCollisionGroup(c.upper);
+        placed.push_back({c, {lower, upper}});
+        x += 5.f;
+    }
+    rt.RunFrames(180);
+    for (const auto& [c, pair] : placed) {
+        SCOPED_TRACE(testing::Message() << "groups " << c.lower << " and " << c.upper);
+        EXPECT_NEAR(pair.first->GetTransform().Position().y, 0.5f, 0.05f) << "on the floor";
+        EXPECT_NEAR(pair.second->GetTransform().Position().y, c.stacks ? 1.5f : 0.5f, 0.05f);
+        const std::vector<std::string> zoneMet = LogOf(pair.second).triggers;
+        EXPECT_EQ(zoneMet, c.stacks ? std::vector<std::string>{"Zone"} : std::vector<std::string>{})
+            << "the falling box crossed the zone";
+    }
+
+    // Meeting again: what is in the world already takes the new rule.
+    for (const auto& [c, pair] : placed) rt.DestroyImmediate(pair.second);
+    world.SetGroupsMeet(2, 1, true);
+    EXPECT_TRUE(world.GroupsMeet(1, 2));
+    SceneObject* dropped = Box("Dropped", {0, 3.f, 0}, {1, 1, 1});
+    dropped->AddComponent<Rigidbody>()->SetCollisionGroup(1);
+    rt.RunFrames(180);
+    EXPECT_NEAR(dropped->GetTransform().Position().y, 1.5f, 0.05f) << "lands on the pieces of group 2 below";
+
+    for (auto [a, b] : {std::pair<uint32_t, uint32_t>{0, 1}, {1, 1}, {1, Rigidbody::COLLISION_GROUPS}})
+        EXPECT_THROW(world.SetGroupsMeet(a, b, false), std::invalid_argument) << a << " and " << b;
+}
+
+// A kinematic body with triggers only is left out of Bullet's world; given a solid collider at run
+// time it must hold what falls on it.
+TEST_F(PhysicsScene, AKinematicBodyThatGainsASolidColliderHoldsWhatFallsOnIt) {
+    SceneObject* shelf = Box("Shelf", {0, 0, 0}, {4, 0.2f, 4}, true);
+    shelf->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    SceneObject* ball = Ball("Ball", {0, 0.9f, 0}, 0.25f);
+    rt.RunFrames(40);
+    ASSERT_EQ(LogOf(shelf).triggers, std::vector<std::string>{"Ball"}) << "the trigger still reports";
+    SceneObject* board = Box("Board", {0, 0, 0}, {4, 0.2f, 4});
+    board->GetTransform().SetParent(&shelf->GetTransform());
+    ball->GetTransform().SetPosition({0, 0.9f, 0});
+    ball->GetComponent<Rigidbody>()->SetVelocity(glm::vec3(0.f));
+    rt.RunFrames(120);
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.35f, 0.05f) << "resting on the board";
+}
+
 TEST(Rigidbody, CollisionGroupsAreFew) {
     Rigidbody body;
     EXPECT_NO_THROW(body.SetCollisionGroup(Rigidbody::COLLISION_GROUPS - 1));

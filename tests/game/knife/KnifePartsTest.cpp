@@ -19,6 +19,7 @@
 #include "game/flow/GameStateManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/knife/KnifeController.h"
+#include "game/knife/CutHalfMotion.h"
 #include "game/knife/Sliceable.h"
 
 namespace {
@@ -303,6 +304,10 @@ TEST(SliceStep, NamesAlwaysTagsAndThrowsOnlyWhenBothHalvesCanBe) {
             auto* paper = neg->AddComponent<SliceablePaper>();
             paper->m_slicedTag = neg->GetComponent<SlicedTag>();
             paper->m_throwForce = 3.f;
+            // Off while the sheet is whole; the step must turn it on for the halves to fly.
+            auto* motion = neg->AddComponent<CutHalfMotion>();
+            motion->m_slicedTag = paper->m_slicedTag;
+            motion->m_rigid = neg->GetComponent<engine::Rigidbody>();
         }
         SceneObject* pos = rt.Clone(*neg, &parent->GetTransform());
         SliceNewObjectStep(*pos, *neg);
@@ -326,7 +331,9 @@ TEST(SliceStep, NamesAlwaysTagsAndThrowsOnlyWhenBothHalvesCanBe) {
             << "each half dissolves on its own material";
         // Dissolving: the impulse lands on the first frame; the shader value reaches 1 after a second, then stays.
         rt.Step();
-        EXPECT_NEAR(pos->GetComponent<engine::Rigidbody>()->Velocity().x, 3.f, 1e-4f);
+        for (SceneObject* half : {pos, neg}) EXPECT_TRUE(half->GetComponent<CutHalfMotion>()->Launched());
+        const float push = pos->GetComponent<CutHalfMotion>()->m_push;
+        EXPECT_NEAR(pos->GetComponent<engine::Rigidbody>()->Velocity().x, 3.f + push, 1e-4f);
         for (int i = 0; i < 59; ++i) rt.Step();
         for (SliceablePaper* p : {posPaper, negPaper})
             EXPECT_NEAR(p->m_meshRenderer->SharedMaterial()->GetFloat(engine::Material::DISSOLVE_AMOUNT), 1.f, 1e-4f);
