@@ -11,6 +11,7 @@ set(EMBERBLADE_INSTALL_CMAKE ${CMAKE_INSTALL_LIBDIR}/cmake/Emberblade)
 set(EMBERBLADE_INTERNAL_HEADERS
   engine/core/RoutineEntry.h
   engine/physics/PhysicsInternal.h
+  engine/render/GlApi.h
   engine/render/GlShaders.h
   engine/render/UiPass.h)
 
