@@ -30,6 +30,8 @@ target_link_options(emberblade PRIVATE
   # The page's awaits (IndexedDB, the bot's frames) suspend the C++ stack.
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=131072
   -sEXPORTED_RUNTIME_METHODS=[FS]
+  --js-library ${PROJECT_SOURCE_DIR}/app/web/sdl_helpers.js
   --shell-file ${PROJECT_SOURCE_DIR}/app/web/shell.html
   ${web_preload})
-set_property(TARGET emberblade APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/shell.html ${web_content})
+set_property(TARGET emberblade APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/shell.html
+  ${PROJECT_SOURCE_DIR}/app/web/sdl_helpers.js ${web_content})

@@ -11,6 +11,9 @@
 #include "engine/core/System.h"
 #include "engine/platform/BrowserPage.h"
 
+// app/web/sdl_helpers.js: links the toolchain's helpers SDL's sound needs.
+extern "C" void emberblade_link_sdl_helpers();
+
 // The JavaScript side. The awaiting ones suspend the C++ stack until the browser answers (Asyncify).
 
 EM_ASYNC_JS(int, emberblade_mount_idbfs, (const char* dirText), {
@@ -158,7 +161,10 @@ void PaceByBrowserFrames(Runtime& runtime) {
     if (!runtime.GetSystem<BrowserFramePacer>()) runtime.AddSystem<BrowserFramePacer>();
 }
 
-bool MountPersistentFolder(const std::string& dir) { return emberblade_mount_idbfs(dir.c_str()) != 0; }
+bool MountPersistentFolder(const std::string& dir) {
+    emberblade_link_sdl_helpers();
+    return emberblade_mount_idbfs(dir.c_str()) != 0;
+}
 
 void SyncPersistentFolder() { emberblade_sync_idbfs(); }
 
