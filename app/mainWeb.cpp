@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/BrowserPage.h"
+#include "engine/platform/InputTranslator.h"
 #include "framework/gameplay/progression/GameProgressManager.h"
 
 namespace {
@@ -26,6 +27,8 @@ struct Page {
     std::unique_ptr<app::CommandContext> ctx;
     std::unique_ptr<engine::Runtime> runtime;
     int frames = 0;
+    bool saidTouch = false;
+    bool saidMouse = false;
 };
 Page& ThePage() {
     static Page page;
@@ -43,9 +46,24 @@ int AutoplayLevels() {
     return std::min(levels, MAX_AUTOPLAY_LEVELS);
 }
 
+// The first touch and the first mouse press that reach the game's input, once each: a test (or a
+// person at the console) sees that the page's input arrives as the game's pointers.
+void ReportFirstPointers(Page& page) {
+    for (const engine::Pointer& p : page.runtime->GetInput().Pointers()) {
+        if (p.phase != engine::PointerPhase::Began) continue;
+        const bool mouse = p.id == engine::InputTranslator::MOUSE_POINTER;
+        bool& said = mouse ? page.saidMouse : page.saidTouch;
+        if (said) continue;
+        said = true;
+        std::cout << "emberblade: first " << (mouse ? "mouse press" : "touch") << " reached the game at "
+                  << static_cast<int>(p.position.x) << "," << static_cast<int>(p.position.y) << std::endl;
+    }
+}
+
 void Frame() {
     Page& page = ThePage();
     page.runtime->Step();
+    ReportFirstPointers(page);
     // The game scene loads with the first frame and the progress with it.
     if (++page.frames == 2) std::cout << "emberblade: level on load " << OVGameplay::GameProgressManager::CurrentLevel() + 1 << std::endl;
     if (page.frames == 1) std::cout << "emberblade: first frame drawn" << std::endl;

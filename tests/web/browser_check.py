@@ -256,6 +256,17 @@ def main():
                             f"not {expected}")
         time.sleep(1.0)  # a few frames of the start screen
         shot = base64.b64decode(tools.send("Page.captureScreenshot", format="png")["data"])
+
+        # A finger and a mouse press on the canvas reach the game as its pointers.
+        for kind in ("touchStart", "touchEnd"):
+            tools.send("Input.dispatchTouchEvent", type=kind,
+                       touchPoints=[] if kind == "touchEnd" else [{"x": 100, "y": 300, "id": 1}])
+        if not read_lines(tools, r"^emberblade: first touch reached the game", 10, lines_reload):
+            failures.append("a touch on the canvas did not reach the game")
+        for kind in ("mousePressed", "mouseReleased"):
+            tools.send("Input.dispatchMouseEvent", type=kind, x=120, y=320, button="left", clickCount=1)
+        if not read_lines(tools, r"^emberblade: first mouse press reached the game", 10, lines_reload):
+            failures.append("a mouse press on the canvas did not reach the game")
         if args.shot:
             with open(args.shot, "wb") as f:
                 f.write(shot)
