@@ -24,6 +24,7 @@ struct HttpClient::Transfer {
     HttpResponse response;
     bool ended = false;
     bool tooLarge = false;
+    bool answered = false;  // the browser called back: its fetch may be closed
 };
 
 // The browser's completions. It calls back with the request's id, never a pointer: a cancelled
@@ -33,12 +34,21 @@ struct FetchCallbacks {
         static std::unordered_map<uint64_t, HttpClient::Transfer*> live;
         return live;
     }
+    // A transfer given up before the browser answered (cancelled, over the cap, the client gone)
+    // leaves its fetch running: closing one not yet started frees what the browser reads when it
+    // starts it. Its answer closes it.
     static HttpClient::Transfer* Find(emscripten_fetch_t* fetch) {
         auto it = Live().find(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(fetch->userData)));
         return it == Live().end() ? nullptr : it->second;
     }
-    static void Answered(emscripten_fetch_t* fetch) {
+    static HttpClient::Transfer* Settle(emscripten_fetch_t* fetch) {
         HttpClient::Transfer* t = Find(fetch);
+        if (!t) emscripten_fetch_close(fetch);
+        else t->answered = true;
+        return t;
+    }
+    static void Answered(emscripten_fetch_t* fetch) {
+        HttpClient::Transfer* t = Settle(fetch);
         if (!t || t->ended) return;
         if (fetch->numBytes > t->request.maxBodyBytes) {
             t->response.error = "the answer is larger than " + std::to_string(t->request.maxBodyBytes) + " bytes";
@@ -50,7 +60,7 @@ struct FetchCallbacks {
         t->ended = true;
     }
     static void Failed(emscripten_fetch_t* fetch) {
-        HttpClient::Transfer* t = Find(fetch);
+        HttpClient::Transfer* t = Settle(fetch);
         if (!t || t->ended) return;
         // An HTTP error status is an answer, as with curl; status 0 is none (refused, timed out, blocked).
         if (fetch->status != 0 && fetch->readyState >= 2) {
@@ -137,10 +147,8 @@ size_t HttpClient::ActiveCount() const { return m_transfers.size(); }
 
 void HttpClient::Release(Transfer& t) {
     FetchCallbacks::Live().erase(t.id);
-    if (t.fetch) {
-        emscripten_fetch_close(t.fetch);  // aborts one still under way
-        t.fetch = nullptr;
-    }
+    if (t.fetch && t.answered) emscripten_fetch_close(t.fetch);  // else its answer closes it
+    t.fetch = nullptr;
 }
 
 void HttpClient::Poll() {
