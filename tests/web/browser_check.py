@@ -240,7 +240,10 @@ def main():
         if not loaded:
             failures.append("no level counter after the autoplay")
 
-        # Reload in the same profile: the counter must come back from IndexedDB.
+        # Reload in the same profile: the counter must come back from IndexedDB. Nothing comes from
+        # the HTTP cache, so the first frame's time includes the whole download.
+        tools.send("Network.enable")
+        tools.send("Network.setCacheDisabled", cacheDisabled=True)
         lines_reload = []
         start = time.time()
         tools.send("Page.navigate", url=url)
@@ -250,7 +253,8 @@ def main():
         if not frame_line or "exception" in frame_line:
             failures.append("no first frame after the reload")
         else:
-            print(f"first frame: {first_frame:.2f} s after the page was opened (headless Chromium, software WebGL)")
+            print(f"first frame: {first_frame:.2f} s after the page was opened, nothing cached (headless Chromium, "
+                  "software WebGL)")
         if not loaded or int(loaded.split()[-1]) != expected:
             failures.append(f"after the reload the level counter is {loaded.split()[-1] if loaded else 'missing'}, "
                             f"not {expected}")
