@@ -812,7 +812,7 @@ glm::mat4 Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::m
         if (!m_shadowFbo) glGenFramebuffers(1, &m_shadowFbo);
         if (!m_shadowDepth) glGenTextures(1, &m_shadowDepth);
         glBindTexture(GL_TEXTURE_2D, m_shadowDepth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_quality.shadowMapSize, m_quality.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_quality.shadowMapSize, m_quality.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         // Compared in the sampler and filtered: the lookup blends the four nearest comparisons.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
