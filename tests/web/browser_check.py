@@ -128,6 +128,10 @@ class DevTools:
 def console_text(event):
     if event.get("method") == "Runtime.consoleAPICalled":
         return " ".join(str(a.get("value", a.get("description", ""))) for a in event["params"].get("args", []))
+    if event.get("method") == "Log.entryAdded":
+        # The browser's own lines: only what WebGL reports about the game's GL calls matters here.
+        text = event["params"]["entry"].get("text", "")
+        return "webgl: " + text if "GL_INVALID" in text else None
     if event.get("method") == "Runtime.exceptionThrown":
         d = event["params"]["exceptionDetails"]
         return "exception: " + d.get("exception", {}).get("description", d.get("text", ""))
@@ -223,6 +227,7 @@ def main():
         tools = DevTools(target["webSocketDebuggerUrl"])
         tools.send("Runtime.enable")
         tools.send("Page.enable")
+        tools.send("Log.enable")
 
         lines = []
         start = time.time()
@@ -276,6 +281,9 @@ def main():
                 f.write(shot)
         if not png_not_blank(shot):
             failures.append("the screenshot of the canvas is blank")
+        gl_errors = [l for l in lines + lines_reload if l.startswith("webgl: ")]
+        if gl_errors:
+            failures.append(f"WebGL refused {len(gl_errors)} GL calls, the first: {gl_errors[0][7:]}")
     finally:
         browser.terminate()
         try:
