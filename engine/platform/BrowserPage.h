@@ -13,7 +13,8 @@ namespace browser {
 
 // A run that steps its runtime itself (the autoplay bot, headless on a fixed step) hands control to
 // the browser at a frame's end once it has used a browser frame's time, and goes on in the next
-// browser frame: the page draws and answers meanwhile. Does nothing outside a browser.
+// browser frame: the page draws and answers meanwhile. Its saves reach IndexedDB as the game's do
+// (SyncFolderAfterSaves on the runtime's data folder). Does nothing outside a browser.
 void PaceByBrowserFrames(Runtime& runtime);
 
 // Mounts `dir` on IndexedDB and waits until what was saved there before is loaded back. False (with

@@ -159,6 +159,8 @@ namespace engine::browser {
 
 void PaceByBrowserFrames(Runtime& runtime) {
     if (!runtime.GetSystem<BrowserFramePacer>()) runtime.AddSystem<BrowserFramePacer>();
+    // Such a run saves too: its saves reach IndexedDB as the game's do.
+    if (!runtime.Options().dataDir.empty()) SyncFolderAfterSaves(runtime, runtime.Options().dataDir.string());
 }
 
 bool MountPersistentFolder(const std::string& dir) {
