@@ -8,6 +8,7 @@
 #include "content/audio/AudioRecording.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/core/SaveDataManager.h"
@@ -102,6 +103,7 @@ int CmdAutoplay(const std::vector<std::string>& argv, CommandContext& ctx) {
     engine::Runtime runtime(GameRuntimeOptions(ctx, false));
     // A signal stops the run after the frame it arrives in; quitting saves, as playing does.
     engine::QuitSignalSystem::AddTo(runtime);
+    engine::browser::PaceByBrowserFrames(runtime);  // in a page, the bot's frames go by the browser's
     content::StartGame(runtime);
     AutoplayBot bot(runtime, skill, static_cast<uint32_t>(seed));
     // Each failure is one line and an exit code; the progress made so far is saved first.

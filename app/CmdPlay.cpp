@@ -21,6 +21,19 @@ const char* PLAY_USAGE =
     "  --quality Q   render quality (default: the \"quality\" setting, else auto: the GL renderer's tier)\n";
 }
 
+bool StartInWindow(engine::Runtime& runtime, const std::string& scene, const std::string& quality, bool overlay,
+                   std::string& why) {
+    engine::WindowSystem* window = engine::WindowSystem::Open(runtime, {}, why);
+    if (!window) return false;
+    window->GetRenderer().m_overlayVisible = overlay;
+    window->GetRenderer().m_statusText = GameStatusText;
+    content::InstallPreferenceStore(runtime);
+    InstallQualitySwitch(runtime, window->GetRenderer(), quality);
+    content::RegisterAll(runtime);
+    runtime.LoadSceneAsync(scene, engine::LoadSceneMode::Single);
+    return true;
+}
+
 int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
     Args args(argv, {"--scene", "--quality"}, {"--help", "--overlay"});
     if (args.Has("--help")) {
@@ -44,13 +57,7 @@ int CmdPlay(const std::vector<std::string>& argv, CommandContext& ctx) {
     {
         engine::Log::SetConsoleLevel(ctx.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
         engine::Runtime runtime(GameRuntimeOptions(ctx, true));
-        if (engine::WindowSystem* window = engine::WindowSystem::Open(runtime, {}, why)) {
-            window->GetRenderer().m_overlayVisible = args.Has("--overlay");
-            window->GetRenderer().m_statusText = GameStatusText;
-            content::InstallPreferenceStore(runtime);
-            InstallQualitySwitch(runtime, window->GetRenderer(), quality);
-            content::RegisterAll(runtime);
-            runtime.LoadSceneAsync(scene, engine::LoadSceneMode::Single);
+        if (StartInWindow(runtime, scene, quality, args.Has("--overlay"), why)) {
             runtime.Run();
             return 0;
         }

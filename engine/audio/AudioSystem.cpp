@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <chrono>
+#include <future>
 #include <stdexcept>
 
 #include "engine/audio/AudioSource.h"
@@ -11,11 +12,20 @@ namespace engine {
 
 AudioSystem::AudioSystem(bool headless) : m_device(std::make_unique<HeadlessAudioDevice>(m_engine)) {
     if (headless) return;
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads, and its sound device opens at once.
+    std::promise<Opened> now;
+    Opened opened;
+    opened.device = OpenSdlAudioDevice(m_engine, opened.error);
+    now.set_value(std::move(opened));
+    m_opening = now.get_future();
+#else
     m_opening = std::async(std::launch::async, [this] {
         Opened opened;
         opened.device = OpenSdlAudioDevice(m_engine, opened.error);
         return opened;
     });
+#endif
 }
 
 AudioSystem::~AudioSystem() {

@@ -6,15 +6,24 @@
 namespace engine {
 namespace {
 const TimeState& ClockOf(const Routine::promise_type& p) { return *p.entry->clock; }
+
+// Runs `next` now: handed over as a tail call, or resumed here where there are none (Routine.h).
+Routine::promise_type::Transfer HandOver(std::coroutine_handle<> next) {
+#if EMBERBLADE_ROUTINE_TAIL_CALLS
+    return next;
+#else
+    next.resume();
+#endif
+}
 }  // namespace
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+Routine::promise_type::Transfer Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.parent) {
         if (p.entry) p.entry->leaf = p.parent;
-        return p.parent;
+        return HandOver(p.parent);
     }
-    return std::noop_coroutine();
+    return HandOver(std::noop_coroutine());
 }
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
@@ -51,13 +60,13 @@ std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
     return {};
 }
 
-std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Handle parent) noexcept {
+Routine::promise_type::Transfer Routine::promise_type::NestedAwaiter::await_suspend(Handle parent) noexcept {
     Handle c = child.m_handle;
     auto& cp = c.promise();
     cp.parent = parent;
     cp.entry = parent.promise().entry;
     if (cp.entry) cp.entry->leaf = c;
-    return c;  // the child's first step runs now
+    return HandOver(c);  // the child's first step runs now
 }
 
 void Routine::promise_type::NestedAwaiter::await_resume() {

@@ -64,7 +64,22 @@ private:
     Handle m_handle;
 };
 
+// A routine hands over to its child or its parent by symmetric transfer, a tail call. Where the
+// target has none (wasm without tail calls, which the web build's stack switching needs), the next
+// one is resumed from inside await_suspend instead: the same order of steps, a deeper stack.
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+#define EMBERBLADE_ROUTINE_TAIL_CALLS 0
+#else
+#define EMBERBLADE_ROUTINE_TAIL_CALLS 1
+#endif
+
 struct Routine::promise_type {
+#if EMBERBLADE_ROUTINE_TAIL_CALLS
+    using Transfer = std::coroutine_handle<>;
+#else
+    using Transfer = void;
+#endif
+
     Routine::WaitKind wait = Routine::WaitKind::None;
     int64_t notBeforeFrame = 0;
     double until = 0.0;
@@ -77,7 +92,7 @@ struct Routine::promise_type {
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        Transfer await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -93,7 +108,7 @@ struct Routine::promise_type {
     struct NestedAwaiter {
         Routine child;
         bool await_ready() noexcept { return !child.m_handle || child.m_handle.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        Transfer await_suspend(Handle parent) noexcept;
         void await_resume();
     };
     NestedAwaiter await_transform(Routine&& child) { return NestedAwaiter{std::move(child)}; }

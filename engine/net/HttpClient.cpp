@@ -32,17 +32,6 @@ struct CurlGlobal {
 
 void EnsureCurlGlobal() { static CurlGlobal global; }
 
-bool HasWebScheme(const std::string& url) {
-    auto starts = [&](const char* prefix) {
-        const size_t n = std::char_traits<char>::length(prefix);
-        if (url.size() < n) return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
-}
-
 }  // namespace
 
 HttpClient::HttpClient() {
@@ -71,7 +60,7 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Completion done) {
     m_transfers.push_back(std::move(t));
 
     // A file:, ftp: or other address could read local files into a record: refused before curl sees it.
-    if (!HasWebScheme(tr.request.url)) {
+    if (!IsWebAddress(tr.request.url)) {
         tr.response.error = "only http and https addresses are allowed: " + tr.request.url.substr(0, 200);
         tr.ended = true;
         return tr.id;

@@ -1,5 +1,6 @@
 #pragma once
-// HTTP requests on libcurl's multi interface, driven once per frame on the main thread: a transfer
+// HTTP requests on libcurl's multi interface (the browser's fetch in the web build, HttpClientWeb.cpp,
+// under the same rules), driven once per frame on the main thread: a transfer
 // never blocks a frame, and its completion runs from the frame loop on a frame after the one that
 // sent it. Only http and https are spoken, redirects included, with TLS verification on. A gzip
 // answer is asked for and decoded; the body cap counts the decoded bytes.
@@ -43,6 +44,8 @@ public:
 
     // The runtime's client, added on first use.
     static HttpClient& For(Runtime& runtime);
+    // Only http and https are spoken: a file:, ftp: or other address could read local files into a record.
+    static bool IsWebAddress(const std::string& url);
 
     static constexpr long DEFAULT_TIMEOUT_MS = 30000;
     // For requests that name no timeout; a value <= 0 restores DEFAULT_TIMEOUT_MS. There is never none.
@@ -63,6 +66,7 @@ public:
     void Shutdown(Runtime&) override;
 
 private:
+    friend struct FetchCallbacks;  // the web build's fetch completions
     struct Transfer;
     void Release(Transfer& transfer);  // frees the curl handles; safe twice
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

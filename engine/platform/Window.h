@@ -1,5 +1,5 @@
 #pragma once
-// An SDL2 window with an OpenGL 3.3 core context (through libepoxy). Portrait by default, resizable,
+// An SDL2 window with an OpenGL 3.3 core context (through libepoxy; WebGL 2 in the browser). Portrait by default, resizable,
 // drawing at the display's full pixel density.
 #include <memory>
 #include <string>

@@ -60,6 +60,10 @@ void WindowSystem::Render(Runtime& rt) {
     m_window->MakeCurrent();
     m_renderer->RenderFrame(rt, m_window->DrawableSize(), 0);
     m_window->Swap();
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame (requestAnimationFrame); a wait here would only stall the page.
+    return;
+#endif
     // Without a working swap interval (or when minimised) the loop would spin; hold it near 60 Hz.
     double now = Now();
     double minFrame = m_window->VsyncOn() && !rt.IsPaused() ? 1.0 / 240.0 : 1.0 / 60.0;

@@ -771,6 +771,11 @@ void PreferenceStore::Checkpoint() {
 
 void PreferenceStore::RequestCheckpoint() {
     if (!m_db || m_readOnly) return;
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads: the checkpoint runs here, between frames (the file is small).
+    Checkpoint();
+    return;
+#endif
     if (!m_checkpointer) m_checkpointer = std::make_unique<Checkpointer>(m_path);
     m_checkpointer->Request();
     m_walPagesAtRequest = m_walPages;

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -14,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/HeatHaze.h"
 #include "engine/image/ImageIO.h"
@@ -51,8 +51,10 @@ struct Renderer::Program {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* src, std::string& error) {
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
+    const std::string adapted = AdaptShader(source);
+    const char* src = adapted.c_str();
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -175,7 +177,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error) {
-    if (epoxy_gl_version() < 33) {
+    if (!GlVersionAtLeast33()) {
         error = "OpenGL 3.3 is not available (got " + GlVersionString() + ")";
         return false;
     }
@@ -810,7 +812,7 @@ glm::mat4 Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::m
         if (!m_shadowFbo) glGenFramebuffers(1, &m_shadowFbo);
         if (!m_shadowDepth) glGenTextures(1, &m_shadowDepth);
         glBindTexture(GL_TEXTURE_2D, m_shadowDepth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_quality.shadowMapSize, m_quality.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_quality.shadowMapSize, m_quality.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         // Compared in the sampler and filtered: the lookup blends the four nearest comparisons.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
