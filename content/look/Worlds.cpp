@@ -60,14 +60,19 @@ struct Dice {
     int Pick(int count) { return std::min(count - 1, static_cast<int>(Next() * static_cast<float>(count))); }
 };
 
-// The props of a world, gathered into one mesh per kind of surface (the colours ride in the vertices),
-// so a few hundred parts cost a handful of draws. Glowing parts stay objects of their own.
+// The props of a world, gathered into one mesh per kind of surface and stretch of the track (the
+// colours ride in the vertices), so a few hundred parts cost a few dozen draws, and the renderer can
+// leave out the stretches behind the camera and outside the sun's shadow map. Glowing parts stay
+// objects of their own.
 class Batch {
 public:
     Batch(Runtime& rt, Transform* parent) : m_rt(rt), m_parent(parent) {}
 
     // Where the next parts go: a prop's place and turn.
-    void Place(glm::vec3 position, float yaw) { m_base = glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(engine::EulerToQuat({0.f, yaw, 0.f})); }
+    void Place(glm::vec3 position, float yaw) {
+        m_base = glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(engine::EulerToQuat({0.f, yaw, 0.f}));
+        m_stretch = static_cast<int>(std::floor(position.z / STRETCH));
+    }
 
     void Add(const std::shared_ptr<engine::Mesh>& mesh, const std::shared_ptr<Material>& material, glm::vec3 position,
              glm::vec3 euler = {0, 0, 0}) {
@@ -80,7 +85,8 @@ public:
             o->AddComponent<engine::MeshRenderer>(material);
             return;
         }
-        const Key key{material->m_texture.get(), material->GetFloat(Material::SMOOTHNESS, 0.35f), material->GetFloat(Material::RIM, 0.25f)};
+        const Key key{m_stretch, material->m_texture.get(), material->GetFloat(Material::SMOOTHNESS, 0.35f),
+                      material->GetFloat(Material::RIM, 0.25f)};
         auto& [merged, look] = m_batches[key];
         if (!merged) {
             merged = std::make_shared<engine::Mesh>();
@@ -113,14 +119,19 @@ public:
     }
 
 private:
+    static constexpr float STRETCH = 12.f;  // metres of track per batch
     struct Key {
+        int stretch;
         const engine::Texture* texture;
         float smoothness, rim;
-        bool operator<(const Key& o) const { return std::tie(texture, smoothness, rim) < std::tie(o.texture, o.smoothness, o.rim); }
+        bool operator<(const Key& o) const {
+            return std::tie(stretch, texture, smoothness, rim) < std::tie(o.stretch, o.texture, o.smoothness, o.rim);
+        }
     };
     Runtime& m_rt;
     Transform* m_parent;
     glm::mat4 m_base{1.f};
+    int m_stretch = 0;
     std::map<Key, std::pair<std::shared_ptr<engine::Mesh>, std::shared_ptr<Material>>> m_batches;
 };
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -42,15 +43,16 @@ public:
     int m_renderQueue = 0;       // within opaque or transparent: lower first
 
     void SetFloat(const std::string& name, float value) { m_floats[name] = value; }
-    float GetFloat(const std::string& name, float fallback = 0.f) const {
+    // Looked up by view: the renderer reads a few per draw, and a name is no reason to allocate.
+    float GetFloat(std::string_view name, float fallback = 0.f) const {
         auto it = m_floats.find(name);
         return it == m_floats.end() ? fallback : it->second;
     }
-    bool HasFloat(const std::string& name) const { return m_floats.count(name) != 0; }
-    const std::map<std::string, float>& Floats() const { return m_floats; }
+    bool HasFloat(std::string_view name) const { return m_floats.find(name) != m_floats.end(); }
+    const std::map<std::string, float, std::less<>>& Floats() const { return m_floats; }
 
 private:
-    std::map<std::string, float> m_floats;
+    std::map<std::string, float, std::less<>> m_floats;
 };
 
 }  // namespace engine

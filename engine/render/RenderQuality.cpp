@@ -20,6 +20,8 @@ RenderQuality DefaultQuality(QualityTier tier) {
         q.shadowTaps = 4;
         q.shadowMapSize = 512;
         q.fxaa = true;
+        q.bloomDownscale = 4;  // a glow is wide and soft: a quarter of the pixels holds it
+        q.bloomLevels = 3;
     }
     return q;
 }

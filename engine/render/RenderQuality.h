@@ -20,6 +20,9 @@ struct RenderQuality {
     bool haze = true;      // the air above heat sources shimmers
     float bloomStrength = 0.9f;
     float bloomThreshold = 0.82f;  // luma from which a pixel blooms (soft knee below it)
+    int bloomDownscale = 2;  // the chain's first level is the picture's size over this: 2 or 4
+    int bloomLevels = 5;     // halvings from there (each a pass down and one up: on software GL each
+                             // pass waits for the one before)
 
     bool PostPasses() const { return fxaa || bloom || haze; }
     bool operator==(const RenderQuality&) const = default;

@@ -94,7 +94,8 @@ TEST_F(RenderFixture, DrawsWhereTheCameraProjectsAndNothingBehindIt) {
     EXPECT_NEAR(sum.y / n, expected.y, 1.f);  // above centre: +y is up
     EXPECT_GT(expected.x, W / 2.f);
     EXPECT_EQ(Count([](glm::u8vec4 c) { return c.g > 100; }), 0);
-    EXPECT_EQ(shot->GetRenderer().Stats().meshes, 2);  // both submitted; clipping drops the one behind
+    EXPECT_EQ(shot->GetRenderer().Stats().meshes, 1);
+    EXPECT_EQ(shot->GetRenderer().Stats().culled, 1) << "the box behind the camera is not even submitted";
 }
 
 TEST_F(RenderFixture, BackFacesAreCulledAlsoUnderMirroringScale) {
