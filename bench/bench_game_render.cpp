@@ -3,10 +3,11 @@
 // the game screen's HUD and the sun's shadow map, offscreen at the two sizes the game ships for,
 // 540x960 and 1080x1920. Side by side in one run, per size:
 // - PassesOff: the plain frame (quality "off": 4x multisampling, nine shadow taps, no post passes);
-// - TierDefaults: what the GL renderer's tier picks (on software GL: no multisampling, the edge
+// - TierDefaults: what the GL renderer's tier picks (on software GL: no multisampling and no edge
 //   filter, four shadow taps on a 512-texel map, quarter-size bloom and haze over the flame);
 // - AllPassesOn: quality "high" (4x multisampling, nine taps, bloom and haze);
-// - TierBloomOff, TierHazeOff, TierEdgeFilterOff: the tier's frame with one pass off, for its cost;
+// - TierBloomOff, TierHazeOff: the tier's frame with one pass off, TierEdgeFilterOn with the edge
+//   filter on, for what each costs;
 // - FireOff and ShadowsOff: the tier's frame without the fire's particles or without shadows.
 // Counters: submit_ms, this thread's CPU time in the renderer per frame (our code and the driver's
 // work on our calls, before the rasterizer's threads take over); work_ms, the CPU time of every
@@ -138,8 +139,8 @@ void BM_GameFrameHeating_TierBloomOff(benchmark::State& state) {
 void BM_GameFrameHeating_TierHazeOff(benchmark::State& state) {
     Run(state, "auto", [](engine::RenderQuality& q) { q.haze = false; });
 }
-void BM_GameFrameHeating_TierEdgeFilterOff(benchmark::State& state) {
-    Run(state, "auto", [](engine::RenderQuality& q) { q.fxaa = false; });
+void BM_GameFrameHeating_TierEdgeFilterOn(benchmark::State& state) {
+    Run(state, "auto", [](engine::RenderQuality& q) { q.fxaa = true; });
 }
 void BM_GameFrameHeating_FireOff(benchmark::State& state) { Run(state, "auto", nullptr, false); }
 void BM_GameFrameHeating_ShadowsOff(benchmark::State& state) { Run(state, "auto", nullptr, true, false); }
@@ -150,7 +151,7 @@ void BM_GameFrameHeating_ShadowsOff(benchmark::State& state) { Run(state, "auto"
     BENCHMARK(BM_GameFrameHeating_AllPassesOn)->Arg(size)->Unit(benchmark::kMillisecond);       \
     BENCHMARK(BM_GameFrameHeating_TierBloomOff)->Arg(size)->Unit(benchmark::kMillisecond);      \
     BENCHMARK(BM_GameFrameHeating_TierHazeOff)->Arg(size)->Unit(benchmark::kMillisecond);       \
-    BENCHMARK(BM_GameFrameHeating_TierEdgeFilterOff)->Arg(size)->Unit(benchmark::kMillisecond); \
+    BENCHMARK(BM_GameFrameHeating_TierEdgeFilterOn)->Arg(size)->Unit(benchmark::kMillisecond);  \
     BENCHMARK(BM_GameFrameHeating_FireOff)->Arg(size)->Unit(benchmark::kMillisecond);           \
     BENCHMARK(BM_GameFrameHeating_ShadowsOff)->Arg(size)->Unit(benchmark::kMillisecond)
 EMBERBLADE_PEERS(540);

@@ -2,7 +2,9 @@
 
 namespace engine::shaders {
 
-const char* MESH_VS = R"(#version 330 core
+// Per variant like MESH_FS (the same #defines in front): a varying costs a software rasterizer its
+// set-up in every triangle and its interpolation in every pixel, so only what the variant reads goes out.
+const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -12,17 +14,29 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uUvST;
 out vec3 vWorldPos;
-out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
+#if LIT
+out vec3 vNormal;
+#endif
+#if TEXTURED || EMISSION_MAP
+out vec2 vUv;
+#endif
+#if DISSOLVE
 out vec3 vObjPos;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorldPos = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vUv = aUv * uUvST.xy + uUvST.zw;
     vColor = aColor;
+#if LIT
+    vNormal = uNormalMat * aNormal;
+#endif
+#if TEXTURED || EMISSION_MAP
+    vUv = aUv * uUvST.xy + uUvST.zw;
+#endif
+#if DISSOLVE
     vObjPos = aPos;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -37,10 +51,16 @@ void main() {
 // the costliest one needs; and a discard anywhere in the program turns off its early depth test.
 const char* MESH_FS = R"(
 in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
+#if LIT
+in vec3 vNormal;
+#endif
+#if TEXTURED || EMISSION_MAP
+in vec2 vUv;
+#endif
+#if DISSOLVE
 in vec3 vObjPos;
+#endif
 out vec4 oColor;
 uniform vec4 uColor;
 uniform sampler2D uTex;

@@ -1,9 +1,9 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's programs. MESH_FS and COMPOSITE_FS have no #version line: the
+// GLSL 3.30 sources of the renderer's programs. The mesh and composite ones have no #version line: the
 // renderer puts it in front with the #defines of the variant it compiles.
 namespace engine::shaders {
 
-extern const char* MESH_VS;
+extern const char* MESH_VS;  // with the MESH_FS variant's #defines
 extern const char* MESH_FS;  // per variant: LIT, METAL, DISSOLVE, TEXTURED, EMISSION_MAP, SHADOW_TAPS
 extern const char* SHADOW_VS;  // the sun's depth map
 extern const char* SHADOW_FS;

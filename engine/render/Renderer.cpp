@@ -252,13 +252,14 @@ Renderer::Program* Renderer::MeshProgram(unsigned features) {
     if (slot) return slot->id ? slot.get() : nullptr;
     slot = std::make_unique<Program>();
     const unsigned taps = features >> F_TAPS_SHIFT;
-    const std::string fs = "#version 330 core\n#define LIT " + std::to_string(features & F_LIT ? 1 : 0) +
+    const std::string defines = "#version 330 core\n#define LIT " + std::to_string(features & F_LIT ? 1 : 0) +
                            "\n#define METAL " + std::to_string(features & F_METAL ? 1 : 0) +
                            "\n#define DISSOLVE " + std::to_string(features & F_DISSOLVE ? 1 : 0) +
                            "\n#define TEXTURED " + std::to_string(features & F_TEXTURED ? 1 : 0) +
                            "\n#define EMISSION_MAP " + std::to_string(features & F_EMISSION_MAP ? 1 : 0) +
-                           "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n" + shaders::MESH_FS;
-    if (!Link(slot->id, shaders::MESH_VS, fs.c_str(), m_programError)) {
+                           "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+    const std::string vs = defines + shaders::MESH_VS, fs = defines + shaders::MESH_FS;
+    if (!Link(slot->id, vs.c_str(), fs.c_str(), m_programError)) {
         Log::Error("the renderer cannot build a mesh program (features " + std::to_string(features) + "): " + m_programError);
         return nullptr;
     }
@@ -728,7 +729,18 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const Item& it : opaque) draw(it);
+    // A software rasterizer bins a scene's triangles on this thread and shades them on its own ones
+    // once the scene is flushed: handed over in parts, the shading of one part runs while the next
+    // is binned.
+    int sinceFlush = 0;
+    for (const Item& it : opaque) {
+        draw(it);
+        sinceFlush += it.gpu->indexCount / 3;
+        if (m_quality.flushTriangles > 0 && sinceFlush >= m_quality.flushTriangles) {
+            glFlush();
+            sinceFlush = 0;
+        }
+    }
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     cull = 0;

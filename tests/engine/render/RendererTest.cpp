@@ -401,8 +401,8 @@ TEST(RenderQuality, SoftwareRenderersGetTheLowTierAndSettingsNameTheTiers) {
 
     const RenderQuality low = DefaultQuality(QualityTier::Low), high = DefaultQuality(QualityTier::High);
     EXPECT_LE(low.msaaSamples, 1);
-    EXPECT_TRUE(low.fxaa) << "edges are filtered in place of multisampling";
     EXPECT_LT(low.shadowTaps, high.shadowTaps);
+    EXPECT_GT(low.bloomDownscale, high.bloomDownscale) << "software GL blooms from fewer pixels";
     EXPECT_GT(high.msaaSamples, 1);
     EXPECT_FALSE(high.fxaa);
     EXPECT_TRUE(low.bloom && low.haze && high.bloom && high.haze) << "both tiers keep the look";
