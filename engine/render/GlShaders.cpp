@@ -252,22 +252,19 @@ void main() {
 }
 )";
 
-// Bloom's first level at half size: four bilinear taps (a 4 x 4 box of the scene), kept by how far
-// their brightness rises over the threshold, with a soft knee so nothing pops in. Without HDR the
-// glow of hot steel is a saturated colour, not a bright one: brightness is the top channel, damped
-// for pale colours (sky, paper) unless they are near white (a flame's core).
+// Bloom's first level at half or quarter size: four bilinear taps (a 4 x 4 box of the scene), each
+// kept by how far its brightness rises over the threshold, with a soft knee so nothing pops in.
+// Thresholded per tap, before the average, so a small bright spot keeps its glow at quarter size.
+// Without HDR the glow of hot steel is a saturated colour, not a bright one: brightness is the top
+// channel, damped for pale colours (sky, paper) unless they are near white (a flame's core).
 const char* BLOOM_BRIGHT_FS = R"(#version 330 core
 in vec2 vUv;
 out vec4 oColor;
 uniform sampler2D uSource;
 uniform vec2 uSourceTexel;
 uniform float uThreshold;
-void main() {
-    vec3 c = texture(uSource, vUv + uSourceTexel * vec2(-1.0, -1.0)).rgb;
-    c += texture(uSource, vUv + uSourceTexel * vec2(1.0, -1.0)).rgb;
-    c += texture(uSource, vUv + uSourceTexel * vec2(-1.0, 1.0)).rgb;
-    c += texture(uSource, vUv + uSourceTexel * vec2(1.0, 1.0)).rgb;
-    c *= 0.25;
+vec3 bright(vec2 uv) {
+    vec3 c = texture(uSource, uv).rgb;
     float top = max(c.r, max(c.g, c.b));
     float bottom = min(c.r, min(c.g, c.b));
     float saturation = (top - bottom) / max(top, 1e-4);
@@ -277,8 +274,14 @@ void main() {
     soft = soft * soft / (4.0 * knee + 1e-4);
     // What rises over the threshold, as a share of the headroom above it: full brightness blooms
     // with its whole colour.
-    float kept = min(max(soft, luma - uThreshold) / max(1.0 - uThreshold, 1e-2), 1.0);
-    oColor = vec4(c * kept, 1.0);
+    return c * min(max(soft, luma - uThreshold) / max(1.0 - uThreshold, 1e-2), 1.0);
+}
+void main() {
+    vec3 c = bright(vUv + uSourceTexel * vec2(-1.0, -1.0));
+    c += bright(vUv + uSourceTexel * vec2(1.0, -1.0));
+    c += bright(vUv + uSourceTexel * vec2(-1.0, 1.0));
+    c += bright(vUv + uSourceTexel * vec2(1.0, 1.0));
+    oColor = vec4(c * 0.25, 1.0);
 }
 )";
 
