@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/platform/ShotSystem.h"
+#include "engine/platform/WindowSystem.h"
 #include "game/flow/GameStateManager.h"
 #include "game/knife/AutoplayBot.h"
 #include "game/knife/BlowTorchController.h"
@@ -156,6 +158,40 @@ void BM_GameFrameHeating_ShadowsOff(benchmark::State& state) { Run(state, "auto"
     BENCHMARK(BM_GameFrameHeating_ShadowsOff)->Arg(size)->Unit(benchmark::kMillisecond)
 EMBERBLADE_PEERS(540);
 EMBERBLADE_PEERS(1080);
+
+// The game in a 540x960 window (a display is needed; under Xvfb its GL is the software one): the
+// start screen's frame, drawn and presented (the wait that holds the loop to the display's rate left
+// out), with first_frame_ms: from opening the window to the first frame presented (the context, the
+// programs and the first textures; the runtime and its content are made before the clock starts).
+void BM_WindowStartScreenFrame(benchmark::State& state) {
+    s_game.reset();
+    s_gameWidth = 0;
+    engine::RuntimeOptions options;
+    options.contentDir = content::ContentDir();
+    engine::Runtime rt(options);
+    std::string why;
+    const auto start = std::chrono::steady_clock::now();
+    engine::WindowSystem* window = engine::WindowSystem::Open(rt, {}, why);
+    if (!window) {
+        state.SkipWithError(("no window: " + why).c_str());
+        return;
+    }
+    content::StartGame(rt);
+    rt.Step();
+    const double firstFrame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    AutoplayBot bot(rt, 1.f, 1);
+    bot.WaitForScreen("StartScreen", 2000);
+    for (int i = 0; i < 10; ++i) rt.Step();
+    for (auto _ : state) {
+        rt.Step();
+        state.SetIterationTime(window->LastDrawSeconds());
+    }
+    state.counters["first_frame_ms"] = firstFrame;
+    state.counters["submit_ms"] = window->GetRenderer().Stats().submitMs;
+    state.counters["draw_calls"] = window->GetRenderer().Stats().drawCalls;
+    state.SetLabel(window->GetRenderer().GlRendererString());
+}
+BENCHMARK(BM_WindowStartScreenFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
