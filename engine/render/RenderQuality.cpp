@@ -22,7 +22,6 @@ RenderQuality DefaultQuality(QualityTier tier) {
         // The edge filter alone cost a software frame a fifth of its work: the tier goes without.
         q.bloomDownscale = 4;  // a glow is wide and soft: a quarter of the pixels holds it
         q.bloomLevels = 3;
-        q.flushTriangles = 4000;
     }
     return q;
 }

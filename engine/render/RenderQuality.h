@@ -24,7 +24,9 @@ struct RenderQuality {
     int bloomDownscale = 2;  // the chain's first level is the picture's size over this: 2 or 4
     int bloomLevels = 5;     // halvings from there (each a pass down and one up: on software GL each
                              // pass waits for the one before)
-    int flushTriangles = 0;  // hand the opaque scene to the driver every this many triangles; 0: at the end
+    // Hand the opaque scene to the driver every this many triangles (0: at the end): a software
+    // rasterizer then shades one part while this thread submits the next; to a GPU it is a few flushes.
+    int flushTriangles = 4000;
 
     bool PostPasses() const { return fxaa || bloom || haze; }
     bool operator==(const RenderQuality&) const = default;

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core renderer. Needs a current context (a window's, or an offscreen one) and draws a
-// runtime's frame into the bound framebuffer: for every enabled camera by depth, the sky gradient (or
-// the clear colour), opaque meshes, blended meshes far to near, lines and sprites; then the UI canvases
+// runtime's frame into the bound framebuffer: for every enabled camera by depth, the opaque meshes in
+// its view, then the sky gradient (or the clear colour) where they left room, blended meshes far to
+// near, lines and sprites; then the UI canvases
 // and the debug overlay in pixels. As its RenderQuality says, the scene goes first into the renderer's
 // own (multisampled) target and then through bloom, heat haze and an edge filter into the framebuffer.
 //
