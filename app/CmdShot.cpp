@@ -40,8 +40,8 @@ const char* SHOT_USAGE =
     "  --gl KIND      egl: offscreen without a display server; window: a hidden window (needs X);\n"
     "                 auto (default): egl when it works, else a hidden window\n"
     "  --quality Q    default: the \"quality\" setting, else auto; auto: the GL renderer's tier (low on software GL); low: no\n"
-    "                 multisampling, an edge filter, one shadow tap; high: 4x multisampling, nine\n"
-    "                 taps; both with bloom and heat haze; off: high without bloom, haze or filter\n";
+    "                 multisampling, four shadow taps, a quarter-size bloom; high: 4x multisampling,\n"
+    "                 nine taps; both with bloom and heat haze; off: high without bloom or haze\n";
 
 engine::OffscreenKind ParseGl(const std::string& gl) {
     if (gl == "auto") return engine::OffscreenKind::Auto;

@@ -3,13 +3,21 @@
 // the game screen's HUD and the sun's shadow map, offscreen at the two sizes the game ships for,
 // 540x960 and 1080x1920. Side by side in one run, per size:
 // - PassesOff: the plain frame (quality "off": 4x multisampling, nine shadow taps, no post passes);
-// - TierDefaults: what the GL renderer's tier picks (on software GL: no multisampling, the edge
-//   filter, four shadow taps, bloom and haze);
+// - TierDefaults: what the GL renderer's tier picks (on software GL: no multisampling and no edge
+//   filter, four shadow taps on a 512-texel map, quarter-size bloom and haze over the flame);
 // - AllPassesOn: quality "high" (4x multisampling, nine taps, bloom and haze);
+// - TierBloomOff, TierHazeOff: the tier's frame with one pass off, TierEdgeFilterOn with the edge
+//   filter on, for what each costs;
 // - FireOff and ShadowsOff: the tier's frame without the fire's particles or without shadows.
-// The label carries the GL renderer.
+// Counters: submit_ms, this thread's CPU time in the renderer per frame (our code and the driver's
+// work on our calls, before the rasterizer's threads take over); work_ms, the CPU time of every
+// thread per frame (a software rasterizer's whole cost, which a busy machine does not inflate as it
+// does the wall time); the draws, meshes drawn and culled, shadow casters. The label carries the GL renderer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -19,6 +27,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/platform/ShotSystem.h"
+#include "engine/platform/WindowSystem.h"
 #include "game/flow/GameStateManager.h"
 #include "game/knife/AutoplayBot.h"
 #include "game/knife/BlowTorchController.h"
@@ -74,7 +83,15 @@ Game& Shared(int width) {
     return *s_game;
 }
 
-void Run(benchmark::State& state, const char* quality, bool fire = true, bool shadows = true) {
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// `change` edits the quality the setting names: one pass off, for its cost.
+void Run(benchmark::State& state, const char* quality, void (*change)(engine::RenderQuality&) = nullptr, bool fire = true,
+         bool shadows = true) {
     Game& g = Shared(static_cast<int>(state.range(0)));
     if (!g.shot) {
         state.SkipWithError(("no offscreen OpenGL: " + g.why).c_str());
@@ -82,13 +99,27 @@ void Run(benchmark::State& state, const char* quality, bool fire = true, bool sh
     }
     engine::Renderer& renderer = g.shot->GetRenderer();
     const engine::RenderQuality before = renderer.Quality();
-    renderer.SetQuality(*engine::QualityFromSetting(quality, renderer.GlRendererString()));
+    engine::RenderQuality q = *engine::QualityFromSetting(quality, renderer.GlRendererString());
+    if (change) change(q);
+    renderer.SetQuality(q);
     g.SetFire(fire);
     const float extent = renderer.m_shadowExtent;
     if (!shadows) renderer.m_shadowExtent = 0.f;
-    for (auto _ : state) g.rt->Step();
+    g.rt->Step();  // targets and programs of this quality made before the clock runs
+    double submit = 0.;
+    const double work = ProcessCpuMs();
+    for (auto _ : state) {
+        g.rt->Step();
+        submit += renderer.Stats().submitMs;
+    }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const engine::RenderStats& s = renderer.Stats();
+    state.counters["submit_ms"] = submit / frames;
+    state.counters["work_ms"] = (ProcessCpuMs() - work) / frames;
     state.counters["draw_calls"] = s.drawCalls;
+    state.counters["meshes"] = s.meshes;
+    state.counters["culled"] = s.culled;
+    state.counters["casters"] = s.shadowCasters;
     state.counters["triangles"] = s.triangles;
     state.counters["particles"] = g.Particles();
     state.counters["heating"] = GameStateManager::Instance()->CurrentState() == GameStates::KNIFE_HEATING;
@@ -104,19 +135,63 @@ void Run(benchmark::State& state, const char* quality, bool fire = true, bool sh
 void BM_GameFrameHeating_PassesOff(benchmark::State& state) { Run(state, "off"); }
 void BM_GameFrameHeating_TierDefaults(benchmark::State& state) { Run(state, "auto"); }
 void BM_GameFrameHeating_AllPassesOn(benchmark::State& state) { Run(state, "high"); }
-void BM_GameFrameHeating_FireOff(benchmark::State& state) { Run(state, "auto", false); }
-void BM_GameFrameHeating_ShadowsOff(benchmark::State& state) { Run(state, "auto", true, false); }
+void BM_GameFrameHeating_TierBloomOff(benchmark::State& state) {
+    Run(state, "auto", [](engine::RenderQuality& q) { q.bloom = false; });
+}
+void BM_GameFrameHeating_TierHazeOff(benchmark::State& state) {
+    Run(state, "auto", [](engine::RenderQuality& q) { q.haze = false; });
+}
+void BM_GameFrameHeating_TierEdgeFilterOn(benchmark::State& state) {
+    Run(state, "auto", [](engine::RenderQuality& q) { q.fxaa = true; });
+}
+void BM_GameFrameHeating_FireOff(benchmark::State& state) { Run(state, "auto", nullptr, false); }
+void BM_GameFrameHeating_ShadowsOff(benchmark::State& state) { Run(state, "auto", nullptr, true, false); }
 // Each size's peers run back to back on one game.
-BENCHMARK(BM_GameFrameHeating_PassesOff)->Arg(540)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameHeating_TierDefaults)->Arg(540)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameHeating_AllPassesOn)->Arg(540)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameHeating_FireOff)->Arg(540)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameHeating_ShadowsOff)->Arg(540)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameHeating_PassesOff)->Arg(1080)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameHeating_TierDefaults)->Arg(1080)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameHeating_AllPassesOn)->Arg(1080)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameHeating_FireOff)->Arg(1080)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameHeating_ShadowsOff)->Arg(1080)->Unit(benchmark::kMillisecond);
+#define EMBERBLADE_PEERS(size)                                                                   \
+    BENCHMARK(BM_GameFrameHeating_PassesOff)->Arg(size)->Unit(benchmark::kMillisecond);         \
+    BENCHMARK(BM_GameFrameHeating_TierDefaults)->Arg(size)->Unit(benchmark::kMillisecond);      \
+    BENCHMARK(BM_GameFrameHeating_AllPassesOn)->Arg(size)->Unit(benchmark::kMillisecond);       \
+    BENCHMARK(BM_GameFrameHeating_TierBloomOff)->Arg(size)->Unit(benchmark::kMillisecond);      \
+    BENCHMARK(BM_GameFrameHeating_TierHazeOff)->Arg(size)->Unit(benchmark::kMillisecond);       \
+    BENCHMARK(BM_GameFrameHeating_TierEdgeFilterOn)->Arg(size)->Unit(benchmark::kMillisecond);  \
+    BENCHMARK(BM_GameFrameHeating_FireOff)->Arg(size)->Unit(benchmark::kMillisecond);           \
+    BENCHMARK(BM_GameFrameHeating_ShadowsOff)->Arg(size)->Unit(benchmark::kMillisecond)
+EMBERBLADE_PEERS(540);
+EMBERBLADE_PEERS(1080);
+
+// The game in a 540x960 window (a display is needed; under Xvfb its GL is the software one): the
+// start screen's frame, drawn and presented (the wait that holds the loop to the display's rate left
+// out), with first_frame_ms: from opening the window to the first frame presented (the context, the
+// programs and the first textures; the runtime and its content are made before the clock starts).
+void BM_WindowStartScreenFrame(benchmark::State& state) {
+    s_game.reset();
+    s_gameWidth = 0;
+    engine::RuntimeOptions options;
+    options.contentDir = content::ContentDir();
+    engine::Runtime rt(options);
+    std::string why;
+    const auto start = std::chrono::steady_clock::now();
+    engine::WindowSystem* window = engine::WindowSystem::Open(rt, {}, why);
+    if (!window) {
+        state.SkipWithError(("no window: " + why).c_str());
+        return;
+    }
+    content::StartGame(rt);
+    rt.Step();
+    const double firstFrame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    AutoplayBot bot(rt, 1.f, 1);
+    bot.WaitForScreen("StartScreen", 2000);
+    for (int i = 0; i < 10; ++i) rt.Step();
+    for (auto _ : state) {
+        rt.Step();
+        state.SetIterationTime(window->LastDrawSeconds());
+    }
+    state.counters["first_frame_ms"] = firstFrame;
+    state.counters["submit_ms"] = window->GetRenderer().Stats().submitMs;
+    state.counters["draw_calls"] = window->GetRenderer().Stats().drawCalls;
+    state.SetLabel(window->GetRenderer().GlRendererString());
+}
+BENCHMARK(BM_WindowStartScreenFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

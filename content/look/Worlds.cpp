@@ -60,14 +60,19 @@ struct Dice {
     int Pick(int count) { return std::min(count - 1, static_cast<int>(Next() * static_cast<float>(count))); }
 };
 
-// The props of a world, gathered into one mesh per kind of surface (the colours ride in the vertices),
-// so a few hundred parts cost a handful of draws. Glowing parts stay objects of their own.
+// The props of a world, gathered into one mesh per kind of surface and stretch of the track (the
+// colours ride in the vertices), so a few hundred parts cost a few dozen draws, and the renderer can
+// leave out the stretches behind the camera and outside the sun's shadow map. Glowing parts stay
+// objects of their own.
 class Batch {
 public:
     Batch(Runtime& rt, Transform* parent) : m_rt(rt), m_parent(parent) {}
 
     // Where the next parts go: a prop's place and turn.
-    void Place(glm::vec3 position, float yaw) { m_base = glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(engine::EulerToQuat({0.f, yaw, 0.f})); }
+    void Place(glm::vec3 position, float yaw) {
+        m_base = glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(engine::EulerToQuat({0.f, yaw, 0.f}));
+        m_stretch = static_cast<int>(std::floor(position.z / STRETCH));
+    }
 
     void Add(const std::shared_ptr<engine::Mesh>& mesh, const std::shared_ptr<Material>& material, glm::vec3 position,
              glm::vec3 euler = {0, 0, 0}) {
@@ -80,7 +85,8 @@ public:
             o->AddComponent<engine::MeshRenderer>(material);
             return;
         }
-        const Key key{material->m_texture.get(), material->GetFloat(Material::SMOOTHNESS, 0.35f), material->GetFloat(Material::RIM, 0.25f)};
+        const Key key{m_stretch, material->m_texture.get(), material->GetFloat(Material::SMOOTHNESS, 0.35f),
+                      material->GetFloat(Material::RIM, 0.25f)};
         auto& [merged, look] = m_batches[key];
         if (!merged) {
             merged = std::make_shared<engine::Mesh>();
@@ -113,14 +119,19 @@ public:
     }
 
 private:
+    static constexpr float STRETCH = 12.f;  // metres of track per batch
     struct Key {
+        int stretch;
         const engine::Texture* texture;
         float smoothness, rim;
-        bool operator<(const Key& o) const { return std::tie(texture, smoothness, rim) < std::tie(o.texture, o.smoothness, o.rim); }
+        bool operator<(const Key& o) const {
+            return std::tie(stretch, texture, smoothness, rim) < std::tie(o.stretch, o.texture, o.smoothness, o.rim);
+        }
     };
     Runtime& m_rt;
     Transform* m_parent;
     glm::mat4 m_base{1.f};
+    int m_stretch = 0;
     std::map<Key, std::pair<std::shared_ptr<engine::Mesh>, std::shared_ptr<Material>>> m_batches;
 };
 
@@ -144,8 +155,10 @@ void Drum(Batch& b, Dice& d) {
     static const glm::vec4 colours[] = {Rgb(40, 92, 170), Rgb(196, 58, 44), Rgb(226, 170, 40), Rgb(70, 120, 80)};
     auto body = Paint(colours[d.Pick(4)], 0.5f);
     auto rib = Paint(Rgb(70, 70, 78), 0.6f);
-    b.Add(engine::shapes::Cylinder(0.3f, 0.9f, 20), body, {0.f, 0.45f, 0.f});
-    for (float y : {0.3f, 0.6f, 0.9f}) b.Add(engine::shapes::Cylinder(0.31f, 0.035f, 20), rib, {0.f, y, 0.f});
+    // Round enough at the distance props stand from the camera; a software rasterizer pays for each
+    // triangle on the thread that draws the frame, twice with the shadow map.
+    b.Add(engine::shapes::Cylinder(0.3f, 0.9f, 14), body, {0.f, 0.45f, 0.f});
+    for (float y : {0.3f, 0.6f, 0.9f}) b.Add(engine::shapes::Cylinder(0.31f, 0.035f, 14), rib, {0.f, y, 0.f});
 }
 
 void Lumber(Batch& b, Dice& d) {
@@ -194,15 +207,15 @@ void Counter(Batch& b, Dice& d) {
     auto jar = Paint(Rgb(170, 214, 226), 0.8f);
     b.Add(engine::shapes::Cylinder(0.09f, 0.26f, 16), jar, {-0.5f, 1.04f, 0.05f});
     b.Add(engine::shapes::Cylinder(0.095f, 0.03f, 16), Paint(Rgb(200, 60, 50), 0.5f), {-0.5f, 1.18f, 0.05f});
-    b.Add(engine::shapes::Sphere(0.14f, 16, 10), Paint(Rgb(220, 220, 228), 0.9f), {0.4f, 1.03f, 0.f});
+    b.Add(engine::shapes::Sphere(0.14f, 10, 6), Paint(Rgb(220, 220, 228), 0.9f), {0.4f, 1.03f, 0.f});
 }
 
 void FruitBowl(Batch& b, Dice& d) {
-    b.Add(Frustum(0.16f, 0.3f, 0.16f, 22), Paint(Rgb(240, 236, 226), 0.6f), {0.f, 0.08f, 0.f});
+    b.Add(Frustum(0.16f, 0.3f, 0.16f, 16), Paint(Rgb(240, 236, 226), 0.6f), {0.f, 0.08f, 0.f});
     static const glm::vec4 fruit[] = {Rgb(220, 50, 40), Rgb(250, 160, 30), Rgb(150, 200, 60), Rgb(250, 220, 70)};
     for (int i = 0; i < 4; ++i) {
         const float a = static_cast<float>(i) * 1.7f;
-        b.Add(engine::shapes::Sphere(0.09f, 12, 8), Paint(fruit[d.Pick(4)], 0.5f),
+        b.Add(engine::shapes::Sphere(0.09f, 8, 5), Paint(fruit[d.Pick(4)], 0.5f),
               {std::cos(a) * 0.12f, 0.2f + 0.03f * static_cast<float>(i % 2), std::sin(a) * 0.12f});
     }
 }
@@ -212,13 +225,13 @@ void Plates(Batch& b, Dice& d) {
     auto rim = Paint(Rgb(60, 100, 170), 0.7f);
     const int count = 4 + d.Pick(5);
     for (int i = 0; i < count; ++i)
-        b.Add(engine::shapes::Cylinder(0.26f, 0.03f, 24), i % 2 ? rim : plate, {0.f, 0.015f + 0.032f * static_cast<float>(i), 0.f});
+        b.Add(engine::shapes::Cylinder(0.26f, 0.03f, 16), i % 2 ? rim : plate, {0.f, 0.015f + 0.032f * static_cast<float>(i), 0.f});
 }
 
 void Pot(Batch& b, Dice& d) {
     static const glm::vec4 enamel[] = {Rgb(210, 70, 50), Rgb(60, 110, 170), Rgb(230, 200, 80)};
-    b.Add(engine::shapes::Cylinder(0.26f, 0.34f, 22), Paint(enamel[d.Pick(3)], 0.7f), {0.f, 0.17f, 0.f});
-    b.Add(Frustum(0.27f, 0.06f, 0.08f, 22), Paint(Rgb(200, 200, 206), 0.9f), {0.f, 0.38f, 0.f});
+    b.Add(engine::shapes::Cylinder(0.26f, 0.34f, 16), Paint(enamel[d.Pick(3)], 0.7f), {0.f, 0.17f, 0.f});
+    b.Add(Frustum(0.27f, 0.06f, 0.08f, 16), Paint(Rgb(200, 200, 206), 0.9f), {0.f, 0.38f, 0.f});
     for (float x : {-0.3f, 0.3f}) b.Add(engine::shapes::Box({0.08f, 0.04f, 0.06f}), Paint(Rgb(40, 40, 44), 0.3f), {x, 0.28f, 0.f});
 }
 
@@ -242,7 +255,7 @@ void RoundTree(Batch& b, Dice& d) {
     auto leaves = Paint(Rgb(96 + d.Pick(40), 110 + d.Pick(30), 50), 0.05f);
     for (int i = 0; i < 3; ++i) {
         const float a = static_cast<float>(i) * 2.1f;
-        b.Add(Stretched(*engine::shapes::Sphere(0.7f * s, 14, 10), {1.f, 0.8f, 1.f}), leaves,
+        b.Add(Stretched(*engine::shapes::Sphere(0.7f * s, 10, 7), {1.f, 0.8f, 1.f}), leaves,
               {std::cos(a) * 0.35f * s, (1.8f + 0.25f * static_cast<float>(i)) * s, std::sin(a) * 0.35f * s});
     }
 }

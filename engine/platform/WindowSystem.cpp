@@ -57,6 +57,7 @@ void WindowSystem::SampleInput(Runtime& rt) {
 }
 
 void WindowSystem::Render(Runtime& rt) {
+    const double start = Now();
     m_window->MakeCurrent();
     m_renderer->RenderFrame(rt, m_window->DrawableSize(), 0);
     m_window->Swap();
@@ -66,6 +67,7 @@ void WindowSystem::Render(Runtime& rt) {
 #endif
     // Without a working swap interval (or when minimised) the loop would spin; hold it near 60 Hz.
     double now = Now();
+    m_lastDraw = now - start;
     double minFrame = m_window->VsyncOn() && !rt.IsPaused() ? 1.0 / 240.0 : 1.0 / 60.0;
     if (m_lastPresent > 0 && now - m_lastPresent < minFrame)
         std::this_thread::sleep_for(std::chrono::duration<double>(minFrame - (now - m_lastPresent)));

@@ -29,6 +29,8 @@ public:
 
     Window& GetWindow() { return *m_window; }
     Renderer& GetRenderer() { return *m_renderer; }
+    // The last frame's drawing and presenting, without the wait that holds the loop near its rate.
+    double LastDrawSeconds() const { return m_lastDraw; }
 
 private:
     void SyncSizes(Runtime& runtime);
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     InputTranslator m_input;
     double m_lastPresent = -1.0;
+    double m_lastDraw = 0.0;
 };
 
 }  // namespace engine

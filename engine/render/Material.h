@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -44,19 +45,20 @@ public:
     int m_renderQueue = 0;       // within opaque or transparent: lower first
 
     void SetFloat(const std::string& name, float value) { m_floats[name] = value; }
-    float GetFloat(const std::string& name, float fallback = 0.f) const {
+    // Looked up by view: the renderer reads a few per draw, and a name is no reason to allocate.
+    float GetFloat(std::string_view name, float fallback = 0.f) const {
         auto it = m_floats.find(name);
         return it == m_floats.end() ? fallback : it->second;
     }
-    bool HasFloat(const std::string& name) const { return m_floats.count(name) != 0; }
-    const std::map<std::string, float>& Floats() const { return m_floats; }
+    bool HasFloat(std::string_view name) const { return m_floats.find(name) != m_floats.end(); }
+    const std::map<std::string, float, std::less<>>& Floats() const { return m_floats; }
     // Materials in the order they were made (a copy keeps its original's place): draws sort by it,
     // never by address, which changes from run to run and with it the order of coplanar draws.
     uint64_t Serial() const { return m_serial; }
 
 private:
     static inline std::atomic<uint64_t> s_made{0};
-    std::map<std::string, float> m_floats;
+    std::map<std::string, float, std::less<>> m_floats;
     uint64_t m_serial = ++s_made;
 };
 

@@ -19,7 +19,9 @@ RenderQuality DefaultQuality(QualityTier tier) {
         q.msaaSamples = 0;
         q.shadowTaps = 4;
         q.shadowMapSize = 512;
-        q.fxaa = true;
+        // The edge filter alone cost a software frame a fifth of its work: the tier goes without.
+        q.bloomDownscale = 4;  // a glow is wide and soft: a quarter of the pixels holds it
+        q.bloomLevels = 3;
     }
     return q;
 }

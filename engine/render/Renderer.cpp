@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -34,9 +35,29 @@ namespace engine {
 
 // ------------------------------------------------------------------ GL helpers
 
+namespace {
+// The mesh programs' uniforms, looked up once per program.
+enum MeshUniform {
+    U_MODEL, U_NORMAL_MAT, U_VIEW_PROJ, U_UV_ST, U_COLOR, U_SURFACE, U_EMISSION, U_DISSOLVE, U_EDGE_COLOR,
+    U_EYE, U_LIGHT_DIR, U_LIGHT_COLOR, U_SKY_TOP, U_SKY_HORIZON, U_SKY_BOTTOM, U_AMBIENT, U_FOG,
+    U_LIGHT_VIEW_PROJ, U_SHADOW_TEXEL, U_TEX, U_EMISSION_MAP, U_SHADOW_MAP, U_COUNT
+};
+constexpr const char* MESH_UNIFORMS[U_COUNT] = {
+    "uModel", "uNormalMat", "uViewProj", "uUvST", "uColor", "uSurface", "uEmission", "uDissolve", "uEdgeColor",
+    "uEye", "uLightDir", "uLightColor", "uSkyTop", "uSkyHorizon", "uSkyBottom", "uAmbient", "uFog",
+    "uLightViewProj", "uShadowTexel", "uTex", "uEmissionMap", "uShadowMap"};
+
+// A mesh program's features: bits, and the shadow taps above them.
+constexpr unsigned F_LIT = 1, F_METAL = 2, F_DISSOLVE = 4, F_TEXTURED = 8, F_EMISSION_MAP = 16, F_TAPS_SHIFT = 5;
+// A composite program's passes.
+constexpr unsigned P_FXAA = 1, P_BLOOM = 2, P_HAZE = 4;
+}  // namespace
+
 struct Renderer::Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> locations;
+    GLint at[U_COUNT] = {};   // mesh programs only
+    uint64_t pass = 0;        // the camera pass whose per-pass uniforms it holds
     ~Program() {
         if (id) glDeleteProgram(id);
     }
@@ -112,6 +133,8 @@ struct Renderer::GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     uint64_t version = 0;
     GLsizei indexCount = 0;
+    // Of the vertices as uploaded, so culling sees what is drawn even when the mesh's own bounds lag.
+    glm::vec3 boundsMin{0.f}, boundsMax{0.f};
     ~GpuMesh() {
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ebo);
@@ -159,13 +182,13 @@ Renderer::~Renderer() {
     m_meshes.clear();
     m_texts.clear();
     m_textures.clear();
-    m_mesh.reset();
+    m_meshPrograms.clear();
+    m_compositePrograms.clear();
     m_sky.reset();
     m_flat.reset();
     m_shadow.reset();
     m_bloomBright.reset();
     m_bloomBlur.reset();
-    m_composite.reset();
     ReleaseSceneTargets();
     if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
     if (m_shadowDepth) glDeleteTextures(1, &m_shadowDepth);
@@ -181,21 +204,22 @@ bool Renderer::Init(std::string& error) {
         error = "OpenGL 3.3 is not available (got " + GlVersionString() + ")";
         return false;
     }
-    m_mesh = std::make_unique<Program>();
     m_sky = std::make_unique<Program>();
     m_flat = std::make_unique<Program>();
     m_shadow = std::make_unique<Program>();
-    if (!Link(m_mesh->id, shaders::MESH_VS, shaders::MESH_FS, error)) return false;
+    m_quality = DefaultQuality(TierForRenderer(GlRendererString()));
+    // The common lit surface proves the mesh source compiles here; the other variants follow on first use.
+    if (!MeshProgram(F_LIT | F_TEXTURED | static_cast<unsigned>(m_quality.shadowTaps) << F_TAPS_SHIFT)) {
+        error = m_programError;
+        return false;
+    }
     if (!Link(m_shadow->id, shaders::SHADOW_VS, shaders::SHADOW_FS, error)) return false;
     if (!Link(m_sky->id, shaders::SKY_VS, shaders::SKY_FS, error)) return false;
     if (!Link(m_flat->id, shaders::FLAT_VS, shaders::FLAT_FS, error)) return false;
     m_bloomBright = std::make_unique<Program>();
     m_bloomBlur = std::make_unique<Program>();
-    m_composite = std::make_unique<Program>();
     if (!Link(m_bloomBright->id, shaders::POST_VS, shaders::BLOOM_BRIGHT_FS, error)) return false;
     if (!Link(m_bloomBlur->id, shaders::POST_VS, shaders::BLOOM_BLUR_FS, error)) return false;
-    if (!Link(m_composite->id, shaders::POST_VS, shaders::COMPOSITE_FS, error)) return false;
-    m_quality = DefaultQuality(TierForRenderer(GlRendererString()));
 
     glGenVertexArrays(1, &m_emptyVao);
     glGenVertexArrays(1, &m_flatVao);
@@ -223,6 +247,47 @@ bool Renderer::Init(std::string& error) {
         m_ownsMeasurer = true;
     }
     return true;
+}
+
+Renderer::Program* Renderer::MeshProgram(unsigned features) {
+    auto& slot = m_meshPrograms[features];
+    if (slot) return slot->id ? slot.get() : nullptr;
+    slot = std::make_unique<Program>();
+    const unsigned taps = features >> F_TAPS_SHIFT;
+    const std::string defines = "#version 330 core\n#define LIT " + std::to_string(features & F_LIT ? 1 : 0) +
+                           "\n#define METAL " + std::to_string(features & F_METAL ? 1 : 0) +
+                           "\n#define DISSOLVE " + std::to_string(features & F_DISSOLVE ? 1 : 0) +
+                           "\n#define TEXTURED " + std::to_string(features & F_TEXTURED ? 1 : 0) +
+                           "\n#define EMISSION_MAP " + std::to_string(features & F_EMISSION_MAP ? 1 : 0) +
+                           "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+    const std::string vs = defines + shaders::MESH_VS, fs = defines + shaders::MESH_FS;
+    if (!Link(slot->id, vs.c_str(), fs.c_str(), m_programError)) {
+        Log::Error("the renderer cannot build a mesh program (features " + std::to_string(features) + "): " + m_programError);
+        return nullptr;
+    }
+    for (int u = 0; u < U_COUNT; ++u) slot->at[u] = glGetUniformLocation(slot->id, MESH_UNIFORMS[u]);
+    glUseProgram(slot->id);
+    glUniform1i(slot->at[U_TEX], 0);
+    glUniform1i(slot->at[U_EMISSION_MAP], 1);
+    glUniform1i(slot->at[U_SHADOW_MAP], 2);
+    return slot.get();
+}
+
+Renderer::Program* Renderer::CompositeProgram(unsigned passes) {
+    auto& slot = m_compositePrograms[passes];
+    if (slot) return slot->id ? slot.get() : nullptr;
+    slot = std::make_unique<Program>();
+    const std::string fs = "#version 330 core\n#define FXAA " + std::to_string(passes & P_FXAA ? 1 : 0) +
+                           "\n#define BLOOM " + std::to_string(passes & P_BLOOM ? 1 : 0) +
+                           "\n#define HAZE " + std::to_string(passes & P_HAZE ? 1 : 0) + "\n" + shaders::COMPOSITE_FS;
+    if (!Link(slot->id, shaders::POST_VS, fs.c_str(), m_programError)) {
+        Log::Error("the renderer cannot build a composite program (passes " + std::to_string(passes) + "): " + m_programError);
+        return nullptr;
+    }
+    glUseProgram(slot->id);
+    glUniform1i(slot->Loc("uScene"), 0);
+    glUniform1i(slot->Loc("uBloom"), 1);
+    return slot.get();
 }
 
 std::string Renderer::GlRendererString() const {
@@ -261,8 +326,12 @@ Renderer::GpuMesh* Renderer::UploadMesh(const std::shared_ptr<Mesh>& mesh) {
     size_t n = src->m_positions.size();
     std::vector<float> data;
     data.reserve(n * 12);
+    g.boundsMin = n ? src->m_positions[0] : glm::vec3(0.f);
+    g.boundsMax = g.boundsMin;
     for (size_t i = 0; i < n; ++i) {
         const glm::vec3& p = src->m_positions[i];
+        g.boundsMin = glm::min(g.boundsMin, p);
+        g.boundsMax = glm::max(g.boundsMax, p);
         glm::vec3 nn = i < src->m_normals.size() ? src->m_normals[i] : glm::vec3(0, 1, 0);
         glm::vec2 uv = i < src->m_uvs.size() ? src->m_uvs[i] : glm::vec2(0.f);
         glm::vec4 c = i < src->m_colors.size() ? src->m_colors[i] : glm::vec4(1.f);
@@ -379,7 +448,16 @@ void Renderer::Sweep() {
 
 // ------------------------------------------------------------------ frame
 
+namespace {
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+}  // namespace
+
 void Renderer::RenderFrame(Runtime& rt, glm::ivec2 size, unsigned framebuffer) {
+    const double cpuStart = ThreadCpuMs();
     ++m_frame;
     m_stats = {};
     m_stats.frameMs = rt.GetTime().unscaledDeltaTime * 1000.f;
@@ -387,7 +465,8 @@ void Renderer::RenderFrame(Runtime& rt, glm::ivec2 size, unsigned framebuffer) {
     // The scene goes into the renderer's own targets when it is multisampled or passes follow it;
     // the caller's framebuffer then takes the finished picture and the UI over it.
     const bool own = (m_quality.PostPasses() || m_quality.msaaSamples > 1) && SceneTargets(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, own ? (m_scene.msFbo ? m_scene.msFbo : m_scene.fbo) : framebuffer);
+    m_sceneFramebuffer = own ? (m_scene.msFbo ? m_scene.msFbo : m_scene.fbo) : framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFramebuffer);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size.x, size.y);
     glClearColor(0.f, 0.f, 0.f, 1.f);
@@ -419,7 +498,28 @@ void Renderer::RenderFrame(Runtime& rt, glm::ivec2 size, unsigned framebuffer) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     Sweep();
+    m_stats.submitMs = static_cast<float>(ThreadCpuMs() - cpuStart);
 }
+
+namespace {
+// Whether a mesh's box, placed by `model`, reaches into the clip volume of `viewProj`: false only when
+// all eight corners lie outside one of its planes.
+bool Visible(const glm::mat4& viewProj, const glm::mat4& model, glm::vec3 lo, glm::vec3 hi) {
+    const glm::mat4 m = viewProj * model;
+    glm::vec4 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = m * glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.f);
+    for (int axis = 0; axis < 3; ++axis) {
+        bool allBelow = true, allAbove = true;
+        for (const glm::vec4& c : corners) {
+            allBelow = allBelow && c[axis] < -c.w;
+            allAbove = allAbove && c[axis] > c.w;
+        }
+        if (allBelow || allAbove) return false;
+    }
+    return true;
+}
+}  // namespace
 
 void Renderer::DrawSky(const glm::mat4& viewProj, const glm::vec3& eye) {
     SkyGradient* sky = SkyGradient::Main();
@@ -432,7 +532,8 @@ void Renderer::DrawSky(const glm::mat4& viewProj, const glm::vec3& eye) {
     glUniform3fv(m_sky->Loc("uBottom"), 1, glm::value_ptr(glm::vec3(sky->m_bottomColor)));
     glUniform1f(m_sky->Loc("uExponent"), sky->m_exponent);
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_stats.drawCalls;
@@ -453,8 +554,6 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
     float aspect = static_cast<float>(w) / static_cast<float>(h);
     glm::mat4 viewProj = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
     glm::vec3 eye = cam.GetTransform().Position();
-    DrawSky(viewProj, eye);
-
     // Where this camera sees the first heat haze: an ellipse from the source up, in target space.
     if (m_quality.haze) {
         for (HeatHaze* hz : rt.FindObjectsOfType<HeatHaze>()) {
@@ -488,109 +587,144 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
     glm::vec3 lightColor = light ? light->m_color * light->m_intensity : glm::vec3(0.f);
     float ambient = (light ? light->m_ambientIntensity : 1.f) * 0.42f;
 
+    // The sun's shadows over the area the camera looks at.
+    const bool shadows = light && m_shadowExtent > 0.f && m_quality.shadowMapSize > 0;
+    const unsigned taps = !shadows ? 0u : m_quality.shadowTaps >= 9 ? 9u : m_quality.shadowTaps >= 4 ? 4u : 1u;
+    const glm::mat4 lightViewProj = shadows ? ShadowViewProj(lightDir, eye + cam.GetTransform().Forward() * (m_shadowExtent * 0.6f))
+                                            : glm::mat4(1.f);
+
     struct Item {
-        MeshRenderer* renderer;
-        GpuMesh* gpu;
+        Program* program;
         const Material* material;
+        GpuMesh* gpu;
         glm::mat4 model;
         float distance;
+        int queue;
+        unsigned features;
     };
     std::vector<Item> opaque, blended;
+    std::vector<std::pair<GpuMesh*, glm::mat4>> casters;
     for (MeshRenderer* mr : rt.FindObjectsOfType<MeshRenderer>()) {
         if (!mr->Enabled()) continue;
         auto* filter = mr->GetComponent<MeshFilter>();
         if (!filter || !filter->SharedMesh() || filter->SharedMesh()->TriangleCount() == 0) continue;
         static const Material s_default;
         const Material* mat = mr->SharedMaterial() ? mr->SharedMaterial().get() : &s_default;
-        if (mat->GetFloat(Material::DISSOLVE_AMOUNT) >= 1.f) continue;  // fully dissolved
-        glm::mat4 model = mr->GetTransform().LocalToWorldMatrix();
-        Item item{mr, UploadMesh(filter->SharedMesh()), mat, model, glm::distance(eye, glm::vec3(model[3]))};
+        const float dissolve = mat->GetFloat(Material::DISSOLVE_AMOUNT);
+        if (dissolve >= 1.f) continue;  // fully dissolved
+        const glm::mat4 model = mr->GetTransform().LocalToWorldMatrix();
+        GpuMesh* gpu = UploadMesh(filter->SharedMesh());
+        // What the sun sees of the opaque scene casts, in view or not.
+        const bool inView = Visible(viewProj, model, gpu->boundsMin, gpu->boundsMax);
+        if (shadows && !mat->m_transparent && Visible(lightViewProj, model, gpu->boundsMin, gpu->boundsMax))
+            casters.emplace_back(gpu, model);
+        if (!inView) {
+            ++m_stats.culled;
+            continue;
+        }
+        unsigned features = 0;
+        if (mat->m_lit) features |= F_LIT | (taps << F_TAPS_SHIFT);
+        if (mat->m_lit && mat->GetFloat(Material::METALLIC) > 0.f) features |= F_METAL;
+        if (dissolve > 0.f) features |= F_DISSOLVE;
+        if (mat->m_texture) features |= F_TEXTURED;
+        if (mat->m_emissionMap && mat->m_emissionMapScale != 0.f) features |= F_EMISSION_MAP;
+        Program* program = MeshProgram(features);
+        if (!program) continue;
+        Item item{program, mat, gpu, model, glm::distance(eye, glm::vec3(model[3])), mat->m_renderQueue, features};
         (mat->m_transparent ? blended : opaque).push_back(item);
     }
+    // Opaque: by shader variant, then near to far, so the depth test spares the shading of what is
+    // hidden; ties by the order materials were made, never by address, so runs draw alike.
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        if (a.material->m_renderQueue != b.material->m_renderQueue) return a.material->m_renderQueue < b.material->m_renderQueue;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.features != b.features) return a.features < b.features;
+        if (a.distance != b.distance) return a.distance < b.distance;
         return a.material->Serial() < b.material->Serial();
     });
     std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
-        if (a.material->m_renderQueue != b.material->m_renderQueue) return a.material->m_renderQueue < b.material->m_renderQueue;
+        if (a.queue != b.queue) return a.queue < b.queue;
         return a.distance > b.distance;
     });
 
-    // The sun's shadows over the area the camera looks at.
-    glm::mat4 lightViewProj(1.f);
-    const bool shadows = light && m_shadowExtent > 0.f && m_quality.shadowMapSize > 0;
     if (shadows) {
-        std::vector<std::pair<GpuMesh*, glm::mat4>> casters;
-        casters.reserve(opaque.size());
-        const glm::vec3 focus = eye + cam.GetTransform().Forward() * (m_shadowExtent * 0.6f);
-        // Only what stands near the shadowed area can cast into it (the ground's box is huge: its
-        // own size counts).
-        for (const Item& it : opaque) {
-            const Bounds& b = it.renderer->GetComponent<MeshFilter>()->SharedMesh()->GetBounds();
-            const float reach = glm::length(glm::mat3(it.model) * b.extents) + m_shadowExtent * 2.f;
-            if (glm::distance(glm::vec3(it.model[3]), focus) <= reach) casters.emplace_back(it.gpu, it.model);
-        }
-        GLint target = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-        lightViewProj = RenderShadowMap(casters, lightDir, focus);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        RenderShadowMap(casters, lightViewProj);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFramebuffer);
         glViewport(x, y, w, h);
         glScissor(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
     }
-
-    Program& p = *m_mesh;
-    glUseProgram(p.id);
-    glUniform1i(p.Loc("uShadows"), shadows ? 1 : 0);
-    glUniform1i(p.Loc("uShadowTaps"), m_quality.shadowTaps);
-    glUniformMatrix4fv(p.Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform1i(p.Loc("uShadowMap"), 2);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowDepth : m_white);
-    glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(p.Loc("uEye"), 1, glm::value_ptr(eye));
-    glUniform3fv(p.Loc("uLightDir"), 1, glm::value_ptr(lightDir));
-    glUniform3fv(p.Loc("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(p.Loc("uSkyTop"), 1, glm::value_ptr(skyTop));
-    glUniform3fv(p.Loc("uSkyHorizon"), 1, glm::value_ptr(skyHorizon));
-    glUniform3fv(p.Loc("uSkyBottom"), 1, glm::value_ptr(skyBottom));
-    glUniform1f(p.Loc("uAmbient"), ambient);
-    glm::vec2 fog = sky ? glm::vec2(cam.m_farClip * 0.35f, cam.m_farClip) : glm::vec2(0.f);
-    glUniform2fv(p.Loc("uFog"), 1, glm::value_ptr(fog));
-    glUniform1i(p.Loc("uTex"), 0);
-    glUniform1i(p.Loc("uEmissionMap"), 1);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
 
+    // Per pass, set once in each program the pass uses; per material, once in a run of its draws.
+    ++m_pass;
+    const glm::vec2 fog = sky ? glm::vec2(cam.m_farClip * 0.35f, cam.m_farClip) : glm::vec2(0.f);
+    const float shadowTexel = 1.f / static_cast<float>(std::max(m_quality.shadowMapSize, 1));
+    Program* bound = nullptr;
+    const Material* materialSet = nullptr;
+    int cull = -1;  // -1 unknown, 0 off, else the front face
     auto draw = [&](const Item& it) {
+        Program& p = *it.program;
+        if (&p != bound) {
+            glUseProgram(p.id);
+            bound = &p;
+            materialSet = nullptr;
+            if (p.pass != m_pass) {
+                p.pass = m_pass;
+                glUniformMatrix4fv(p.at[U_VIEW_PROJ], 1, GL_FALSE, glm::value_ptr(viewProj));
+                glUniformMatrix4fv(p.at[U_LIGHT_VIEW_PROJ], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+                glUniform1f(p.at[U_SHADOW_TEXEL], shadowTexel);
+                glUniform3fv(p.at[U_EYE], 1, glm::value_ptr(eye));
+                glUniform3fv(p.at[U_LIGHT_DIR], 1, glm::value_ptr(lightDir));
+                glUniform3fv(p.at[U_LIGHT_COLOR], 1, glm::value_ptr(lightColor));
+                glUniform3fv(p.at[U_SKY_TOP], 1, glm::value_ptr(skyTop));
+                glUniform3fv(p.at[U_SKY_HORIZON], 1, glm::value_ptr(skyHorizon));
+                glUniform3fv(p.at[U_SKY_BOTTOM], 1, glm::value_ptr(skyBottom));
+                glUniform1f(p.at[U_AMBIENT], ambient);
+                glUniform2fv(p.at[U_FOG], 1, glm::value_ptr(fog));
+            }
+        }
         const Material& m = *it.material;
-        glUniformMatrix4fv(p.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-        glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(it.model));
-        glUniformMatrix3fv(p.Loc("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform4fv(p.Loc("uColor"), 1, glm::value_ptr(m.m_color));
-        glUniform4f(p.Loc("uUvST"), m.m_textureScale.x, m.m_textureScale.y, m.m_textureOffset.x, m.m_textureOffset.y);
-        glUniform1i(p.Loc("uLit"), m.m_lit ? 1 : 0);
-        glUniform1f(p.Loc("uSmooth"), m.GetFloat(Material::SMOOTHNESS, 0.35f));
-        glUniform1f(p.Loc("uRim"), m.GetFloat(Material::RIM, 0.25f));
-        glUniform1f(p.Loc("uMetal"), m.GetFloat(Material::METALLIC, 0.f));
-        glUniform3fv(p.Loc("uEmission"), 1, glm::value_ptr(glm::vec3(m.m_emission) * m.m_emission.a));
-        glUniform1f(p.Loc("uDissolve"), m.GetFloat(Material::DISSOLVE_AMOUNT));
-        glUniform1f(p.Loc("uDissolveEdge"), m.GetFloat(Material::DISSOLVE_EDGE_WIDTH, 0.06f));
-        glUniform1f(p.Loc("uNoiseScale"), m.GetFloat(Material::DISSOLVE_NOISE_SCALE, 8.f));
-        glUniform3fv(p.Loc("uEdgeColor"), 1, glm::value_ptr(glm::vec3(m.m_dissolveEdgeColor)));
-        glUniform1f(p.Loc("uEmissionMapScale"), m.m_emissionMap ? m.m_emissionMapScale : 0.f);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, TextureId(m.m_emissionMap.get()));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureId(m.m_texture.get()));
-        if (m.m_doubleSided) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            // A mirroring scale mirrors the winding once more.
-            glFrontFace(glm::determinant(glm::mat3(it.model)) < 0.f ? GL_CCW : GL_CW);
+        if (&m != materialSet) {
+            materialSet = &m;
+            glUniform4fv(p.at[U_COLOR], 1, glm::value_ptr(m.m_color));
+            glUniform4f(p.at[U_UV_ST], m.m_textureScale.x, m.m_textureScale.y, m.m_textureOffset.x, m.m_textureOffset.y);
+            glUniform4f(p.at[U_SURFACE], m.GetFloat(Material::SMOOTHNESS, 0.35f), m.GetFloat(Material::RIM, 0.25f),
+                        m.GetFloat(Material::METALLIC, 0.f), m.m_emissionMapScale);
+            glUniform3fv(p.at[U_EMISSION], 1, glm::value_ptr(glm::vec3(m.m_emission) * m.m_emission.a));
+            if (p.at[U_DISSOLVE] >= 0) {
+                glUniform3f(p.at[U_DISSOLVE], m.GetFloat(Material::DISSOLVE_AMOUNT), m.GetFloat(Material::DISSOLVE_EDGE_WIDTH, 0.06f),
+                            m.GetFloat(Material::DISSOLVE_NOISE_SCALE, 8.f));
+                glUniform3fv(p.at[U_EDGE_COLOR], 1, glm::value_ptr(glm::vec3(m.m_dissolveEdgeColor)));
+            }
+            if (p.at[U_EMISSION_MAP] >= 0) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, TextureId(m.m_emissionMap.get()));
+                glActiveTexture(GL_TEXTURE0);
+            }
+            if (p.at[U_TEX] >= 0) glBindTexture(GL_TEXTURE_2D, TextureId(m.m_texture.get()));
+        }
+        glUniformMatrix4fv(p.at[U_MODEL], 1, GL_FALSE, glm::value_ptr(it.model));
+        if (p.at[U_NORMAL_MAT] >= 0) {
+            const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(it.model));
+            glUniformMatrix3fv(p.at[U_NORMAL_MAT], 1, GL_FALSE, glm::value_ptr(normalMat));
+        }
+        // A mirroring scale mirrors the winding once more.
+        const int want = m.m_doubleSided ? 0 : glm::determinant(glm::mat3(it.model)) < 0.f ? GL_CCW : GL_CW;
+        if (want != cull) {
+            if (want == 0) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                if (cull <= 0) {
+                    glEnable(GL_CULL_FACE);
+                    glCullFace(GL_BACK);
+                }
+                glFrontFace(static_cast<GLenum>(want));
+            }
+            cull = want;
         }
         glBindVertexArray(it.gpu->vao);
         glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -600,10 +734,28 @@ void Renderer::DrawCamera(Runtime& rt, Camera& cam, glm::ivec2 size) {
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const Item& it : opaque) draw(it);
+    // A software rasterizer bins a scene's triangles on this thread and shades them on its own ones
+    // once the scene is flushed: handed over in parts, the shading of one part runs while the next
+    // is binned.
+    int sinceFlush = 0;
+    for (const Item& it : opaque) {
+        draw(it);
+        sinceFlush += it.gpu->indexCount / 3;
+        if (m_quality.flushTriangles > 0 && sinceFlush >= m_quality.flushTriangles) {
+            glFlush();
+            sinceFlush = 0;
+        }
+    }
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    cull = 0;
+    // The sky where nothing opaque stands.
+    DrawSky(viewProj, eye);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LESS);
+    bound = nullptr;
     for (const Item& it : blended) draw(it);
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
@@ -694,13 +846,18 @@ void Renderer::ReleaseSceneTargets() {
 }
 
 bool Renderer::SceneTargets(glm::ivec2 size) {
-    GLint maxSamples = 1;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (m_maxSamples < 0) glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
+    const int maxSamples = m_maxSamples;
     const int samples = std::min(m_quality.msaaSamples > 1 ? m_quality.msaaSamples : 0, static_cast<int>(maxSamples));
-    if (m_scene.size == size && m_scene.samples == samples) return m_scene.ok;
+    const int downscale = m_quality.bloomDownscale >= 4 ? 4 : 2;
+    const int levels = std::clamp(m_quality.bloomLevels, 1, 6);
+    if (m_scene.size == size && m_scene.samples == samples && m_scene.bloomDownscale == downscale && m_scene.bloomLevels == levels)
+        return m_scene.ok;
     ReleaseSceneTargets();
     m_scene.size = size;
     m_scene.samples = samples;
+    m_scene.bloomDownscale = downscale;
+    m_scene.bloomLevels = levels;
 
     m_scene.color = ColorTexture(size);
     glGenFramebuffers(1, &m_scene.fbo);
@@ -722,9 +879,9 @@ bool Renderer::SceneTargets(glm::ivec2 size) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_scene.msDepth);
         m_scene.ok = Complete();
     }
-    // Bloom's levels: half size, then halving, down to a few texels across.
-    glm::ivec2 level = size / 2;
-    for (int i = 0; m_scene.ok && i < 5 && level.x >= 4 && level.y >= 4; ++i, level /= 2) {
+    // Bloom's levels: half or quarter size, then halving, down to a few texels across.
+    glm::ivec2 level = size / downscale;
+    for (int i = 0; m_scene.ok && i < levels && level.x >= 4 && level.y >= 4; ++i, level /= 2) {
         Level l;
         l.size = level;
         l.texture = ColorTexture(level);
@@ -784,30 +941,52 @@ void Renderer::FinishScene(Runtime& rt, glm::ivec2 size, unsigned framebuffer) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);
-    Program& p = *m_composite;
-    glUseProgram(p.id);
-    glUniform1i(p.Loc("uScene"), 0);
-    glUniform1i(p.Loc("uBloom"), 1);
-    glUniform2f(p.Loc("uTexel"), 1.f / static_cast<float>(size.x), 1.f / static_cast<float>(size.y));
-    // The chain sums its levels; the strength is of their mean.
-    glUniform1f(p.Loc("uBloomStrength"), bloom ? m_quality.bloomStrength / static_cast<float>(m_scene.bloom.size()) : 0.f);
-    glUniform1i(p.Loc("uFxaa"), m_quality.fxaa ? 1 : 0);
     // The shimmer's size follows the picture's, so every resolution sees the same wobble.
     const float hazePixels = m_quality.haze ? m_hazeStrength * 3.f * static_cast<float>(size.y) / 960.f : 0.f;
-    glUniform1f(p.Loc("uHazeStrength"), hazePixels);
-    glUniform4fv(p.Loc("uHaze"), 1, glm::value_ptr(m_hazeArea));
-    glUniform1f(p.Loc("uTime"), static_cast<float>(std::fmod(rt.GetTime().time, 1000.0)));
+    const unsigned passes = (m_quality.fxaa ? P_FXAA : 0u) | (bloom ? P_BLOOM : 0u);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, bloom ? m_scene.bloom[0].texture : m_white);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_scene.color);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++m_stats.drawCalls;
+    auto composite = [&](unsigned variant) {
+        Program* p = CompositeProgram(variant);
+        if (!p) return;
+        glUseProgram(p->id);
+        glUniform2f(p->Loc("uTexel"), 1.f / static_cast<float>(size.x), 1.f / static_cast<float>(size.y));
+        // The chain sums its levels; the strength is of their mean.
+        glUniform1f(p->Loc("uBloomStrength"), bloom ? m_quality.bloomStrength / static_cast<float>(m_scene.bloom.size()) : 0.f);
+        glUniform1f(p->Loc("uHazeStrength"), hazePixels);
+        glUniform4fv(p->Loc("uHaze"), 1, glm::value_ptr(m_hazeArea));
+        glUniform1f(p->Loc("uTime"), static_cast<float>(std::fmod(rt.GetTime().time, 1000.0)));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++m_stats.drawCalls;
+    };
+    composite(passes);
+    if (hazePixels > 0.f) {
+        // Again over the ellipse's rectangle alone, bent: outside the ellipse the lookup stays put.
+        const glm::vec2 centre(m_hazeArea.x, m_hazeArea.y), radii(m_hazeArea.z, m_hazeArea.w);
+        const glm::vec2 pad = glm::vec2(1.f) / glm::vec2(size);
+        const glm::ivec2 lo = glm::max(glm::ivec2(glm::floor((centre - radii - pad) * glm::vec2(size))), glm::ivec2(0));
+        const glm::ivec2 hi = glm::min(glm::ivec2(glm::ceil((centre + radii + pad) * glm::vec2(size))), size);
+        if (hi.x > lo.x && hi.y > lo.y) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+            composite(passes | P_HAZE);
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
     glDepthMask(GL_TRUE);
 }
 
-glm::mat4 Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::mat4>>& casters, const glm::vec3& lightDir,
-                                    const glm::vec3& focus) {
+glm::mat4 Renderer::ShadowViewProj(const glm::vec3& lightDir, const glm::vec3& focus) const {
+    const glm::vec3 dir = glm::normalize(lightDir);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const float r = m_shadowExtent;
+    const glm::mat4 view = glm::lookAt(focus - dir * (r * 3.f), focus, up);
+    return glm::ortho(-r, r, -r, r, 0.f, r * 6.f) * view;
+}
+
+void Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::mat4>>& casters, const glm::mat4& viewProj) {
     if (!m_shadowFbo || m_shadowDepthSize != m_quality.shadowMapSize) {
         if (!m_shadowFbo) glGenFramebuffers(1, &m_shadowFbo);
         if (!m_shadowDepth) glGenTextures(1, &m_shadowDepth);
@@ -826,12 +1005,6 @@ glm::mat4 Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::m
         glReadBuffer(GL_NONE);
         m_shadowDepthSize = m_quality.shadowMapSize;
     }
-    const glm::vec3 dir = glm::normalize(lightDir);
-    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const float r = m_shadowExtent;
-    const glm::mat4 view = glm::lookAt(focus - dir * (r * 3.f), focus, up);
-    const glm::mat4 viewProj = glm::ortho(-r, r, -r, r, 0.f, r * 6.f) * view;
-
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, m_quality.shadowMapSize, m_quality.shadowMapSize);
@@ -848,9 +1021,9 @@ glm::mat4 Renderer::RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::m
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++m_stats.drawCalls;
+        ++m_stats.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return viewProj;
 }
 
 // Alpha-blended systems far to near, then additive ones (order does not matter when adding light).

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core renderer. Needs a current context (a window's, or an offscreen one) and draws a
-// runtime's frame into the bound framebuffer: for every enabled camera by depth, the sky gradient (or
-// the clear colour), opaque meshes, blended meshes far to near, lines and sprites; then the UI canvases
+// runtime's frame into the bound framebuffer: for every enabled camera by depth, the opaque meshes in
+// its view, then the sky gradient (or the clear colour) where they left room, blended meshes far to
+// near, lines and sprites; then the UI canvases
 // and the debug overlay in pixels. As its RenderQuality says, the scene goes first into the renderer's
 // own (multisampled) target and then through bloom, heat haze and an edge filter into the framebuffer.
 //
@@ -35,8 +36,11 @@ struct ImageData;
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    int meshes = 0;
-    float frameMs = 0.f;  // the runtime's unscaled frame time
+    int meshes = 0;         // drawn in the cameras' passes
+    int culled = 0;         // left out: outside every camera's view
+    int shadowCasters = 0;  // drawn into the sun's depth map
+    float frameMs = 0.f;    // the runtime's unscaled frame time
+    float submitMs = 0.f;   // this thread's CPU time in RenderFrame: our code and the driver's work on the calls
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -129,11 +133,20 @@ private:
     void DrawOverlay(Runtime& rt, glm::ivec2 size);
     void Sweep();
 
-    // Draws the opaque items' depth from the sun into the shadow map; returns its view-projection.
-    glm::mat4 RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::mat4>>& casters, const glm::vec3& lightDir,
-                              const glm::vec3& focus);
+    // The sun's view-projection over the area around `focus`.
+    glm::mat4 ShadowViewProj(const glm::vec3& lightDir, const glm::vec3& focus) const;
+    // Draws the casters' depth from the sun into the shadow map.
+    void RenderShadowMap(const std::vector<std::pair<GpuMesh*, glm::mat4>>& casters, const glm::mat4& viewProj);
 
-    std::unique_ptr<Program> m_mesh, m_sky, m_flat, m_shadow, m_bloomBright, m_bloomBlur, m_composite;
+    // The mesh and composite programs per feature set, compiled on first use (null: it failed).
+    Program* MeshProgram(unsigned features);
+    Program* CompositeProgram(unsigned passes);
+    std::unordered_map<unsigned, std::unique_ptr<Program>> m_meshPrograms, m_compositePrograms;
+    std::unique_ptr<Program> m_sky, m_flat, m_shadow, m_bloomBright, m_bloomBlur;
+    std::string m_programError;  // why the last program failed to build
+    uint64_t m_pass = 0;         // camera passes drawn, for the programs' per-pass uniforms
+    unsigned m_sceneFramebuffer = 0;  // what the cameras draw into this frame
+    int m_maxSamples = -1;            // the context's, asked once
     RenderQuality m_quality;
     struct Level {
         unsigned fbo = 0, texture = 0;
@@ -144,10 +157,12 @@ private:
         int samples = -1;
         unsigned fbo = 0, color = 0, depth = 0;        // what the passes read (colour as a texture)
         unsigned msFbo = 0, msColor = 0, msDepth = 0;  // drawn into when multisampled, then resolved
-        std::vector<Level> bloom;                      // half size and down
+        std::vector<Level> bloom;                      // half (or quarter) size and down
+        int bloomDownscale = 0, bloomLevels = 0;
         bool ok = false;
     } m_scene;
     // The haze seen by the last camera drawn: centre and radii in the target's 0..1, and strength.
+    // Only its rectangle is drawn with the shimmer.
     glm::vec4 m_hazeArea{0.f};
     float m_hazeStrength = 0.f;
     unsigned m_shadowFbo = 0, m_shadowDepth = 0;

@@ -142,6 +142,10 @@ std::vector<TextRasterizer::Run> TextRasterizer::Runs(const std::string& utf8, i
 }
 
 glm::ivec2 TextRasterizer::Measure(const std::string& utf8, int pixelSize, bool bold, bool italic, Face face) {
+    // Layout and wrapping ask for the same few lines every frame; shaping them is not free.
+    std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + (italic ? "i" : "") + (face == Face::Display ? "d|" : "|");
+    key += utf8;
+    if (auto it = m_measured.find(key); it != m_measured.end()) return it->second;
     auto* font = static_cast<TTF_Font*>(Font(pixelSize, bold, italic, 0, face));
     if (!font) return {0, 0};
     glm::ivec2 size{0, TTF_FontHeight(font)};
@@ -151,6 +155,8 @@ glm::ivec2 TextRasterizer::Measure(const std::string& utf8, int pixelSize, bool 
         size.x += w;
         size.y = std::max(size.y, h);
     }
+    if (m_measured.size() >= 4096) m_measured.clear();  // a counter that keeps changing would grow it without end
+    m_measured.emplace(std::move(key), size);
     return size;
 }
 

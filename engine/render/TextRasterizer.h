@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,7 @@ private:
     bool m_tried = false, m_ok = false;
     std::map<std::tuple<int, int, int, int>, void*> m_fonts;
     bool m_displayMissingLogged = false;
+    std::unordered_map<std::string, glm::ivec2> m_measured;
 };
 
 }  // namespace engine

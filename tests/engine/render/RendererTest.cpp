@@ -94,7 +94,8 @@ TEST_F(RenderFixture, DrawsWhereTheCameraProjectsAndNothingBehindIt) {
     EXPECT_NEAR(sum.y / n, expected.y, 1.f);  // above centre: +y is up
     EXPECT_GT(expected.x, W / 2.f);
     EXPECT_EQ(Count([](glm::u8vec4 c) { return c.g > 100; }), 0);
-    EXPECT_EQ(shot->GetRenderer().Stats().meshes, 2);  // both submitted; clipping drops the one behind
+    EXPECT_EQ(shot->GetRenderer().Stats().meshes, 1);
+    EXPECT_EQ(shot->GetRenderer().Stats().culled, 1) << "the box behind the camera is not even submitted";
 }
 
 TEST_F(RenderFixture, BackFacesAreCulledAlsoUnderMirroringScale) {
@@ -382,6 +383,37 @@ TEST_F(RenderFixture, TheSunCastsShadowsWhereSomethingIsBetweenItAndTheSurface) 
     EXPECT_NEAR(floorAt({1.5f, 1.6f, 0.f}), boxTop, 6) << "the box's own top is in the sun";
 }
 
+// Culling goes by a mesh's whole box, not its origin, and never takes a shadow from the picture: a
+// long slab whose middle lies behind the camera still shows, and a box outside the view still
+// darkens the floor it hangs over; the sky fills only what nothing covers.
+TEST_F(RenderFixture, CullingKeepsWhatReachesIntoTheViewAndWhatCastsIntoIt) {
+    camera->GetTransform().SetPosition({0.f, 6.f, 0.f});
+    camera->GetTransform().SetEulerAngles({90.f, 0.f, 0.f});  // looking straight down
+    auto* sky = rt.CreateObject("sky")->AddComponent<SkyGradient>();
+    sky->m_topColor = sky->m_horizonColor = sky->m_bottomColor = {0, 0, 1, 1};
+    Solid(shapes::Box({8.f, 0.1f, 8.f}), {1, 1, 1, 1}, {0.f, -0.05f, 0.f}, true);
+    // Up at the camera's height and off to its side: outside the view, between the sun and the floor.
+    Solid(shapes::Box({1.f, 0.2f, 1.f}), {1, 1, 1, 1}, {-1.f, 6.5f, 0.f}, true);
+    // Its centre above the camera (behind it), its lower end down in view.
+    MeshRenderer* slab = Solid(shapes::Box({0.6f, 0.1f, 20.f}), {1, 0, 0, 1}, {1.2f, 7.f, 0.f});
+    slab->GetTransform().SetEulerAngles({75.f, 0.f, 0.f});
+    SceneObject* sun = rt.CreateObject("sun");
+    sun->AddComponent<Light>()->m_ambientIntensity = 0.3f;
+    sun->GetTransform().SetRotation(LookRotation({0, -1, 0.001f}));
+    rt.Step();
+    auto floorAt = [&](glm::vec3 p) {
+        const glm::vec3 sp = camera->WorldToScreenPoint(p, {W, H});
+        const glm::u8vec4 c = At(static_cast<int>(sp.x), static_cast<int>(sp.y));
+        return c.r + c.g + c.b;
+    };
+    const RenderStats& stats = shot->GetRenderer().Stats();
+    EXPECT_EQ(stats.culled, 1) << "the hanging box is out of view";
+    EXPECT_GE(stats.shadowCasters, 2) << "but it casts";
+    EXPECT_LT(floorAt({-1.f, 0.f, 0.f}), floorAt({-1.f, 0.f, 2.5f}) - 100) << "its shadow is on the floor";
+    EXPECT_GT(Count(Red), 10) << "the slab reaches into the view";
+    EXPECT_EQ(Count([](glm::u8vec4 c) { return c.b > 200 && c.r < 60; }), 0) << "the floor fills the view: no sky over it";
+}
+
 TEST(RenderQuality, SoftwareRenderersGetTheLowTierAndSettingsNameTheTiers) {
     struct Case {
         const char* renderer;
@@ -400,8 +432,8 @@ TEST(RenderQuality, SoftwareRenderersGetTheLowTierAndSettingsNameTheTiers) {
 
     const RenderQuality low = DefaultQuality(QualityTier::Low), high = DefaultQuality(QualityTier::High);
     EXPECT_LE(low.msaaSamples, 1);
-    EXPECT_TRUE(low.fxaa) << "edges are filtered in place of multisampling";
     EXPECT_LT(low.shadowTaps, high.shadowTaps);
+    EXPECT_GT(low.bloomDownscale, high.bloomDownscale) << "software GL blooms from fewer pixels";
     EXPECT_GT(high.msaaSamples, 1);
     EXPECT_FALSE(high.fxaa);
     EXPECT_TRUE(low.bloom && low.haze && high.bloom && high.haze) << "both tiers keep the look";
@@ -432,17 +464,22 @@ TEST_F(RenderFixture, BloomSpreadsLightAroundWhatGlows) {
     rt.Step();
     const int plain = ring();
     const glm::u8vec4 middle = At(32, 32);
-    RenderQuality q = Plain();
-    q.bloom = true;
-    shot->GetRenderer().SetQuality(q);
-    rt.Step();
     EXPECT_LT(plain, 200) << "nothing but the patch is lit";
-    EXPECT_GT(ring(), plain + 300) << "the glow reaches past the edge";
-    EXPECT_GE(At(32, 32).r, middle.r) << "the patch itself keeps its colour";
-    q.bloomThreshold = 1.5f;  // nothing reaches it
-    shot->GetRenderer().SetQuality(q);
-    rt.Step();
-    EXPECT_NEAR(ring(), plain, 40) << "below the threshold nothing blooms";
+    // The GPU's chain from half size and software GL's shorter one from a quarter.
+    for (const RenderQuality& tier : {DefaultQuality(QualityTier::High), DefaultQuality(QualityTier::Low)}) {
+        RenderQuality q = Plain();
+        q.bloom = true;
+        q.bloomDownscale = tier.bloomDownscale;
+        q.bloomLevels = tier.bloomLevels;
+        shot->GetRenderer().SetQuality(q);
+        rt.Step();
+        EXPECT_GT(ring(), plain + 300) << "the glow reaches past the edge, from 1/" << q.bloomDownscale;
+        EXPECT_GE(At(32, 32).r, middle.r) << "the patch itself keeps its colour";
+        q.bloomThreshold = 1.5f;  // nothing reaches it
+        shot->GetRenderer().SetQuality(q);
+        rt.Step();
+        EXPECT_NEAR(ring(), plain, 40) << "below the threshold nothing blooms";
+    }
 }
 
 // Heat haze bends the picture inside its ellipse above the source, while it has strength; elsewhere

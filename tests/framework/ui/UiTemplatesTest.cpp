@@ -159,7 +159,8 @@ TEST(UiTemplates, TheQualityRowStepsTheRenderersPassesAtOnceAndSavesTheSetting) 
     // What the steps mean for the passes, whatever the machine's tier.
     EXPECT_TRUE(engine::QualityFromSetting("high", gl)->bloom && engine::QualityFromSetting("high", gl)->msaaSamples > 1);
     EXPECT_FALSE(engine::QualityFromSetting("off", gl)->PostPasses());
-    EXPECT_TRUE(engine::QualityFromSetting("low", gl)->fxaa);
+    const engine::RenderQuality low = *engine::QualityFromSetting("low", gl);
+    EXPECT_TRUE(low.bloom && low.msaaSamples <= 1 && low.bloomDownscale == 4);  // the cheap glow, no multisampling
 }
 
 TEST(UiTemplates, InfoPopUpTakesTheOverrideText) {

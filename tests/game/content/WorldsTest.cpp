@@ -45,9 +45,14 @@ TEST(Worlds, EachThemeHasItsOwnSkyAndGroundAndDrawsItsPropsInAFewBatches) {
             vertices += mesh->VertexCount();
             EXPECT_NO_THROW(mesh->Validate());
             for (const glm::vec4& c : mesh->m_colors) colours.insert({c.r, c.g, c.b});
+            // A batch keeps to its stretch of track (and its props' own length), so the renderer can
+            // leave out what lies behind the camera.
+            if (r->Owner().Name() == "Props") {
+                EXPECT_LE(mesh->GetBounds().extents.z, 8.f);
+            }
         }
         EXPECT_GT(vertices, 2000u) << "props along the track";
-        EXPECT_LE(renderers, 24u) << "the props are drawn in batches, not one object a part";
+        EXPECT_LE(renderers, 64u) << "the props are drawn in batches, not one object a part";
         EXPECT_GE(colours.size(), 5u) << "the batched parts keep their own colours";
     }
     EXPECT_EQ(skies.size(), content::LevelThemes().size());
