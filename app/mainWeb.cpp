@@ -9,6 +9,7 @@
 
 #include "app/Commands.h"
 #include "app/GameRuntime.h"
+#include "content/CaptureScene.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -92,7 +93,9 @@ int main() {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     page.runtime = std::make_unique<engine::Runtime>(app::GameRuntimeOptions(*page.ctx, true));
     std::string why;
-    if (!app::StartInWindow(*page.runtime, content::GAME_SCENE, "", false, why)) {
+    // ?scene=Capture opens the capture scene, as `emberblade play --scene Capture` does.
+    const std::string scene = engine::browser::QueryValue("scene") == content::CAPTURE_SCENE ? content::CAPTURE_SCENE : content::GAME_SCENE;
+    if (!app::StartInWindow(*page.runtime, scene, "", false, why)) {
         std::cerr << "emberblade: no canvas to draw on (" << why << ")\n";
         return 1;
     }

@@ -7,7 +7,7 @@ add_executable(emberblade app/mainWeb.cpp)
 target_link_libraries(emberblade PRIVATE emberblade_app emberblade_warnings)
 set_target_properties(emberblade PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${EMBERBLADE_WEB_PAGE_DIR}")
 
-# What the game reads at run time: its data files (no sources, no video clips: the page plays none)
+# What the game reads at run time: its data files (no sources, no video clips: the page shows their stills)
 # and the fonts the text renderer opens by path, at the paths it opens them by.
 set(web_preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
   "SHELL:--exclude-file *.cpp" "SHELL:--exclude-file *.h" "SHELL:--exclude-file *.mp4" "SHELL:--exclude-file *.md")

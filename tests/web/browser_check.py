@@ -7,7 +7,8 @@ beyond Python's own).
 Serves the page folder on 127.0.0.1 (a free port), opens emberblade.html?autoplay=N in a fresh
 profile and reads the page's console: every level the bot plays must complete; then it reloads the
 page in the same profile and checks the level counter came back from IndexedDB, and that a
-screenshot of the canvas is not blank. It prints the first-frame time and the download size.
+screenshot of the canvas is not blank; then the capture scene shows its clip's still. It prints the
+first-frame time and the download size.
 Exit 0 when all holds, 1 when a check failed, 77 when there is no Chromium to run.
 """
 import argparse
@@ -276,6 +277,12 @@ def main():
             tools.send("Input.dispatchMouseEvent", type=kind, x=120, y=320, button="left", clickCount=1)
         if not read_lines(tools, r"^emberblade: first mouse press reached the game", 10, lines_reload):
             failures.append("a mouse press on the canvas did not reach the game")
+        # The capture scene's clip: the page has no video decoder, so the clip's still shows, said once.
+        lines_capture = []
+        tools.send("Page.navigate", url=f"{url}?scene=Capture")
+        still = read_lines(tools, r"video: .*(as a still|shows no picture)|exception:", 30, lines_capture)
+        if not still or "as a still" not in still:
+            failures.append(f"the capture scene's clip shows no still ({still or 'no video line'})")
         if args.shot:
             with open(args.shot, "wb") as f:
                 f.write(shot)
