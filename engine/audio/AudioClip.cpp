@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -61,6 +62,11 @@ void AudioClip::Store(std::vector<float> samples) {
 
 void AudioClip::Build(const Builder& build) {
     const size_t expected = static_cast<size_t>(m_frames) * static_cast<size_t>(m_channels);
+    // A 16-bit clip is made from floats twice its size; two built at once would hold both float
+    // copies together, a peak above what the clips keep.
+    static std::mutex compactBuilds;
+    std::unique_lock lock(compactBuilds, std::defer_lock);
+    if (m_storage == Storage::Int16) lock.lock();
     std::string error;
     std::vector<float> samples;
     try {
