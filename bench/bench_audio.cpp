@@ -1,6 +1,7 @@
 // The device callback's work: 10 ms of stereo output (441 frames) with 16 voices playing, at mixed
 // pitches (resampled), looping, on mixer buses. Real time is 10 ms per call; the `realtime_%`
-// counter is the share of it the mix takes.
+// counter is the share of it the mix takes. The second argument picks the music's storage: 0 the
+// game's 16-bit clip, 1 a float copy of it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,9 +14,10 @@ namespace {
 
 constexpr int FRAMES = 441;
 
-void Setup(engine::AudioMixEngine& engine, int voices, bool silentBus) {
+void Setup(engine::AudioMixEngine& engine, int voices, bool silentBus, bool floatMusic = false) {
     auto music = content::Sounds::Get("music_play");
-    music->Samples();  // built in the background: wait, or the mixer would skip it
+    music->Wait();  // built in the background: wait, or the mixer would skip it
+    if (floatMusic) music = engine::AudioClip::FromFloat("music_float", music->Channels(), music->ToFloat());
     std::vector<float> stereo(2 * 44100);
     for (size_t i = 0; i < stereo.size(); ++i) stereo[i] = 0.2f * std::sin(static_cast<float>(i) * 0.01f);
     auto wide = engine::AudioClip::FromFloat("stereo", 2, std::move(stereo));
@@ -34,7 +36,7 @@ void Setup(engine::AudioMixEngine& engine, int voices, bool silentBus) {
 
 void BM_MixCallback(benchmark::State& state) {
     engine::AudioMixEngine engine;
-    Setup(engine, static_cast<int>(state.range(0)), false);
+    Setup(engine, static_cast<int>(state.range(0)), false, state.range(1) != 0);
     std::vector<float> out(FRAMES * 2);
     for (auto _ : state) {
         engine.Mix(out.data(), FRAMES);
@@ -45,7 +47,7 @@ void BM_MixCallback(benchmark::State& state) {
     state.counters["realtime_%"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-4,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MixCallback)->Arg(16)->Arg(64);
+BENCHMARK(BM_MixCallback)->ArgsProduct({{16, 64}, {0, 1}});
 
 void BM_MixCallbackHalfSilenced(benchmark::State& state) {
     engine::AudioMixEngine engine;

@@ -186,7 +186,7 @@ void BM_StartUpFirstFrame(benchmark::State& state) {
         content::StartGame(rt);
         rt.Step();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-        for (const char* music : {"music_menu", "music_play"}) content::Sounds::Get(music)->Samples();  // waits for them
+        for (const char* music : {"music_menu", "music_play"}) content::Sounds::Get(music)->Wait();
         state.counters["music_ready_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
 }

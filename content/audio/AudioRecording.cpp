@@ -37,7 +37,7 @@ std::unique_ptr<AudioRecording> AudioRecording::Start(engine::Runtime& runtime, 
         return nullptr;
     }
     // Every game sound comes from here; waits for those still being built.
-    for (std::string_view name : Sounds::Names()) (void)Sounds::Get(name)->Samples();
+    for (std::string_view name : Sounds::Names()) Sounds::Get(name)->Wait();
     return std::unique_ptr<AudioRecording>(new AudioRecording(runtime, std::move(writer)));
 }
 

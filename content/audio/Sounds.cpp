@@ -404,6 +404,9 @@ struct Entry {
     // longer moments a few milliseconds each, all asked for while the first frame builds the game
     // and heard seconds later at the earliest; the mixer starts each once it is ready.
     float deferredLength = 0.f;
+    // The music is most of the game's sound memory: 16-bit halves it, and at its level (0.5 peak
+    // under a 0.5-0.6 volume) the rounding is far below hearing.
+    engine::AudioClip::Storage storage = engine::AudioClip::Storage::Float;
 };
 
 const Entry ENTRIES[] = {
@@ -422,8 +425,8 @@ const Entry ENTRIES[] = {
     {"sting_gameover", StingGameOver, STING_LENGTH},
     {"snap", Snap, SNAP_LENGTH},
     {"jump", Jump, JUMP_LENGTH},
-    {"music_menu", MenuMusic, MENU_LENGTH},
-    {"music_play", PlayMusic, PLAY_LENGTH},
+    {"music_menu", MenuMusic, MENU_LENGTH, engine::AudioClip::Storage::Int16},
+    {"music_play", PlayMusic, PLAY_LENGTH, engine::AudioClip::Storage::Int16},
 };
 
 }  // namespace
@@ -445,8 +448,8 @@ engine::AudioClipPtr Get(std::string_view name) {
     for (const Entry& e : ENTRIES)
         if (e.name == name) {
             auto clip = e.deferredLength > 0.f
-                            ? engine::AudioClip::Deferred(std::string(name), 1, FramesFor(e.deferredLength), e.build)
-                            : engine::AudioClip::FromFloat(std::string(name), 1, e.build());
+                            ? engine::AudioClip::Deferred(std::string(name), 1, FramesFor(e.deferredLength), e.build, e.storage)
+                            : engine::AudioClip::FromFloat(std::string(name), 1, e.build(), e.storage);
             cache.emplace(std::string(name), clip);
             return clip;
         }

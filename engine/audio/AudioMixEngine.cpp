@@ -120,7 +120,7 @@ void AudioMixEngine::Mix(float* out, int frames) {
             const Slot& s = m_slots[i];
             // A clip still being built waits where it is: its music starts late rather than partway in.
             if (!s.active || !s.clip->Ready()) continue;
-            m_work[count++] = Work{s.clip->Data(), s.clip->Frames(), s.clip->Channels(), i, s.generation,
+            m_work[count++] = Work{s.clip->FloatData(), s.clip->Int16Data(), s.clip->Frames(), s.clip->Channels(), i, s.generation,
                                    s.settings, s.position, s.delay, s.lastGain, false};
         }
         m_workGains = m_busGains;
@@ -129,7 +129,9 @@ void AudioMixEngine::Mix(float* out, int frames) {
     for (size_t i = 0; i < count; ++i) {
         Work& w = m_work[i];
         const int bus = std::clamp(w.settings.bus, 0, MAX_BUSES - 1);
-        MixVoice(w, m_workGains[static_cast<size_t>(bus)], out, frames);
+        const float gain = m_workGains[static_cast<size_t>(bus)];
+        if (w.int16s) MixVoice(w, w.int16s, gain, out, frames);
+        else MixVoice(w, w.floats, gain, out, frames);
     }
 
     {
@@ -180,7 +182,15 @@ void AudioMixEngine::Limit(float* out, int frames) {
     m_limiterEnvelope = envelope;
 }
 
-void AudioMixEngine::MixVoice(Work& w, float busGain, float* out, int frames) {
+namespace {
+
+float Read(const float* data, uint64_t i) { return data[i]; }
+float Read(const int16_t* data, uint64_t i) { return static_cast<float>(data[i]) * (1.f / 32768.f); }
+
+}  // namespace
+
+template <typename Sample>
+void AudioMixEngine::MixVoice(Work& w, const Sample* data, float busGain, float* out, int frames) {
     int i = 0;
     if (w.delay > 0) {
         const uint64_t skip = std::min<uint64_t>(w.delay, static_cast<uint64_t>(frames));
@@ -211,7 +221,6 @@ void AudioMixEngine::MixVoice(Work& w, float busGain, float* out, int frames) {
     float gain = start;
     const float dGain = (target - start) / static_cast<float>(n);
     double pos = w.position;
-    const float* data = w.data;
     for (; i < frames; ++i, gain += dGain) {
         if (pos >= length) {
             if (!w.settings.loop) {
@@ -227,15 +236,15 @@ void AudioMixEngine::MixVoice(Work& w, float busGain, float* out, int frames) {
         const float frac = static_cast<float>(pos - static_cast<double>(a));
         float* o = out + static_cast<size_t>(i) * OUTPUT_CHANNELS;
         if (w.channels == 1) {
-            const float s0 = data[a];
-            const float v = (s0 + (data[b] - s0) * frac) * gain;
+            const float s0 = Read(data, a);
+            const float v = (s0 + (Read(data, b) - s0) * frac) * gain;
             o[0] += v;
             o[1] += v;
         } else {
-            const float* p = data + a * 2;
-            const float* q = data + b * 2;
-            o[0] += (p[0] + (q[0] - p[0]) * frac) * gain;
-            o[1] += (p[1] + (q[1] - p[1]) * frac) * gain;
+            const float p0 = Read(data, a * 2), p1 = Read(data, a * 2 + 1);
+            const float q0 = Read(data, b * 2), q1 = Read(data, b * 2 + 1);
+            o[0] += (p0 + (q0 - p0) * frac) * gain;
+            o[1] += (p1 + (q1 - p1) * frac) * gain;
         }
         pos += step;
     }

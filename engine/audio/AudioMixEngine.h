@@ -82,7 +82,8 @@ private:
         uint64_t freedInPass = 0;  // mix pass that was current when the slot went inactive
     };
     struct Work {
-        const float* data;
+        const float* floats;   // the clip's samples: one of these two is set
+        const int16_t* int16s;
         uint64_t frames;
         int channels;
         uint32_t slot;
@@ -98,7 +99,8 @@ private:
     const Slot* Find(VoiceId id) const;
     bool Reusable(const Slot& s) const;
     void Release(Slot& s);
-    static void MixVoice(Work& w, float busGain, float* out, int frames);
+    template <typename Sample>
+    static void MixVoice(Work& w, const Sample* data, float busGain, float* out, int frames);
     void Limit(float* out, int frames);
 
     mutable std::mutex m_mutex;

@@ -169,10 +169,20 @@ void Rest(btCollisionObject& o, bool moved, int& idleSteps) {
     if (idleSteps < 2 && ++idleSteps == 2) o.forceActivationState(ISLAND_SLEEPING);
 }
 
+// Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms, 4.4 MB
+// touched up front; a level meets a few hundred pairs at most, and past the pool Bullet allocates
+// each one on its own, so the smaller pools change nothing but the memory held.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     GroupsApart apart;
     FilteredDispatcher dispatcher{&config, apart};
     detail::CellBroadphase broadphase;

@@ -20,8 +20,8 @@ using testsupport::RunCliInProcess;
 // sting and no jingle. Found by their own samples in the mix (music, hiss, cuts and all), so a
 // moment that went silent or played the wrong sound fails, whatever the log says.
 TEST(AutoplayAudio, TheRecordingHoldsTheJingleOfAWonLevelAndTheStingOfALostOne) {
-    const std::vector<float>& jingle = content::Sounds::Get("jingle_complete")->Samples();
-    const std::vector<float>& sting = content::Sounds::Get("sting_gameover")->Samples();
+    const std::vector<float> jingle = content::Sounds::Get("jingle_complete")->ToFloat();
+    const std::vector<float> sting = content::Sounds::Get("sting_gameover")->ToFloat();
     bool sawWin = false, sawLoss = false;
     for (const char* skill : {"1", "0"}) {
         SCOPED_TRACE(std::string("skill ") + skill);

@@ -78,7 +78,7 @@ TEST(AudioFile, DecodesToTheMixersRateAndKeepsMonoOrStereo) {
         EXPECT_EQ(clip->Channels(), c.channels);
         EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
         EXPECT_EQ(clip->Name(), c.name);
-        const auto& s = clip->Samples();
+        const std::vector<float> s = clip->ToFloat();
         const size_t middle = (clip->Frames() / 2) * static_cast<size_t>(c.channels);
         for (int ch = 0; ch < c.channels; ++ch)
             EXPECT_NEAR(s[middle + static_cast<size_t>(ch)], c.expect[static_cast<size_t>(ch)], 0.02f) << "channel " << ch;
@@ -152,7 +152,7 @@ TEST(AudioFile, DecodesOggVorbis) {
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_NEAR(clip->Length(), 1.f, 0.03f);
     double energy = 0.0;
-    const auto& s = clip->Samples();
+    const std::vector<float> s = clip->ToFloat();
     const size_t from = s.size() / 4, to = 3 * s.size() / 4;
     for (size_t i = from; i < to; ++i) energy += static_cast<double>(s[i]) * s[i];
     EXPECT_NEAR(std::sqrt(energy / static_cast<double>(to - from)), 0.5 / std::sqrt(2.0), 0.03) << "a sine's loudness";

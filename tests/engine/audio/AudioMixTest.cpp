@@ -62,14 +62,80 @@ TEST(AudioClip, ConvertsInt16AndRejectsBadShapes) {
     const int16_t pcm[] = {-32768, 0, 16384, 32767};
     auto stereo = AudioClip::FromInt16("s", 2, pcm);
     EXPECT_EQ(stereo->Frames(), 2u);
-    EXPECT_FLOAT_EQ(stereo->Data()[0], -1.f);
-    EXPECT_FLOAT_EQ(stereo->Data()[2], 0.5f);
-    EXPECT_LT(stereo->Data()[3], 1.f);
+    const std::vector<float> s = stereo->ToFloat();
+    EXPECT_FLOAT_EQ(s[0], -1.f);
+    EXPECT_FLOAT_EQ(s[2], 0.5f);
+    EXPECT_LT(s[3], 1.f);
     EXPECT_NEAR(AudioClip::FromFloat("m", 1, std::vector<float>(RATE * 2))->Length(), 2.f, 1e-6);
 
     EXPECT_THROW(AudioClip::FromFloat("x", 3, std::vector<float>(6)), std::invalid_argument);
     EXPECT_THROW(AudioClip::FromFloat("x", 2, std::vector<float>(5)), std::invalid_argument);
     EXPECT_THROW(AudioClip::Deferred("x", 3, 2, [] { return std::vector<float>(6); }), std::invalid_argument);
+}
+
+TEST(AudioClip, Int16StorageRoundsToTheNearestStepAndClamps) {
+    constexpr float STEP = 1.f / 32768;
+    struct Case {
+        float in, out;
+    };
+    const Case cases[] = {
+        {0.5f, 0.5f},          {-1.f, -1.f},          {1.f, 32767 * STEP},   {2.f, 32767 * STEP},
+        {-3.f, -1.f},          {0.6f * STEP, STEP},   {-0.6f * STEP, -STEP}, {0.4f * STEP, 0.f},
+        {std::nanf(""), 0.f},  {-INFINITY, -1.f},     {100.4f * STEP, 100 * STEP},
+    };
+    std::vector<float> in;
+    for (const Case& c : cases) in.push_back(c.in);
+    const AudioClipPtr clips[] = {
+        AudioClip::FromFloat("made", 1, in, AudioClip::Storage::Int16),
+        AudioClip::Deferred("built", 1, in.size(), [in] { return in; }, AudioClip::Storage::Int16),
+    };
+    for (const AudioClipPtr& clip : clips) {
+        SCOPED_TRACE(clip->Name());
+        const std::vector<float> out = clip->ToFloat();
+        EXPECT_EQ(clip->SampleStorage(), AudioClip::Storage::Int16);
+        EXPECT_EQ(clip->FloatData(), nullptr);
+        ASSERT_NE(clip->Int16Data(), nullptr);
+        ASSERT_EQ(out.size(), std::size(cases));
+        for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], cases[i].out) << "in " << cases[i].in;
+    }
+}
+
+// The 16-bit path of the mixer against the float one, on the same sound: a fault in reading the
+// compact samples (scale, channel order, the frame after a loop's wrap) shows as a difference far
+// above the rounding.
+TEST(AudioMixEngine, A16BitClipMixesLikeItsFloatTwin) {
+    constexpr uint64_t FRAMES = 1000;
+    for (int channels : {1, 2})
+        for (float pitch : {1.f, 1.5f})
+            for (bool loop : {false, true}) {
+                SCOPED_TRACE(testing::Message() << channels << " channels, pitch " << pitch << (loop ? ", looping" : ""));
+                std::vector<float> samples(FRAMES * static_cast<uint64_t>(channels));
+                for (uint64_t f = 0; f < FRAMES; ++f)
+                    for (int c = 0; c < channels; ++c)
+                        samples[f * static_cast<uint64_t>(channels) + static_cast<uint64_t>(c)] =
+                            0.8f * std::sin(static_cast<float>(f) * (0.013f + 0.031f * static_cast<float>(c)) + static_cast<float>(c));
+                const AudioClipPtr wide = AudioClip::FromFloat("float", channels, samples);
+                const AudioClipPtr compact = AudioClip::FromFloat("int16", channels, samples, AudioClip::Storage::Int16);
+                AudioMixEngine a, b;
+                const VoiceSettings settings{.volume = 0.9f, .pitch = pitch, .loop = loop};
+                const VoiceId ia = a.Start(wide, settings, 37), ib = b.Start(compact, settings, 37);
+                float worst = 0.f, loudest = 0.f;
+                for (int block = 0; block < 6; ++block) {
+                    if (block == 2) {  // a gain ramp too
+                        a.Change(ia, VoiceSettings{.volume = 0.5f, .pitch = pitch, .loop = loop});
+                        b.Change(ib, VoiceSettings{.volume = 0.5f, .pitch = pitch, .loop = loop});
+                    }
+                    const std::vector<float> x = MixFrames(a, 441), y = MixFrames(b, 441);
+                    for (size_t i = 0; i < x.size(); ++i) {
+                        worst = std::max(worst, std::abs(x[i] - y[i]));
+                        loudest = std::max(loudest, std::abs(x[i]));
+                    }
+                    EXPECT_EQ(a.Status(ia).active, b.Status(ib).active) << "block " << block;
+                }
+                EXPECT_LE(worst, 1.f / 32768);
+                EXPECT_GT(loudest, 0.3f);  // it did play
+                EXPECT_EQ(a.Status(ia).active, loop);
+            }
 }
 
 TEST(AudioMixEngine, MonoGoesToBothSidesAndStereoKeepsItsSides) {
@@ -273,7 +339,7 @@ TEST(DeferredAudioClip, MixesSilenceUntilBuiltThenPlaysFromItsFirstFrame) {
     EXPECT_EQ(engine.Status(id).position, 0.0);
 
     gated.Open();
-    gated.clip->Samples();  // waits for the builder
+    gated.clip->Wait();
     EXPECT_TRUE(gated.clip->Ready());
     auto out = MixFrames(engine, 8);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(out[static_cast<size_t>(i) * 2], 0.f) << i;
@@ -287,11 +353,9 @@ TEST(DeferredAudioClip, ReadingTheSamplesWaitsForTheBuilder) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         gated.Open();
     });
-    const float* data = gated.clip->Data();
-    const std::vector<float>& samples = gated.clip->Samples();
+    const std::vector<float> samples = gated.clip->ToFloat();
     opener.join();
     ASSERT_EQ(samples.size(), 4096u);
-    EXPECT_EQ(data, samples.data());
     EXPECT_FLOAT_EQ(samples.front(), 0.001f);
     EXPECT_FLOAT_EQ(samples.back(), 4.096f);
 }
@@ -311,8 +375,8 @@ TEST(DeferredAudioClip, AFailingBuilderLeavesSilenceOfThePromisedLengthAndOneErr
         SCOPED_TRACE(c.what);
         LogCapture log;
         AudioClipPtr clip = AudioClip::Deferred("broken", 2, 150, c.build);
-        ASSERT_EQ(clip->Samples().size(), 300u);
-        EXPECT_EQ(Peak(clip->Samples()), 0.f);
+        ASSERT_EQ(clip->ToFloat().size(), 300u);
+        EXPECT_EQ(Peak(clip->ToFloat()), 0.f);
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_TRUE(log.Contains(LogLevel::Error, "'broken'"));
 

@@ -32,7 +32,7 @@ TEST(Sounds, EveryNamedSoundIsAudibleFiniteAndEndsWithoutAClick) {
         engine::AudioClipPtr clip = content::Sounds::Get(name);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip, content::Sounds::Get(name));  // built once
-        const auto& s = clip->Samples();
+        const std::vector<float> s = clip->ToFloat();
         ASSERT_GT(s.size(), 1000u);
         EXPECT_EQ(s.size(), clip->Frames());  // the music's promised length is what it builds
         float peak = 0;
@@ -59,9 +59,12 @@ TEST(Sounds, MenuAndPlayMusicAreSeparateHalfMinutePieces) {
     ASSERT_NE(play, nullptr);
     EXPECT_GE(menu->Length(), 30.f);
     EXPECT_GE(play->Length(), 30.f);
+    // Most of the game's sound memory: kept at half size.
+    EXPECT_EQ(menu->SampleStorage(), engine::AudioClip::Storage::Int16);
+    EXPECT_EQ(play->SampleStorage(), engine::AudioClip::Storage::Int16);
     // Not one piece twice: their first ten seconds are far from each other, sample for sample.
-    const auto& a = menu->Samples();
-    const auto& b = play->Samples();
+    const std::vector<float> a = menu->ToFloat();
+    const std::vector<float> b = play->ToFloat();
     double dot = 0, ea = 0, eb = 0;
     for (size_t i = 0; i < 441000; ++i) {
         dot += static_cast<double>(a[i]) * b[i];
