@@ -10,6 +10,6 @@ chromium="${EMBERBLADE_CHROMIUM:-$(command -v chromium || command -v chromium-br
 [ -n "$chromium" ] || { echo "web_page: no chromium; skipped"; exit 77; }
 [ -x "$root/scripts/web" ] || { echo "web_page: no scripts/web in $root; skipped"; exit 77; }
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-"$root/scripts/web" || { echo "web_page: scripts/web failed"; exit 1; }
+"$root/scripts/web" || { echo "web_page: scripts/web failed (exit $?)"; exit 1; }
 exec python3 "$root/tests/web/browser_check.py" --page-dir "$root/build/web" --levels 2 --chromium "$chromium" \
   --shot "${WEB_PAGE_SHOT:-$root/build/web-check.png}"
