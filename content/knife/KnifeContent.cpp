@@ -47,16 +47,6 @@ using engine::Transform;
 
 glm::vec4 Rgb(int r, int g, int b, float a = 1.f) { return {r / 255.f, g / 255.f, b / 255.f, a}; }
 
-SceneObject* Solid(engine::Runtime& rt, const char* name, Transform* parent, std::shared_ptr<engine::Mesh> mesh,
-                   std::shared_ptr<Material> material, glm::vec3 position = {}, glm::vec3 euler = {}) {
-    SceneObject* o = rt.CreateObject(name, parent);
-    o->GetTransform().SetLocalPosition(position);
-    o->GetTransform().SetLocalEulerAngles(euler);
-    o->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
-    o->AddComponent<engine::MeshRenderer>(std::move(material));
-    return o;
-}
-
 // Chips of wood bursting up out of the strike, tumbling and falling.
 SceneObject* BuildWoodChips(engine::Runtime& rt) {
     SceneObject* root = rt.CreateObject("WoodChips");

@@ -5,6 +5,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
 namespace content {
 void AddTriangle(engine::Mesh& m, uint32_t a, uint32_t b, uint32_t c, const glm::vec3& n) {
     const glm::vec3 e1 = m.m_positions[b] - m.m_positions[a];
@@ -66,6 +71,16 @@ std::shared_ptr<engine::Mesh> Stretched(const engine::Mesh& mesh, glm::vec3 scal
     for (glm::vec3& n : m->m_normals) n = glm::normalize(n / scale);
     m->RecalculateBounds();
     return m;
+}
+
+engine::SceneObject* Solid(engine::Runtime& rt, const char* name, engine::Transform* parent, std::shared_ptr<engine::Mesh> mesh,
+                           std::shared_ptr<engine::Material> material, glm::vec3 position, glm::vec3 euler) {
+    engine::SceneObject* o = rt.CreateObject(name, parent);
+    o->GetTransform().SetLocalPosition(position);
+    o->GetTransform().SetLocalEulerAngles(euler);
+    o->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
+    o->AddComponent<engine::MeshRenderer>(std::move(material));
+    return o;
 }
 
 }  // namespace content

@@ -1,5 +1,5 @@
 #pragma once
-// Meshes for props and parts beyond the engine's boxes, spheres and cylinders.
+// Meshes for props and parts beyond the engine's boxes, spheres and cylinders, and the object that draws one.
 #include <memory>
 
 #include <cstdint>
@@ -7,7 +7,14 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+
+namespace engine {
+class Runtime;
+class SceneObject;
+class Transform;
+}  // namespace engine
 
 namespace content {
 
@@ -23,5 +30,9 @@ std::shared_ptr<engine::Mesh> Frustum(float bottomRadius, float topRadius, float
 // `mesh` stretched by `scale` along its own axes, its normals turned to match: an oval handle from a
 // cylinder, a boulder from a sphere.
 std::shared_ptr<engine::Mesh> Stretched(const engine::Mesh& mesh, glm::vec3 scale);
+
+// A child object drawing `mesh` with `material`, placed at `position` turned by `euler` (degrees).
+engine::SceneObject* Solid(engine::Runtime& rt, const char* name, engine::Transform* parent, std::shared_ptr<engine::Mesh> mesh,
+                           std::shared_ptr<engine::Material> material, glm::vec3 position = {}, glm::vec3 euler = {});
 
 }  // namespace content

@@ -30,16 +30,6 @@ using engine::Runtime;
 using engine::SceneObject;
 using engine::Transform;
 
-SceneObject* Solid(Runtime& rt, const char* name, Transform* parent, std::shared_ptr<engine::Mesh> mesh,
-                   std::shared_ptr<Material> material, glm::vec3 position, glm::vec3 euler = {0, 0, 0}) {
-    SceneObject* o = rt.CreateObject(name, parent);
-    o->GetTransform().SetLocalPosition(position);
-    o->GetTransform().SetLocalEulerAngles(euler);
-    o->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
-    o->AddComponent<engine::MeshRenderer>(std::move(material));
-    return o;
-}
-
 glm::vec4 Rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1.f}; }
 
 std::shared_ptr<Material> Paint(glm::vec4 color, float smoothness = 0.1f, std::shared_ptr<engine::Texture> texture = nullptr) {
