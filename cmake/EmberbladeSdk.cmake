@@ -12,6 +12,7 @@ set(EMBERBLADE_INTERNAL_HEADERS
   engine/core/RoutineEntry.h
   engine/physics/PhysicsInternal.h
   engine/physics/CellBroadphase.h
+  engine/net/HttpCompletions.h
   engine/render/GlApi.h
   engine/render/GlShaders.h
   engine/render/UiPass.h)

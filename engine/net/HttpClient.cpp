@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/net/HttpCompletions.h"
 
 namespace engine::net {
 
@@ -161,24 +162,7 @@ void HttpClient::Poll() {
         Release(*t);
         t->ended = true;
     }
-    // Completions may send or cancel requests: take the ended ones out first. One sent since the
-    // previous Poll waits for the next, so no completion runs in the frame that sent it.
-    std::vector<std::unique_ptr<Transfer>> ended;
-    for (auto it = m_transfers.begin(); it != m_transfers.end();) {
-        if ((*it)->ended && (*it)->generation < generation) {
-            ended.push_back(std::move(*it));
-            it = m_transfers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    m_completing = &ended;
-    for (auto& t : ended) {
-        Completion done = std::move(t->done);
-        t->done = nullptr;
-        if (done) done(t->response);
-    }
-    m_completing = nullptr;
+    HandOutEnded(m_transfers, generation, m_completing, [](Transfer&) {});
 }
 
 void HttpClient::Shutdown(Runtime&) {

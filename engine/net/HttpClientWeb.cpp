@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpCompletions.h"
 
 // The browser's fetch under the curl client's rules: http and https only, a timeout always, the body
 // cap ends a longer answer as an error, an HTTP error status is still an answer, and a completion
@@ -159,24 +160,10 @@ void HttpClient::Poll() {
             t->response.error = "the answer is larger than " + std::to_string(t->request.maxBodyBytes) + " bytes";
             t->ended = true;
         }
-    std::vector<std::unique_ptr<Transfer>> ended;
-    for (auto it = m_transfers.begin(); it != m_transfers.end();) {
-        if ((*it)->ended && (*it)->generation < generation) {
-            if (!(*it)->response.transferred) (*it)->response.body.clear();
-            Release(**it);
-            ended.push_back(std::move(*it));
-            it = m_transfers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    m_completing = &ended;
-    for (auto& t : ended) {
-        Completion done = std::move(t->done);
-        t->done = nullptr;
-        if (done) done(t->response);
-    }
-    m_completing = nullptr;
+    HandOutEnded(m_transfers, generation, m_completing, [this](Transfer& t) {
+        if (!t.response.transferred) t.response.body.clear();
+        Release(t);
+    });
 }
 
 void HttpClient::Shutdown(Runtime&) {
